@@ -1,0 +1,64 @@
+// Real peers for the network tests: nginx as a web site and tinyproxy as an HTTP proxy with
+// basic authentication, each started on a free loopback port with a configuration written
+// into a temporary folder, and stopped when the object goes.
+//
+// A peer that is not installed makes the test skip outside CI; in CI (CI=true) it fails.
+#pragma once
+
+#include <QProcess>
+#include <memory>
+#include <string>
+
+#include "support/tempfolder.h"
+
+namespace qs::test {
+
+uint16_t FreeLoopbackPort();
+// True in CI, where a missing peer is a failure rather than a skip.
+bool PeersRequired();
+
+class NginxPeer {
+ public:
+  // The site: /page.html, /dir/index.html, /big.bin (1 MiB), /post (answers "posted
+  // <method> <length>"), /old (301 to /page.html), /temp (302 to /dir/), /fail (500 with a
+  // body); anything else is nginx's own 404 page.
+  NginxPeer();
+  ~NginxPeer();
+  // Empty when it runs; otherwise why not.
+  const std::string& Problem() const { return problem_; }
+  uint16_t Port() const { return port_; }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  const TempFolder& Folder() const { return folder_; }
+
+ private:
+  TempFolder folder_;
+  std::unique_ptr<QProcess> process_;
+  uint16_t port_ = 0;
+  std::string problem_;
+};
+
+class TinyproxyPeer {
+ public:
+  // Basic authentication with `user` and `password`; connections from 127.0.0.1 only.
+  TinyproxyPeer(const std::string& user, const std::string& password);
+  ~TinyproxyPeer();
+  const std::string& Problem() const { return problem_; }
+  uint16_t Port() const { return port_; }
+
+ private:
+  TempFolder folder_;
+  std::unique_ptr<QProcess> process_;
+  uint16_t port_ = 0;
+  std::string problem_;
+};
+
+}  // namespace qs::test
+
+// Skips (outside CI) or fails (in CI) the current test when the peer does not run.
+#define QS_REQUIRE_PEER(peer)                                                   \
+  do {                                                                          \
+    if (!(peer).Problem().empty()) {                                            \
+      if (::qs::test::PeersRequired()) FAIL() << (peer).Problem();              \
+      GTEST_SKIP() << (peer).Problem();                                         \
+    }                                                                           \
+  } while (0)
