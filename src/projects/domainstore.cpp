@@ -4,6 +4,7 @@
 
 #include "app/text.h"
 #include "platform/filesystem.h"
+#include "platform/regional.h"
 #include "projects/naming.h"
 #include "store/biginifile.h"
 
@@ -44,12 +45,96 @@ std::string TDomainStore::RankHistoryFile(std::string_view domain, std::string_v
   return ProjectFolder(domain) + "/" + std::string(projectKey) + ".rnk";
 }
 
+namespace {
+
+// A file name may hold 255 bytes; the store takes full paths of up to 255 bytes.
+constexpr size_t kMaxFileName = 255;
+// What a stored file's hidden temporary twin adds to its name: "." before, ".XXXXXX" after.
+constexpr size_t kTemporaryExtra = 8;
+
+std::string PathProblem(const std::string& path) {
+  const size_t name = path.size() - (path.find_last_of('/') + 1);
+  if (path.size() > TBigIniFile::kMaxPath || name + kTemporaryExtra > kMaxFileName)
+    return "its file " + path + " would be longer than 255 characters";
+  return {};
+}
+
+// The longest date a report name carries in the current regional format, without its "/".
+size_t LongestReportDate() {
+  static QString format;
+  static size_t longest = 0;
+  if (format != regional::ShortDateFormat() || longest == 0) {
+    format = regional::ShortDateFormat();
+    longest = 0;
+    for (int month = 1; month <= 12; ++month)
+      longest = std::max(longest,
+                         ReplaceAll(regional::FormatDate(QDate(2000, month, 28)), "/", "").size());
+  }
+  return longest;
+}
+
+}  // namespace
+
+std::string SkippedLinesText(const std::string& listFile, const std::vector<std::string>& skipped) {
+  std::string text = "These lines of " + listFile + " cannot be used here and are left out:";
+  for (const std::string& line : skipped) text += "\n" + line;
+  return text;
+}
+
+std::string TDomainStore::DomainProblem(std::string_view domain) const {
+  if (std::string problem = NameProblem(domain); !problem.empty()) return problem;
+  // Folders may be copied to file systems that ignore letter case.
+  if (EqualsIgnoreCase(domain, "domains")) return "the domain list itself is stored under that name";
+  if (std::string problem = PathProblem(ProjectListFile(domain)); !problem.empty()) return problem;
+  return {};
+}
+
+std::string TDomainStore::ProjectProblem(std::string_view domain,
+                                         std::string_view listedName) const {
+  if (std::string problem = DomainProblem(domain); !problem.empty()) return problem;
+  const std::string key = ProjectKeyOf(listedName);
+  if (std::string problem = NameProblem(key); !problem.empty()) return problem;
+  // The dated report has the longest name of the project's files.
+  const std::string base = ProjectFolder(domain) + "/" + key;
+  for (const std::string& path : {base + ".zro", base + std::string(LongestReportDate(), '0') + ".htm"})
+    if (std::string problem = PathProblem(path); !problem.empty()) return problem;
+  return {};
+}
+
 std::vector<std::string> TDomainStore::ReadList(const std::string& file) const {
   std::vector<std::string> list;
   TBigIniFile ini(file);
   ini.ReadSectionLines("List", list);
   ini.Close();
   SortNames(list);
+  return list;
+}
+
+std::vector<std::string> TDomainStore::Usable(std::vector<std::string> lines,
+                                              std::string_view domain,
+                                              std::vector<std::string>* skipped) const {
+  std::erase_if(lines, [&](const std::string& line) {
+    std::string problem = domain.empty() ? DomainProblem(line) : ProjectProblem(domain, line);
+    if (problem.empty()) return false;
+    if (skipped) skipped->push_back("\"" + line + "\": " + problem);
+    return true;
+  });
+  return lines;
+}
+
+std::vector<std::string> TDomainStore::ChangeList(const std::string& file,
+                                                  std::string_view countSection,
+                                                  std::string_view name, bool add) const {
+  TBigIniFile ini(file);
+  std::vector<std::string> list;
+  ini.ReadSectionLines("List", list);
+  auto it = std::find(list.begin(), list.end(), name);
+  if (add && it == list.end()) list.emplace_back(name);
+  if (!add && it != list.end()) list.erase(it);
+  SortNames(list);
+  ini.WriteText(countSection, "Count", std::to_string(list.size()));
+  ini.WriteSectionLines("List", list);
+  ini.Close();
   return list;
 }
 
@@ -61,10 +146,33 @@ void TDomainStore::SaveList(const std::string& file, std::string_view countSecti
   ini.Close();
 }
 
-std::vector<std::string> TDomainStore::ReadDomainList() const { return ReadList(DomainListFile()); }
+std::vector<std::string> TDomainStore::ReadDomainList(std::vector<std::string>* skipped) const {
+  return Usable(ReadList(DomainListFile()), {}, skipped);
+}
 
-std::vector<std::string> TDomainStore::ReadProjectList(std::string_view domain) const {
-  return ReadList(ProjectListFile(domain));
+std::vector<std::string> TDomainStore::ReadProjectList(std::string_view domain,
+                                                       std::vector<std::string>* skipped) const {
+  return Usable(ReadList(ProjectListFile(domain)), domain, skipped);
+}
+
+std::vector<std::string> TDomainStore::AddToDomainList(std::string_view domain) const {
+  CheckDomainName(domain);
+  return Usable(ChangeList(DomainListFile(), "Domains", domain, true), {}, nullptr);
+}
+
+std::vector<std::string> TDomainStore::RemoveFromDomainList(std::string_view domain) const {
+  return Usable(ChangeList(DomainListFile(), "Domains", domain, false), {}, nullptr);
+}
+
+std::vector<std::string> TDomainStore::AddToProjectList(std::string_view domain,
+                                                        std::string_view listed) const {
+  CheckProjectKey(ProjectKeyOf(listed));
+  return Usable(ChangeList(ProjectListFile(domain), "Session", listed, true), domain, nullptr);
+}
+
+std::vector<std::string> TDomainStore::RemoveFromProjectList(std::string_view domain,
+                                                             std::string_view listed) const {
+  return Usable(ChangeList(ProjectListFile(domain), "Session", listed, false), domain, nullptr);
 }
 
 void TDomainStore::SaveDomainList(const std::vector<std::string>& domains) const {
