@@ -1,0 +1,203 @@
+// The Doorways page driven as a user drives it: a template picked from the row of pictures,
+// a colour from the colour dialog (a stand-in), the options and the content blocks edited,
+// Preview writing the page and showing it, Save As and Save Properties; and one preview in
+// the real web view, read back from the rendered page.
+#include "ui/doorwayspage.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <algorithm>
+
+#include "store/biginifile.h"
+#include "ui/desktopfixture.h"
+
+namespace qs::test {
+namespace {
+
+class DoorwaysPageTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nsite.test\r\n");
+    dir.Write("data/domains/site.test.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
+    WriteProject("Title=Red and green apples\r\nTitleck=-1\r\n");
+  }
+  void TearDown() override { form.reset(); }
+  void WriteProject(const std::string& metaTags) {
+    dir.Write("data/domains/projects/site.test/Index.zro",
+              "[Index]\r\nurl=http://www.site.test/\r\n[MetaTags]\r\n" + metaTags +
+                  "Keywords=red,green\r\nDescription=Apples of every colour\r\n");
+  }
+  TDoorwaysPage& OpenPage(bool realPreview = false) {
+    Open();
+    form->resize(1280, 860);
+    form->show();
+    form->Command("actPageOptions")->trigger();
+    TDoorwaysPage& page = *form->DoorwaysPage();
+    if (!realPreview) page.showPreview = [this](const QString& path) { shown << path; };
+    return page;
+  }
+  std::string Doorway(const char* key) {
+    TBigIniFile ini(dir.Path("dfd.ini"));
+    std::string value = ini.ReadText("Doorway", key, "(none)");
+    ini.Close();
+    return value;
+  }
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); }
+  QStringList shown;
+};
+
+TEST_F(DoorwaysPageTest, Template3WithANewBackgroundPreviewSaveAsAndSaveProperties) {
+  TDoorwaysPage& page = OpenPage();
+  EXPECT_EQ(page.OpenedPanel(), TDoorwayPanel::Options);
+  EXPECT_TRUE(page.TemplateButton(0)->isChecked());
+  EXPECT_FALSE(page.Button("SaveAs")->isEnabled());
+  // The options show the settings: colours as the page gets them, sizes in points.
+  EXPECT_EQ(page.ColourButton("PageBgColor")->text(), "#000000");
+  EXPECT_EQ(page.ColourButton("BorderColor")->text(), "#C0C0C0");
+  EXPECT_EQ(page.ColourButton("TitleColor")->text(), "#FF0000");
+  EXPECT_EQ(page.TitleSize()->value(), 14);
+  EXPECT_EQ(page.Redirect()->currentText(), "OFF");
+  EXPECT_EQ(page.BodyBlock()->document()->blockCount(), 6);
+
+  Click(page.TemplateButton(2));
+  EXPECT_TRUE(page.TemplateButton(2)->isChecked());
+  QStringList titles;
+  page.pickColour = [&](const QColor& current, const QString& title) {
+    titles << title;
+    EXPECT_EQ(current, QColor(0, 0, 0));
+    return QColor(0x12, 0x34, 0x56);
+  };
+  Click(page.ColourButton("PageBgColor"));
+  EXPECT_EQ(titles, QStringList{"Page bgcolor"});
+  EXPECT_EQ(page.ColourButton("PageBgColor")->text(), "#123456");
+  page.BorderSize()->setValue(3);
+  page.BodySize()->setValue(13);
+  page.TitleFace()->setEditText("Georgia");
+  page.FooterBlock()->setPlainText("(c) $title\nAll rights reserved");
+
+  Click(page.Button("Preview"));
+  EXPECT_TRUE(Messages().empty());  // the project has a title
+  EXPECT_EQ(page.OpenedPanel(), TDoorwayPanel::Preview);
+  const std::string previewFile = dir.Path("data/doorways/templates/temp.html");
+  ASSERT_EQ(shown, QStringList{QString::fromStdString(previewFile)});
+  const std::string built = dir.Read("data/doorways/templates/temp.html");
+  for (const char* part :
+       {"background: #123456", "calc(3 * 1px)", "\"Georgia\"", "calc(0.8rem + 3 * 0.1rem)",
+        "(c) Red and green apples\r\nAll rights reserved",
+        "grid-template-areas: \"head head\" \"main menu\""})
+    EXPECT_NE(built.find(part), std::string::npos) << part;
+  EXPECT_TRUE(page.Button("SaveAs")->isEnabled());
+
+  page.pickSaveFile = [&](const QString& title, const QString& filter) {
+    titles << title;
+    EXPECT_TRUE(filter.endsWith(";;All Files (*)")) << filter.toStdString();
+    return QString::fromStdString(dir.Path("door.html"));
+  };
+  Click(page.Button("SaveAs"));
+  EXPECT_EQ(titles.back(), "Html Document");
+  EXPECT_EQ(dir.Read("door.html"), built);
+
+  Click(page.Button("PreviewAgain"));  // the preview panel's own Preview
+  EXPECT_EQ(shown.size(), 2);
+
+  form->Command("actContentEditor")->trigger();
+  EXPECT_EQ(page.OpenedPanel(), TDoorwayPanel::Content);
+  Click(page.Button("SaveProperties"));
+  const std::pair<const char*, const char*> keys[] = {{"border", "3"},
+                                                      {"bordercolor", "00C0C0C0"},
+                                                      {"pagebgcolor", "00563412"},
+                                                      {"tablebgcolor", "00FFFFFF"},
+                                                      {"cellpadding", "5"},
+                                                      {"cellspacing", "5"},
+                                                      {"titlesize", "14"},
+                                                      {"titleface", "Georgia"},
+                                                      {"titlecolor", "000000FF"},
+                                                      {"bodysize", "13"},
+                                                      {"bodyface", "Arial"},
+                                                      {"bodycolor", "00000000"},
+                                                      {"java", "OFF"}};
+  for (auto [key, value] : keys) EXPECT_EQ(Doorway(key), value) << key;
+  EXPECT_EQ(dir.Read("data/doorheader.htm"), "$title\r\n");
+  EXPECT_EQ(dir.Read("data/doorfooter.htm"), "(c) $title\r\nAll rights reserved\r\n");
+  const std::string body = dir.Read("data/doorcontent.htm");
+  EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 6) << body;
+  EXPECT_EQ(body.rfind("If you are searching", 0), 0u) << body;
+}
+
+TEST_F(DoorwaysPageTest, WithoutATitleMessage176AndThePageIsStillShown) {
+  WriteProject("");
+  TDoorwaysPage& page = OpenPage();
+  page.Redirect()->setCurrentText("ON");
+  Click(page.Button("Preview"));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], Text("176"));
+  EXPECT_EQ(shown.size(), 1);
+  EXPECT_NE(dir.Read("data/doorways/templates/temp.html")
+                .find("window.parent.location=\"http://www.site.test/\""),
+            std::string::npos);
+  // A template that cannot be read: the message, no preview, the last preview kept.
+  std::filesystem::remove(dir.Path("data/doorways/templates/template2.html"));
+  Click(page.TemplateButton(1));
+  Click(page.Button("Preview"));
+  EXPECT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(shown.size(), 1);
+}
+
+// The real web view, offscreen: template 3 as a browser lays it out, with its style sheet.
+// Qt WebEngine runs Chromium inside the test process, whose own code AddressSanitizer reports
+// (a delete of a mismatched size, singletons kept to the end): in a sanitizer build this test
+// runs as a ctest entry of its own with those two checks off (tests/CMakeLists.txt).
+class DoorwayPreviewTest : public DoorwaysPageTest {};
+
+TEST_F(DoorwayPreviewTest, RendersTemplate3WithItsStyleSheet) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (qgetenv("QS_WEBENGINE_TEST") != "1")
+    GTEST_SKIP() << "runs as its own ctest entry, where Chromium's own reports are off";
+#endif
+  TDoorwaysPage& page = OpenPage(true);
+  EXPECT_EQ(page.PreviewView(), nullptr);  // no web engine before the first preview
+  Click(page.TemplateButton(2));
+  page.pickColour = [](const QColor&, const QString&) { return QColor(0x12, 0x34, 0x56); };
+  Click(page.ColourButton("PageBgColor"));
+  Click(page.Button("Preview"));
+  auto* view = qobject_cast<QWebEngineView*>(page.PreviewView());
+  ASSERT_NE(view, nullptr);
+  QEventLoop loop;
+  bool loaded = false;
+  QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+    loaded = ok;
+    loop.quit();
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(
+      view->url(),
+      QUrl::fromLocalFile(QString::fromStdString(dir.Path("data/doorways/templates/temp.html"))));
+  // What the style sheet gives the rendered elements.
+  QVariant rendered;
+  view->page()->runJavaScript(
+      "JSON.stringify([getComputedStyle(document.body).backgroundColor,"
+      " getComputedStyle(document.querySelector('.page')).display,"
+      " document.querySelectorAll('title').length, document.title,"
+      " document.querySelector('nav').getBoundingClientRect().left >"
+      " document.querySelector('main').getBoundingClientRect().right])",
+      [&](const QVariant& v) {
+        rendered = v;
+        loop.quit();
+      });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_EQ(rendered.toString(), R"js(["rgb(18, 52, 86)","grid",1,"Red and green apples",true])js");
+}
+
+}  // namespace
+}  // namespace qs::test
