@@ -14,11 +14,17 @@ namespace qs {
 
 namespace fs = std::filesystem;
 
-TAppFolder::TAppFolder(std::string root) {
+TAppFolder::TAppFolder(std::string root, TFolderChoice choice, bool installedProgram)
+    : choice_(choice), installedProgram_(installedProgram) {
   std::error_code ec;
   fs::path p = fs::absolute(fs::path(root), ec);
   root_ = (ec ? fs::path(root) : p).lexically_normal().string();
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
+
+std::vector<std::string> TAppFolder::ReopenArguments() const {
+  if (choice_ != TFolderChoice::Named) return {};
+  return {"--home", root_};
 }
 
 std::string TAppFolder::Path(std::string_view relative) const {
@@ -81,9 +87,14 @@ void AddMissingFiles(const std::string& installedData, const std::string& root) 
 
 TAppFolder TAppFolder::Resolve(const std::string& homeOption, const std::string& executableFolder,
                                const std::string& installedData) {
-  if (!homeOption.empty()) return TAppFolder(homeOption);
-  if (const char* env = std::getenv("QUORVEX_HOME"); env && *env) return TAppFolder(env);
-  if (::access(executableFolder.c_str(), W_OK) == 0) return TAppFolder(executableFolder);
+  // An installed program's executable folder is the system's (/usr/bin), writable or not:
+  // root's writes there would go around the package manager.
+  const bool installed = !installedData.empty() && FolderExists(installedData);
+  if (!homeOption.empty()) return TAppFolder(homeOption, TFolderChoice::Named, installed);
+  if (const char* env = std::getenv("QUORVEX_HOME"); env && *env)
+    return TAppFolder(env, TFolderChoice::Named, installed);
+  if (!installed && ::access(executableFolder.c_str(), W_OK) == 0)
+    return TAppFolder(executableFolder);
 
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -92,8 +103,8 @@ TAppFolder TAppFolder::Resolve(const std::string& homeOption, const std::string&
     base = std::string(home) + "/.local/share";
   else
     throw IoError("Cannot find a folder for the program's data: HOME is not set");
-  TAppFolder folder(base + "/quorvex-summit");
-  if (installedData.empty() || !FolderExists(installedData)) {
+  TAppFolder folder(base + "/quorvex-summit", TFolderChoice::PerUser, installed);
+  if (!installed) {
     if (!FolderExists(folder.Root())) CreateFolders(folder.Root());
   } else if (!FolderExists(folder.Root())) {
     FillFolder(installedData, folder.Root());

@@ -32,10 +32,12 @@ int main(int argc, char** argv) {
       QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
       if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
       QApplication app(argc, argv);
+      // The window belongs to the menu's desktop entry (its icon and name on Wayland).
+      QGuiApplication::setDesktopFileName(QStringLiteral(QS_APP_ID));
       const std::string executableFolder = QCoreApplication::applicationDirPath().toStdString();
       try {
         const qs::TAppFolder folder = qs::TAppFolder::Resolve(
-            home, executableFolder, executableFolder + "/../share/quorvex-summit");
+            home, executableFolder, executableFolder + "/" QS_DATA_FROM_BINDIR);
         return qs::RunDesktop(folder, QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString());
       } catch (const std::exception& e) {
         std::cerr << "quorvex-summit: " << e.what() << '\n';
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quorvex Summit"));
   const std::string executableFolder = QCoreApplication::applicationDirPath().toStdString();
-  const std::string installedData = executableFolder + "/../share/quorvex-summit";
+  const std::string installedData = executableFolder + "/" QS_DATA_FROM_BINDIR;
   return qs::RunCommandLine(args, executableFolder, installedData,
                             {std::cin, std::cout, std::cerr});
 }

@@ -86,6 +86,10 @@ void TDatabaseUpdate::Update() {
   Start(kCheckPhase, TPart::Archive, "/summit/softup.php?db_type=" + lang_);
 }
 
+bool TDatabaseUpdate::PackagedSoftware() const {
+  return summit_.state.folder.InstalledProgram();
+}
+
 std::string TDatabaseUpdate::ArchivePath(TPhase phase) const {
   return "/summit/" + lang_ + (phase == kDataPhase ? "-data.cab" : "-software.cab");
 }
@@ -199,6 +203,12 @@ void TDatabaseUpdate::CheckDone() {
   // Only the direct path (no data download) keeps the server's number for later.
   serverSoftware_ = dataDue ? "" : answer.at("software");
   tree_.SetText(TUpdateTree::Software, Lookup(softwareDue_ ? "155" : "154"));
+  if (PackagedSoftware()) {
+    // The program's files belong to the package manager: nothing of the software is
+    // downloaded or installed here, whatever the server offers.
+    tree_.AddLine(TUpdateTree::Software, Lookup("softpackage"), TUpdateColour::Green);
+    softwareDue_ = false;
+  }
 
   if (dataDue) {
     tree_.SetText(TUpdateTree::Status, Lookup("147"));
@@ -259,7 +269,8 @@ void TDatabaseUpdate::InstallData() {
           settings->WriteText(setting::kUpdate, values.at("update"));
         }
       }
-      if (VersionNumber(settings->Text(setting::kSoftware)) < VersionOf(values, "software")) {
+      if (!PackagedSoftware() &&
+          VersionNumber(settings->Text(setting::kSoftware)) < VersionOf(values, "software")) {
         settings->WriteText(setting::kSoftware, values.at("software"));
         softwareDue_ = true;
       }

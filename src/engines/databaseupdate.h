@@ -11,6 +11,11 @@
 // An archive is used only when its detached Ed25519 signature verifies with the publisher's
 // key; the software archive is kept as \software.cab with its signature \software.cab.sig,
 // which the restart program checks again before it installs anything.
+//
+// An installed program (see TAppFolder::InstalledProgram) gets its software from the
+// system's package manager: the check still compares the versions, but the tree then says
+// where the software comes from, and no software archive is downloaded. Data updates go to
+// the application folder as always, which for an installed program is the user's own.
 #pragma once
 
 #include <QBuffer>
@@ -95,6 +100,8 @@ class TDatabaseUpdate {
   void Abandon(const std::string& text);
   void ShowFailure(TUpdateTree::TChild child, const std::string& code);
   std::string Lookup(std::string_view key) const;
+  // True when the program's own files belong to the package manager.
+  bool PackagedSoftware() const;
   std::string ArchivePath(TPhase phase) const;
 
   TSummit& summit_;

@@ -46,7 +46,9 @@ bool SoftwareWaiting(const TAppFolder& folder) {
 bool HandOverPendingSoftware(const TAppFolder& folder, const std::string& executableFolder,
                              std::string& failure) {
   failure.clear();
-  if (!SoftwareWaiting(folder)) return false;
+  // An installed program's files are the package manager's; an archive in the folder is
+  // left for a portable copy of the program that may share it.
+  if (folder.InstalledProgram() || !SoftwareWaiting(folder)) return false;
   const std::string program = executableFolder + "/" + std::string(kRestartProgram);
   if (StartDetached(program, {"--wait", QString::number(QCoreApplication::applicationPid())},
                     folder.Root()))

@@ -30,6 +30,7 @@ bool SoftwareWaiting(const TAppFolder& folder);
 // The hand-over the main window makes each time it is shown: when software waits, starts
 // `executableFolder`/quorvex-restart in the application folder, told to wait for this
 // process. True when it was started: the program must end now. False when nothing waits,
+// when the program is an installed one (its software comes from the package manager),
 // or when the restart program could not be started (then `failure` says why and the
 // program goes on as it is).
 bool HandOverPendingSoftware(const TAppFolder& folder, const std::string& executableFolder,

@@ -21,10 +21,11 @@ target_link_libraries(summit_core PUBLIC PkgConfig::MSPACK OpenSSL::Crypto)
 
 target_sources(summit_cli PRIVATE cli/updatecommand.cpp)
 
-# The restart program installs a downloaded software update; it lies beside the program.
+# The restart program installs a downloaded software update; in the portable layout it lies
+# beside the program. Installed, it is a helper of the program, not a command of the user.
 add_executable(quorvex-restart app/restartmain.cpp)
 target_link_libraries(quorvex-restart PRIVATE summit_core)
 set_target_properties(quorvex-restart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QS_APP_DIR})
-install(TARGETS quorvex-restart RUNTIME DESTINATION bin)
+install(TARGETS quorvex-restart RUNTIME DESTINATION ${QS_INSTALL_LIBEXECDIR})
 # Whatever builds the program builds the restart program beside it.
 cmake_language(DEFER CALL add_dependencies quorvex-summit quorvex-restart)

@@ -97,11 +97,16 @@ bool TAutostartStore::Exists(std::string_view name, TAutostartList list, bool ma
 }
 
 bool TAutostartStore::Write(std::string_view name, TAutostartList list, bool machine,
-                            const std::string& executable) const {
+                            const std::string& executable,
+                            const std::vector<std::string>& arguments) const {
   const std::string file = EntryFile(name, list, machine);
   if (file.empty() || executable.empty() || HasControlCharacter(executable)) return false;
-  const std::string exec = list == TAutostartList::NextLogon ? RunOnceExecValue(file, executable)
-                                                             : ExecValue(executable);
+  // A line break would end the Exec line; the entry file has no way to carry one.
+  for (const std::string& a : arguments)
+    if (HasControlCharacter(a)) return false;
+  const std::string exec = list == TAutostartList::NextLogon
+                               ? RunOnceExecValue(file, executable, arguments)
+                               : ExecValue(executable, arguments);
   try {
     CreateFolders(machine ? folders_.machine : folders_.user);
     WriteFileAtomically(file, EntryText(name, exec));
@@ -140,15 +145,22 @@ bool TAutostartStore::MachineWritable() const {
   }
 }
 
-std::string TAutostartStore::ExecValue(const std::string& executable) {
-  return EntryString(ExecArgument(executable));
+std::string TAutostartStore::ExecValue(const std::string& executable,
+                                       const std::vector<std::string>& arguments) {
+  std::string command = ExecArgument(executable);
+  for (const std::string& a : arguments) command += " " + ExecArgument(a);
+  return EntryString(command);
 }
 
 std::string TAutostartStore::RunOnceExecValue(const std::string& entryFile,
-                                              const std::string& executable) {
-  // The shell gets the two paths as $0 and $1, so neither is ever part of the script.
-  return EntryString("sh -c " + ExecArgument("rm -f -- \"$0\"; exec \"$1\"") + " " +
-                     ExecArgument(entryFile) + " " + ExecArgument(executable));
+                                              const std::string& executable,
+                                              const std::vector<std::string>& arguments) {
+  // The shell gets the entry file as $0 and the command as "$@" (the program's path first),
+  // so no path or argument is ever part of the script.
+  std::string command = "sh -c " + ExecArgument("rm -f -- \"$0\"; exec \"$@\"") + " " +
+                        ExecArgument(entryFile) + " " + ExecArgument(executable);
+  for (const std::string& a : arguments) command += " " + ExecArgument(a);
+  return EntryString(command);
 }
 
 }  // namespace qs

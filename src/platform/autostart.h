@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -35,22 +36,26 @@ class TAutostartStore {
 
   // True when the entry's file exists and holds a command (a non-empty Exec line).
   bool Exists(std::string_view name, TAutostartList list, bool machine) const;
-  // Adds or replaces the entry: a desktop entry whose command is the quoted executable (the
-  // run-once entry removes its own file first). Creates the folder when missing. False when
-  // nothing could be written.
+  // Adds or replaces the entry: a desktop entry whose command is the quoted executable
+  // followed by the quoted `arguments` (the run-once entry removes its own file first).
+  // Creates the folder when missing. False when nothing could be written.
   bool Write(std::string_view name, TAutostartList list, bool machine,
-             const std::string& executable) const;
+             const std::string& executable,
+             const std::vector<std::string>& arguments = {}) const;
   // Removes the entry. True when it is gone afterwards (also when there was none).
   bool Remove(std::string_view name, TAutostartList list, bool machine) const;
   // True when entries can be written for the whole machine: a probe file can be created in
   // (and removed from) the machine-wide folder.
   bool MachineWritable() const;
 
-  // The Exec value of an entry that starts `executable`, with the quoting and escaping of
-  // desktop entry files.
-  static std::string ExecValue(const std::string& executable);
-  // The Exec value of a run-once entry: removes `entryFile`, then starts `executable`.
-  static std::string RunOnceExecValue(const std::string& entryFile, const std::string& executable);
+  // The Exec value of an entry that starts `executable` with `arguments`, each quoted and
+  // escaped as desktop entry files require.
+  static std::string ExecValue(const std::string& executable,
+                               const std::vector<std::string>& arguments = {});
+  // The Exec value of a run-once entry: removes `entryFile`, then starts `executable` with
+  // `arguments`.
+  static std::string RunOnceExecValue(const std::string& entryFile, const std::string& executable,
+                                      const std::vector<std::string>& arguments = {});
 
   const TAutostartFolders& Folders() const { return folders_; }
 

@@ -25,7 +25,7 @@ TScheduler::TScheduler(TAppState& state, TRunControl& run, TConnectionSettings& 
       web_(internet),
       tray_(std::move(platform.timer)),
       autostart_(state.applicationTitle, TAutostartStore(platform.autostartFolders),
-                 platform.executable) {
+                 platform.executable, state.folder.ReopenArguments()) {
   autostart_.ApplyProgramSettings();
   tray_.OnStep = [this] { AnimationStep(); };
   tray_.OnFrameChanged = [this](int frame, bool scheduled) {

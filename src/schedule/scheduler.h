@@ -32,7 +32,9 @@ class TRunControl;
 struct TSchedulerPlatform {
   std::unique_ptr<IFrameTimer> timer;  // none: a 100 ms Qt timer
   TAutostartFolders autostartFolders = TAutostartFolders::Default();
-  std::string executable;  // the program the autostart entry starts; empty: this program
+  // The program the autostart entry starts; empty: this program. The entry adds the options
+  // that open the same application folder (--home when the folder was named).
+  std::string executable;
 };
 
 enum class TSchedulerStart { UserCommand, ProgramStart };

@@ -11,9 +11,10 @@ constexpr TAutostartList kLists[] = {TAutostartList::EveryLogon, TAutostartList:
 }
 
 TZedraAutostart::TZedraAutostart(const std::string& applicationTitle, TAutostartStore store,
-                                 std::string executable)
+                                 std::string executable, std::vector<std::string> arguments)
     : store_(std::move(store)),
       executable_(std::move(executable)),
+      arguments_(std::move(arguments)),
       appName_(applicationTitle + "#Autostart") {
   if (executable_.empty()) executable_ = QCoreApplication::applicationFilePath().toStdString();
 }
@@ -30,7 +31,7 @@ void TZedraAutostart::SetAppName(const std::string& name) {
   for (bool machine : {false, true}) {
     for (TAutostartList list : kLists) {
       if (!store_.Exists(appName_, list, machine)) continue;
-      if (store_.Write(name, list, machine, executable_)) store_.Remove(appName_, list, machine);
+      if (store_.Write(name, list, machine, executable_, arguments_)) store_.Remove(appName_, list, machine);
     }
   }
   appName_ = name;
@@ -57,7 +58,7 @@ void TZedraAutostart::SetEntry(TAutostartList list, bool on) {
     on = store_.Exists(appName_, TAutostartList::EveryLogon, global_);
   }
   if (on)
-    store_.Write(appName_, list, global_, executable_);
+    store_.Write(appName_, list, global_, executable_, arguments_);
   else
     store_.Remove(appName_, list, global_);
 }
@@ -67,7 +68,7 @@ void TZedraAutostart::SetGlobal(bool on) {
   if (on && !store_.MachineWritable()) return;
   for (TAutostartList list : kLists) {
     if (!store_.Exists(appName_, list, global_)) continue;
-    if (store_.Write(appName_, list, on, executable_)) store_.Remove(appName_, list, global_);
+    if (store_.Write(appName_, list, on, executable_, arguments_)) store_.Remove(appName_, list, global_);
   }
   global_ = on;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/autostart.h"
 
@@ -17,9 +18,10 @@ inline constexpr std::string_view kAutostartName = "QuorvexEnt";
 class TZedraAutostart {
  public:
   // Without a name the entry is called `applicationTitle` + "#Autostart". `executable` is
-  // the program the entries start (default: this program's file).
+  // the program the entries start (default: this program's file), with `arguments` (the
+  // options that open the same application folder).
   explicit TZedraAutostart(const std::string& applicationTitle, TAutostartStore store = TAutostartStore(),
-                           std::string executable = {});
+                           std::string executable = {}, std::vector<std::string> arguments = {});
 
   // The stored settings of the main window, applied in their order: appName "QuorvexEnt",
   // autostart off, StartNextLogon off, Global off.
@@ -45,6 +47,7 @@ class TZedraAutostart {
   void SetGlobal(bool on);
 
   const std::string& Executable() const { return executable_; }
+  const std::vector<std::string>& Arguments() const { return arguments_; }
   const TAutostartStore& Store() const { return store_; }
 
  private:
@@ -52,6 +55,7 @@ class TZedraAutostart {
 
   TAutostartStore store_;
   std::string executable_;
+  std::vector<std::string> arguments_;
   std::string appName_;
   bool global_ = false;
   bool firstCall_ = true;

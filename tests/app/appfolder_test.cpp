@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/errors.h"
 #include "support/tempfolder.h"
@@ -54,6 +56,49 @@ TEST(AppFolder, HomeOptionThenEnvironmentThenTheExecutablesFolder) {
   }
   EnvScope none("QUORVEX_HOME", nullptr);
   EXPECT_EQ(TAppFolder::Resolve("", exe.Root(), "").Root(), exe.Root());
+}
+
+TEST(AppFolder, HowTheFolderWasChosenAndTheOptionsThatChooseItAgain) {
+  test::TempFolder exe, env, home, data, installed;
+  installed.Write("dfd.ini", "");
+  EnvScope xdg("XDG_DATA_HOME", data.Root().c_str());
+  struct Case {
+    const char* what;
+    std::string homeOption, envHome, installedData;
+    std::string root;
+    TFolderChoice choice;
+    bool installedProgram;
+  };
+  const std::vector<Case> cases = {
+      {"--home, portable", home.Root(), "", "", home.Root(), TFolderChoice::Named, false},
+      {"--home, installed", home.Root(), "", installed.Root(), home.Root(), TFolderChoice::Named,
+       true},
+      {"QUORVEX_HOME", "", env.Root(), installed.Root(), env.Root(), TFolderChoice::Named, true},
+      {"portable", "", "", "", exe.Root(), TFolderChoice::Executable, false},
+      // Installed, the executable's folder is never the application folder, even when it can
+      // be written (a user's own prefix, or root's /usr/bin).
+      {"installed", "", "", installed.Root(), data.Root() + "/quorvex-summit",
+       TFolderChoice::PerUser, true},
+      {"installed data missing", "", "", exe.Root() + "/no-such-folder", exe.Root(),
+       TFolderChoice::Executable, false},
+  };
+  for (const Case& c : cases) {
+    EnvScope env("QUORVEX_HOME", c.envHome.empty() ? nullptr : c.envHome.c_str());
+    const TAppFolder folder = TAppFolder::Resolve(c.homeOption, exe.Root(), c.installedData);
+    EXPECT_EQ(folder.Root(), c.root) << c.what;
+    EXPECT_EQ(folder.Choice(), c.choice) << c.what;
+    EXPECT_EQ(folder.InstalledProgram(), c.installedProgram) << c.what;
+    // Only a named folder has to be named again; the others are found again by themselves.
+    const std::vector<std::string> expected =
+        c.choice == TFolderChoice::Named ? std::vector<std::string>{"--home", c.root}
+                                         : std::vector<std::string>{};
+    EXPECT_EQ(folder.ReopenArguments(), expected) << c.what;
+  }
+  // A relative --home is named again by its absolute path.
+  EnvScope none("QUORVEX_HOME", nullptr);
+  const std::string cwd = std::filesystem::current_path().string();
+  EXPECT_EQ(TAppFolder::Resolve("rel/dir", exe.Root(), "").ReopenArguments(),
+            (std::vector<std::string>{"--home", cwd + "/rel/dir"}));
 }
 
 TEST(AppFolder, AnUnwritableExecutableFolderFallsBackToThePerUserFolder) {

@@ -306,6 +306,46 @@ TEST_F(UpdateTest, OnlyNewerSoftwareIsFetchedDirectly) {
   EXPECT_FALSE(dir.Exists("data.cab"));
 }
 
+// An installed program: its software comes from the package manager, its data still from
+// the update server into the (per-user) application folder.
+TEST_F(UpdateTest, AnInstalledProgramTakesTheDataAndLeavesTheSoftwareToThePackageManager) {
+  const std::string packageLine =
+      kGreenOpen + "Software updates of this installation come from your package manager</font>";
+  {  // Only newer software: nothing is downloaded.
+    WriteVersions("5", "6", "55");
+    summit = std::make_unique<TSummit>(TAppFolder(dir.Root(), TFolderChoice::PerUser, true));
+    ASSERT_TRUE(summit->Start(answerer));
+    TDatabaseUpdate& u = Run({Answer("update=5\r\nsoftware=57\r\n")});
+    EXPECT_EQ(RequestLines(),
+              (std::vector<std::string>{"GET /summit/softup.php?db_type=english HTTP/1.0"}));
+    EXPECT_EQ(u.Tree().Child(TUpdateTree::Software).text,
+              "Software Updates: <b>Update available</b>");
+    EXPECT_EQ(Lines(u, TUpdateTree::Software), (std::vector<std::string>{packageLine}));
+    EXPECT_TRUE(u.Succeeded());
+    EXPECT_FALSE(dir.Exists("software.cab"));
+    EXPECT_EQ(Setting("software"), "55");
+    summit->catalogue.Close();
+    summit.reset();
+  }
+  {  // Newer data that also names newer software: the data is installed, and that is all.
+    WriteVersions("4", "6", "55");
+    summit = std::make_unique<TSummit>(TAppFolder(dir.Root(), TFolderChoice::PerUser, true));
+    ASSERT_TRUE(summit->Start(answerer));
+    auto scripts = Signed(DataArchive(Info("db=7\r\nsoftware=56\r\nupdate=5\r\n")));
+    scripts.insert(scripts.begin(), Answer("update=5\r\nsoftware=55\r\n"));
+    TDatabaseUpdate& u = Run(std::move(scripts));
+    ASSERT_EQ(RequestLines().size(), 3u);
+    EXPECT_EQ(RequestLines()[2], "GET /summit/english-data.cab.sig HTTP/1.0");
+    EXPECT_EQ(Lines(u, TUpdateTree::Databases),
+              (std::vector<std::string>{kGreenOpen + "Main Database Updated</font>"}));
+    EXPECT_EQ(Lines(u, TUpdateTree::Software), (std::vector<std::string>{packageLine}));
+    EXPECT_TRUE(u.Succeeded());
+    EXPECT_EQ(Setting("db"), "7");
+    EXPECT_EQ(Setting("software"), "55");
+    EXPECT_FALSE(dir.Exists("software.cab"));
+  }
+}
+
 TEST_F(UpdateTest, FailedTransfersAreRedLinesWithTheirPhaseAndStatus) {
   // A port nothing listens on: the client reports 404.
   QTcpServer closed;

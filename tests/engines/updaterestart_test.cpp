@@ -212,6 +212,16 @@ TEST_F(RestartTest, TheHandOverStartsTheRestartProgramInTheFolder) {
   EXPECT_EQ(dir.Read("handed.txt"), "--wait " + std::to_string(QCoreApplication::applicationPid()) +
                                         " " + std::filesystem::canonical(dir.Root()).string() +
                                         "\n");
+
+  // An installed program hands nothing over: its files are the package manager's, and the
+  // archive stays where it is.
+  std::filesystem::remove(dir.Path("handed.txt"));
+  const TAppFolder installed(dir.Root(), TFolderChoice::Named, true);
+  EXPECT_FALSE(HandOverPendingSoftware(installed, dir.Path("bin"), failure));
+  EXPECT_TRUE(failure.empty()) << failure;
+  QThread::msleep(200);
+  EXPECT_FALSE(dir.Exists("handed.txt"));
+  EXPECT_TRUE(dir.Exists("software.cab"));
 }
 
 }  // namespace

@@ -37,8 +37,11 @@ TEST_F(Autostart, ExecValuesQuoteTheProgramAsDesktopEntriesRequire) {
       {"/x/100%", "\"/x/100%%\""},
   };
   for (const Case& c : cases) EXPECT_EQ(TAutostartStore::ExecValue(c.executable), c.exec) << c.executable;
+  // The options that reopen a named folder follow the program, each quoted the same way.
+  EXPECT_EQ(TAutostartStore::ExecValue("/usr/bin/quorvex-summit", {"--home", "/home/u/my \"$ites\" 100%"}),
+            "\"/usr/bin/quorvex-summit\" \"--home\" \"/home/u/my \\\\\"\\\\$ites\\\\\" 100%%\"");
   EXPECT_EQ(TAutostartStore::RunOnceExecValue("/h/a.runonce.desktop", "/p/q"),
-            "sh -c \"rm -f -- \\\\\"\\\\$0\\\\\"; exec \\\\\"\\\\$1\\\\\"\" \"/h/a.runonce.desktop\" \"/p/q\"");
+            "sh -c \"rm -f -- \\\\\"\\\\$0\\\\\"; exec \\\\\"\\\\$@\\\\\"\" \"/h/a.runonce.desktop\" \"/p/q\"");
 }
 
 TEST_F(Autostart, EntriesAreWrittenReadAndRemovedByName) {
@@ -71,22 +74,25 @@ TEST_F(Autostart, EntriesAreWrittenReadAndRemovedByName) {
 TEST_F(Autostart, TheRunOnceEntryRemovesItselfAndStartsTheProgram) {
   const TAutostartStore store = Store();
   const std::string marker = dir.Path("started");
-  dir.Write("bin/prog", "#!/bin/sh\necho yes > '" + marker + "'\n");
+  // The program prints each argument it gets on a line of its own.
+  dir.Write("bin/prog", "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\"; done > '" + marker + "'\n");
   ASSERT_EQ(chmod(dir.Path("bin/prog").c_str(), 0755), 0);
-  ASSERT_TRUE(store.Write("Once", TAutostartList::NextLogon, false, dir.Path("bin/prog")));
-  // What a session does with the Exec line: undo the string escapes, split the quoted
-  // arguments, and start them.
+  const std::string home = "/home/u/my \"sites\" $HOME `x` 100% \\d";
+  ASSERT_TRUE(store.Write("Once", TAutostartList::NextLogon, false, dir.Path("bin/prog"),
+                          {"--home", home}));
+  // What a session does with the Exec line: undo the string escapes and the doubled %
+  // of the field codes, split the quoted arguments, and start them.
   std::string exec = dir.Read("user/Once.runonce.desktop");
   exec = exec.substr(exec.find("Exec=") + 5);
   exec = exec.substr(0, exec.find('\n'));
   std::string unescaped;
   for (size_t i = 0; i < exec.size(); ++i) {
-    if (exec[i] == '\\' && i + 1 < exec.size()) ++i;
+    if ((exec[i] == '\\' || exec[i] == '%') && i + 1 < exec.size()) ++i;
     unescaped += exec[i];
   }
   // The quoting rules of an Exec argument are the shell's double quotes for these texts.
   ASSERT_EQ(std::system(unescaped.c_str()), 0) << unescaped;
-  EXPECT_EQ(dir.Read("started"), "yes\n");
+  EXPECT_EQ(dir.Read("started"), "--home\n" + home + "\n");
   EXPECT_FALSE(Has("user/Once.runonce.desktop"));
 }
 
