@@ -72,24 +72,25 @@ set(CPACK_PACKAGE_VENDOR "Quorvex")
 set(CPACK_PACKAGE_CONTACT "Quorvex Summit developers <summit@quorvex.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "submit web sites to search engines and follow their ranking")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quorvex Summit keeps your domains (web sites) and, under each, one project per page with its
-title, description, keywords, category and contact data. It submits a queue of projects to every
-due search engine, FFA page and link network of its engine database and reports each answer;
-a scheduler submits projects on their dates. It also checks the ranking of pages for their
-keywords, edits meta tags, builds doorway pages and imports whole sites as projects.
+    "Quorvex Summit keeps your domains (web sites) and, under each, one project
+per page with its title, description, keywords, category and contact data.
+It submits a queue of projects to every due search engine, FFA page and link
+network of its engine database and reports each answer; a scheduler submits
+projects on their dates. It also checks the ranking of pages for their
+keywords, edits meta tags, builds doorway pages and imports whole sites as
+projects.
 .
-Every command of the desktop program also runs in a terminal. Each user's data lives in
-their own folder, ~/.local/share/quorvex-summit.")
+Every command of the desktop program also runs in a terminal. Each user's
+data lives in their own folder, ~/.local/share/quorvex-summit.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.quorvex.com/summit/")
-# Depends: the libraries the executables link, found by dpkg-shlibdeps; and the helper process
-# Qt WebEngine starts for the doorway preview, which no link names.
+# Depends: the libraries the executables link, found by dpkg-shlibdeps (the Qt WebEngine
+# library's entry brings its helper process, which the doorway preview starts).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The package's files go only under /usr; every per-user file is made by the program itself,
 # and the icon and menu caches are refreshed by the triggers of their own packages: no

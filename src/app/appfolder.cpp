@@ -41,6 +41,27 @@ void RemoveQuietly(const fs::path& path) {
   fs::remove_all(path, ec);
 }
 
+// Copies the installation data's folders and files. The copies are the user's own, whatever
+// the installed modes say: folders take the default modes, and files can be written by their
+// owner (a read-only installation must not give a folder whose settings cannot be saved).
+void CopyTree(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  for (auto it = fs::recursive_directory_iterator(from, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path target = to / fs::relative(it->path(), from, ec);
+    if (ec) return;
+    if (it->is_directory(ec)) {
+      fs::create_directory(target, ec);
+    } else if (it->is_regular_file(ec)) {
+      if (fs::copy_file(it->path(), target, ec))
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, ec);
+    } else if (!ec) {
+      ec = std::make_error_code(std::errc::not_supported);
+    }
+    if (ec) return;
+  }
+}
+
 // Fills a new per-user folder from the installation data in a hidden folder beside it and
 // renames that into place: a full disk or a kill leaves no half-filled folder behind.
 void FillFolder(const std::string& installedData, const std::string& root) {
@@ -50,7 +71,7 @@ void FillFolder(const std::string& installedData, const std::string& root) {
   if (::mkdtemp(temp.data()) == nullptr)
     throw IoError(OsErrorText("Cannot create folder", temp, errno));
   std::error_code ec;
-  fs::copy(installedData, temp, fs::copy_options::recursive, ec);
+  CopyTree(installedData, temp, ec);
   if (ec) {
     RemoveQuietly(temp);
     throw IoError("Cannot fill " + root + " from " + installedData + ": " + ec.message());

@@ -125,6 +125,32 @@ TEST(AppFolder, AnUnwritableExecutableFolderFallsBackToThePerUserFolder) {
   EXPECT_EQ(data.Read("quorvex-summit/english.txt"), "changed");
 }
 
+TEST(AppFolder, TheFilledFolderIsTheUsersOwnWhateverTheInstalledModes) {
+  test::TempFolder data, installed;
+  installed.Write("dfd.ini", "[Application]\r\n");
+  installed.Write("data/domains/report-template.htm", "<html>");
+  // A read-only installation: folders 0555, files 0444.
+  for (const char* file : {"dfd.ini", "data/domains/report-template.htm"})
+    ASSERT_EQ(::chmod(installed.Path(file).c_str(), 0444), 0);
+  for (const char* folder : {"data/domains", "data"})
+    ASSERT_EQ(::chmod(installed.Path(folder).c_str(), 0555), 0);
+  EnvScope none("QUORVEX_HOME", nullptr);
+  EnvScope xdg("XDG_DATA_HOME", data.Root().c_str());
+  const TAppFolder folder = TAppFolder::Resolve("", "/proc/self", installed.Root());
+  auto mode = [&](const char* relative) {
+    struct stat st {};
+    EXPECT_EQ(::stat((folder.Root() + "/" + relative).c_str(), &st), 0) << relative;
+    return st.st_mode & 0777;
+  };
+  EXPECT_EQ(mode("dfd.ini") & 0600, 0600u);
+  EXPECT_EQ(mode("data/domains/report-template.htm") & 0600, 0600u);
+  EXPECT_EQ(mode("data") & 0700, 0700u);
+  EXPECT_EQ(mode("data/domains") & 0700, 0700u);
+  EXPECT_EQ(data.Read("quorvex-summit/data/domains/report-template.htm"), "<html>");
+  for (const char* f : {"data/domains", "data"})
+    ::chmod(installed.Path(f).c_str(), 0755);  // so that the temporary folder can go
+}
+
 TEST(AppFolder, AFillThatFailsLeavesNoHalfFilledFolder) {
   test::TempFolder data, installed;
   installed.Write("a.txt", "a");

@@ -20,9 +20,9 @@ package_file() {
 case "$step" in
 build)
   build=$(realpath "$2")
-  out=$3
-  rm -rf "$out"
-  mkdir -p "$out"
+  rm -rf "$3"
+  mkdir -p "$3"
+  out=$(realpath "$3")
   (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log"; fail "cpack"; }
   rm -rf "$out/_CPack_Packages"
   echo "built $(package_file "$out")"
@@ -54,7 +54,7 @@ contents)
   ! grep -q -e '^/usr/local/' -e '^/usr/bin/quorvex-restart$' "$tmp/contents" || fail "misplaced files"
 
   # lintian: no errors; its warnings are shown.
-  lintian --fail-on error --no-tag-display-limit "$deb" >"$tmp/lintian" 2>&1 ||
+  lintian --fail-on error --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1 ||
     { cat "$tmp/lintian"; fail "lintian reports errors"; }
   echo "lintian:"
   cat "$tmp/lintian"
