@@ -66,6 +66,9 @@ install)
     echo "SKIP: installing a package needs root"
     exit 77
   fi
+  # Two checkouts testing at once on one machine take turns.
+  exec 9>/tmp/quorvex-summit-package-test.lock
+  flock -w 300 9 || { echo "SKIP: another package test holds the machine"; exit 77; }
   if dpkg-query -W -f='${db:Status-Status}' quorvex-summit 2>/dev/null | grep -qv '^not-installed$'; then
     echo "SKIP: a quorvex-summit package is on this machine already; it is left alone"
     exit 77
