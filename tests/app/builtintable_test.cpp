@@ -439,6 +439,14 @@ std::vector<std::string> ExpectedKeys() {
                                         "navrefresh", "dbfind", "showpassword",
                                         "sharedprojectfile", "helpdomainslist",
                                         "helpprojectslist", "optlanguage", "pggo"});
+  // The IndexNow key actions, their results, and the hints on IndexNow answers.
+  Append(keys, std::vector<std::string>{
+                   "indexnowkey", "indexnowgenerate", "indexnowsavefile", "indexnowcheck",
+                   "indexnowgenerateask", "indexnowallkeyed", "indexnownokey",
+                   "indexnowkeylength", "indexnowkeychars", "indexnowfound", "indexnowmissing",
+                   "indexnowdifferent", "indexnowunreachable", "indexnowchecking",
+                   "indexnowsaved", "indexnownosite", "indexnowhint403", "indexnowhint422",
+                   "indexnowhint429"});
   return keys;
 }
 
@@ -465,7 +473,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 444u);
+  EXPECT_EQ(ExpectedKeys().size(), 463u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
