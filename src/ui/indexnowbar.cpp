@@ -1,5 +1,6 @@
 #include "ui/indexnowbar.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,8 +47,10 @@ TIndexNowBar::TIndexNowBar(const TAppState& state, IDialogs& dialogs, QWidget* p
   layout->addLayout(buttons);
   layout->addWidget(status_);
 
+  // The dialog opens in the user's home folder, not in the program's working folder.
   pickSavePath = [this](const QString& proposed) {
-    return QFileDialog::getSaveFileName(this, save_->text().remove(QLatin1Char('&')), proposed,
+    return QFileDialog::getSaveFileName(this, save_->text().remove(QLatin1Char('&')),
+                                        QDir::home().filePath(proposed),
                                         QStringLiteral("Text (*.txt)"));
   };
   connect(generate_, &QPushButton::clicked, this, [this] {

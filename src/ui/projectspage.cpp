@@ -117,7 +117,6 @@ QWidget* TProjectsPage::BuildInformation() {
       indexNow_->generate = [this] {
         if (editor_.GenerateDomainKey().empty()) return;
         Refresh();
-        indexNow_->ShowStatus({}, false);
       };
       grid->addWidget(indexNow_, row, 1, 1, 2);
     }
@@ -305,6 +304,7 @@ void TProjectsPage::Refresh() {
   daysBetween_->setText(Q(editor_.DaysBetween()));
   RefreshCounters();
   RefreshPasswordProblem();
+  indexNow_->ShowStatus({}, false);  // what it told was about the project shown before
   RefreshHistory();
   loading_ = false;
 }
