@@ -11,6 +11,7 @@
 #include "cli/submitcommand.h"
 #include "cli/fetchcommand.h"
 #include "cli/importcommand.h"
+#include "cli/indexnowcommand.h"
 #include "cli/metacommand.h"
 #include "cli/rankcommand.h"
 #include "cli/schedulecommand.h"
@@ -93,6 +94,15 @@ std::string UsageText() {
          "                     them), updateproject lists them for updating. Contact data\n"
          "                     of new projects: the named project's (default: the domain's\n"
          "                     first project's). Ctrl-C stops the import\n"
+         "  indexnow key DOMAIN [--generate] [--save FILE]\n"
+         "                     print the domain's IndexNow key (a project's password is its\n"
+         "                     key) and the projects without it; --generate writes a new\n"
+         "                     key into every project of DOMAIN that has no password;\n"
+         "                     --save writes the key file (into FILE, or FILE/<key>.txt\n"
+         "                     when FILE is a folder) for the site's root folder\n"
+         "  indexnow check DOMAIN\n"
+         "                     fetch https://<host>/<key>.txt (http:// when the site has no\n"
+         "                     TLS) and say whether it holds the key; exits 1 when not\n"
          "  update             check the update server ([Application] updateurl) and install\n"
          "                     newer signed databases; newer software is downloaded and\n"
          "                     installed at the next start (an installed program leaves\n"
@@ -219,6 +229,8 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exec
     if (command == "doorway") return RunDoorwayCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "schedule") return RunScheduleCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "engines") return RunEnginesCommand(folder, {rest.begin() + 1, rest.end()}, io);
+    if (command == "indexnow")
+      return RunIndexNowCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "update") return RunUpdateCommand(folder, {rest.begin() + 1, rest.end()}, io);
     return Usage(io.err, "unknown command " + command);
   } catch (const std::exception& e) {

@@ -1,18 +1,22 @@
 #include "indexnow/indexnowkey.h"
 
+#include <QByteArray>
 #include <QRandomGenerator>
 
 namespace qs {
 
-std::string IndexNowKeyProblem(std::string_view key) {
+std::string IndexNowKeyProblem(std::string_view key, const TLanguageTable& table) {
+  if (key.empty()) return table.Lookup("indexnownokey");
   if (key.size() < kIndexNowKeyMin || key.size() > kIndexNowKeyMax)
-    return "an IndexNow key has 8 to 128 characters; this one has " + std::to_string(key.size());
+    return table.Lookup("indexnowkeylength") + " " + std::to_string(key.size());
   for (char c : key) {
     const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                          (c >= '0' && c <= '9') || c == '-';
+    // A byte of a character beyond ASCII is shown as its code, not as half a character.
     if (!allowed)
-      return "an IndexNow key holds only a-z, A-Z, 0-9 and \"-\"; this one holds \"" +
-             std::string(1, c) + "\"";
+      return table.Lookup("indexnowkeychars") + " " +
+             (static_cast<unsigned char>(c) < 0x80 ? "\"" + std::string(1, c) + "\""
+                                                   : "0x" + QByteArray(1, c).toHex().toUpper().toStdString());
   }
   return {};
 }

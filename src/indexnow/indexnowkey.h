@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/langtable.h"
+
 namespace qs {
 
 inline constexpr size_t kIndexNowKeyMin = 8;
 inline constexpr size_t kIndexNowKeyMax = 128;
 
-// Why an engine would refuse `key`, or an empty text when it is a valid key.
-std::string IndexNowKeyProblem(std::string_view key);
+// Why an engine would refuse `key`, in the table's words, or an empty text for a valid key.
+std::string IndexNowKeyProblem(std::string_view key, const TLanguageTable& table);
 
 // A new key: 32 hexadecimal digits from the system's cryptographic random source.
 std::string GenerateIndexNowKey();

@@ -5,6 +5,8 @@
 #include "app/clock.h"
 #include "app/errors.h"
 #include "app/text.h"
+#include "engines/enginecatalogue.h"
+#include "indexnow/indexnowkey.h"
 #include "platform/filesystem.h"
 #include "platform/regional.h"
 #include "projects/history.h"
@@ -475,6 +477,35 @@ void TProjectEditor::CreateProject(const TNewProjectRecord& record) {
     ini.WriteText(key, flag, "-1");
   ini.Close();
   SelectProject(IndexOfProject(record.listedName));
+}
+
+// ---- IndexNow ------------------------------------------------------------------------------
+
+std::string TProjectEditor::PasswordProblem() {
+  if (!ProjectLoaded()) return {};
+  bool sendsKeys = false;
+  if (databaseChoice_ != TDatabaseChoice::CustomOnly)
+    sendsKeys = keyFieldUse_.SendsKeys(state_.folder.Path(kMainTableFile));
+  if (!sendsKeys && databaseChoice_ != TDatabaseChoice::MainOnly)
+    sendsKeys = keyFieldUse_.SendsKeys(state_.folder.Path(kCustomTableFile));
+  return sendsKeys ? IndexNowKeyProblem(Text("password"), state_.languageTable) : std::string();
+}
+
+std::string TProjectEditor::GenerateDomainKey() {
+  if (state_.currentDomain.empty()) return {};
+  const TDomainKeys keys = ReadDomainKeys(state_.folder, state_.currentDomain);
+  if (keys.keyless.empty()) {
+    dialogs_.Message(Lookup("indexnowallkeyed"), TMsgDlgType::Information);
+    return {};
+  }
+  std::string names;
+  for (const std::string& listed : keys.keyless) names += "\n" + listed;
+  if (!dialogs_.Ask(Lookup("indexnowgenerateask") + names)) return {};
+  const std::string key = qs::GenerateIndexNowKey();
+  WriteKeyIntoKeyless(state_.folder, state_.currentDomain, key);
+  if (ProjectLoaded() && Text("password").empty())
+    texts_[static_cast<size_t>(KeyIndex(kEditorTextKeys, "password"))] = key;
+  return key;
 }
 
 }  // namespace qs

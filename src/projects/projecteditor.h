@@ -13,6 +13,7 @@
 
 #include "app/appstate.h"
 #include "app/dialogs.h"
+#include "indexnow/sitekeys.h"
 #include "projects/domainstore.h"
 #include "projects/newproject.h"
 
@@ -134,6 +135,15 @@ class TProjectEditor {
   void CreateDomain(const TNewProjectRecord& record);
   void CreateProject(const TNewProjectRecord& record);
 
+  // ---- IndexNow: a project's password is its key
+  // What the password field tells: why the engines would refuse the key, when the engine
+  // tables the project submits to send keys; otherwise an empty text.
+  std::string PasswordProblem();
+  // Generate: after the question naming them, writes a new key into every project of the
+  // current domain that has no password (the loaded one shows it). Gives the key written, or
+  // an empty text when nothing was written (no such project, or the answer was No).
+  std::string GenerateDomainKey();
+
   // ---- hooks for the meta tags and the scheduler
   std::function<void()> OnProjectLoaded;  // the meta tag selections of the loaded project
   std::function<void(bool scheduled)> OnScheduledChanged;  // the schedule option was clicked
@@ -171,6 +181,7 @@ class TProjectEditor {
   std::vector<std::string> rankingKeywords_;
   std::vector<std::string> history_;
   bool deleting_ = false;  // while deleting, a project that cannot be loaded is no error
+  TKeyFieldUse keyFieldUse_;
 };
 
 }  // namespace qs

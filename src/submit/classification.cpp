@@ -70,4 +70,15 @@ long long RowCount(std::string_view eCount) {
   return NetworkSize(value);
 }
 
+TRequestResult WithIndexNowHint(TRequestResult result, const TLanguageTable& language) {
+  const char* key = result.status == 403   ? "indexnowhint403"
+                    : result.status == 422 ? "indexnowhint422"
+                    : result.status == 429 ? "indexnowhint429"
+                                           : nullptr;
+  if (!key) return result;
+  const std::string hint = language.Lookup(key);
+  if (!hint.empty()) result.text = result.text.empty() ? hint : result.text + ": " + hint;
+  return result;
+}
+
 }  // namespace qs

@@ -19,6 +19,12 @@ struct TRequestResult {
 // none) and reason phrase.
 TRequestResult HeaderEndResult(int code, std::string_view reason, const TLanguageTable& language);
 
+// A result of a request that sent a project's password as an IndexNow key: for the statuses
+// by which the IndexNow engines say what is wrong (403 key not valid, 422 address not on the
+// key's host, 429 too many requests) the text gets a hint on what to fix. The status, and so
+// the class, stay as they are.
+TRequestResult WithIndexNowHint(TRequestResult result, const TLanguageTable& language);
+
 // The usual reason phrase of a status code that is no success, or empty for one without.
 std::string_view StandardReason(int code);
 

@@ -157,6 +157,7 @@ TBuiltRequest TRequestBuilder::Build(std::string_view domain, std::string_view l
     data += "&software=rqzwebFFF";
   if (!data.empty() && data.front() == '&') data.erase(0, 1);
 
+  out.sendsKey = !Column(table, "password").empty();
   const std::string cgi = Column(table, "cgi_url");
   if (Column(table, "method") == "POST") {
     out.post = true;

@@ -24,6 +24,7 @@ struct TBuiltRequest {
   std::string url;       // the full request address (GET: cgi_url + "?" + form data)
   std::string body;      // the form data of a POST
   std::string referrer;  // e_url
+  bool sendsKey = false;  // the record's password column names a field: an IndexNow key goes
 };
 
 // Every byte but 0-9, A-Z and a-z as "%" and two upper-case hexadecimal digits. Texts are

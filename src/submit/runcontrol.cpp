@@ -31,6 +31,7 @@ struct TRunControl::TLiveRequest {
   uint64_t generation = 0;
   int status = 0;
   std::string text;
+  bool sendsKey = false;  // the request carries an IndexNow key
   bool timedOut = false;  // aborted by a scan; the next scans pass it over
   QByteArray bodyBytes;
   QBuffer body;
@@ -341,6 +342,7 @@ void TRunControl::Send(size_t row, const TBuiltRequest& request) {
   TLiveRequest* r = live.get();
   r->row = row;
   r->generation = generation_;
+  r->sendsKey = request.sendsKey;
   r->client = std::make_unique<THttpCli>();
   THttpCli& cli = *r->client;
   cli.SetTag(static_cast<int>(row));
@@ -375,8 +377,9 @@ void TRunControl::Send(size_t row, const TBuiltRequest& request) {
 }
 
 void TRunControl::HeaderEnd(TLiveRequest& request, THttpCli& client) {
-  const TRequestResult r =
+  TRequestResult r =
       HeaderEndResult(client.StatusCode(), client.ReasonPhrase(), state_.languageTable);
+  if (request.sendsKey) r = WithIndexNowHint(std::move(r), state_.languageTable);
   request.status = r.status;
   request.text = r.text;
   client.Abort();

@@ -63,7 +63,8 @@ QIcon TrayIcon(const TAppFolder& folder, int frame, bool scheduledLook) {
 TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
     : summit_(folder),
       ownDialog_(options.dialogs ? nullptr : std::make_unique<TDialog97>()),
-      dialogs_(options.dialogs ? options.dialogs : ownDialog_.get()),
+      splashAside_(options.dialogs ? *options.dialogs : *ownDialog_, splash_),
+      dialogs_(&splashAside_),
       internet_(options.internet ? options.internet : &platformConnection_),
       updateKey_(options.updateKey ? *options.updateKey : PublisherKey()),
       trayAvailable_(options.systemTray ? options.systemTray : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
@@ -149,6 +150,18 @@ void TForm1::BindScheduler() {
   scheduler.OnFrameChanged = [this](int frame, bool look) { SetTrayFrame(frame, look); };
   scheduler.OnGoToTray = [this] { GoToTray(); };
   buttons();
+}
+
+int TForm1::TSplashAside::Show(const std::string& text, TMsgDlgType type, int helpContext,
+                               TMsgDlgButtons buttons) {
+  const bool aside = splash_ && splash_->isVisible();
+  if (aside) splash_->hide();
+  const int result = inner_.Show(text, type, helpContext, buttons);
+  if (aside && splash_) {
+    splash_->show();
+    splash_->raise();
+  }
+  return result;
 }
 
 void TForm1::RunStartup(bool splash) {

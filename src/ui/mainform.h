@@ -161,6 +161,22 @@ class TForm1 : public QMainWindow {
 
   TSummit summit_;
   std::unique_ptr<TDialog97> ownDialog_;
+  // The splash stays on top of every window while the program starts: a message shown then
+  // would stand hidden behind it, and the program would seem to hang. Every message goes
+  // through this, which puts the splash aside while one is shown.
+  class TSplashAside : public IDialogs {
+   public:
+    TSplashAside(IDialogs& inner, const std::unique_ptr<TSplash>& splash)
+        : inner_(inner), splash_(splash) {}
+    int Show(const std::string& text, TMsgDlgType type, int helpContext,
+             TMsgDlgButtons buttons) override;
+
+   private:
+    IDialogs& inner_;
+    const std::unique_ptr<TSplash>& splash_;
+  };
+  std::unique_ptr<TSplash> splash_;
+  TSplashAside splashAside_;
   IDialogs* dialogs_;
   TPlatformInternetConnection platformConnection_;
   IInternetConnection* internet_;
@@ -175,7 +191,6 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TDoorwayPage> doorway_;
   TNewDomainWizard newDomainModel_;
   TNewProjectWizard newProjectModel_;
-  std::unique_ptr<TSplash> splash_;
   bool startupComplete_ = false;
   bool shownOnce_ = false;
   bool sessionEnding_ = false;

@@ -22,6 +22,7 @@
 #include "platform/regional.h"
 #include "projects/history.h"
 #include "ui/htmldelegate.h"
+#include "ui/indexnowbar.h"
 #include "ui/ledcounter.h"
 #include "ui/uierrors.h"
 
@@ -100,6 +101,24 @@ QWidget* TProjectsPage::BuildInformation() {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
       });
       grid->addWidget(showPassword_, row, 2);
+      // Under the field: why the engines would refuse it as an IndexNow key, then the key's
+      // actions.
+      ++row;
+      passwordProblem_ = new QLabel(page);
+      passwordProblem_->setObjectName(QStringLiteral("passwordproblem"));
+      passwordProblem_->setWordWrap(true);
+      passwordProblem_->setStyleSheet(QStringLiteral("color: #b00000;"));
+      passwordProblem_->hide();
+      grid->addWidget(passwordProblem_, row, 1, 1, 2);
+      ++row;
+      indexNow_ = new TIndexNowBar(state_, dialogs_, page);
+      indexNow_->key = [this] { return editor_.Text("password"); };
+      indexNow_->siteUrl = [this] { return editor_.Text("url"); };
+      indexNow_->generate = [this] {
+        if (editor_.GenerateDomainKey().empty()) return;
+        Refresh();
+      };
+      grid->addWidget(indexNow_, row, 1, 1, 2);
     }
     ++row;
     if (key == "key1") {  // the category follows the keywords
@@ -240,6 +259,15 @@ void TProjectsPage::TextEdited(const std::string& key, const QString& text) {
   if (loading_) return;
   Guarded(dialogs_, [&] { editor_.SetText(key, text.toStdString()); });
   RefreshCounters();
+  if (key == "password") RefreshPasswordProblem();
+}
+
+void TProjectsPage::RefreshPasswordProblem() {
+  std::string problem;
+  Guarded(dialogs_, [&] { problem = editor_.PasswordProblem(); });
+  passwordProblem_->setText(Q(problem));
+  passwordProblem_->setVisible(!problem.empty());
+  texts_.at("password")->setToolTip(Q(problem));
 }
 
 void TProjectsPage::FillCategories() {
@@ -258,7 +286,8 @@ void TProjectsPage::Refresh() {
   for (auto& [key, edit] : texts_) edit->setEnabled(loaded);
   for (auto& [key, box] : options_) box->setEnabled(loaded);
   for (QWidget* w : std::initializer_list<QWidget*>{category_, mainOnly_, includeCustom_, customOnly_, scheduled_,
-                                                     startDate_, endDate_, bestTime_, daysBetween_, showPassword_})
+                                                     startDate_, endDate_, bestTime_, daysBetween_, showPassword_,
+                                                     indexNow_})
     w->setEnabled(loaded);
   for (auto& [key, edit] : texts_) edit->setText(Q(editor_.Text(key)));
   category_->setEditText(Q(editor_.Text("catagory")));
@@ -274,6 +303,8 @@ void TProjectsPage::Refresh() {
   if (editor_.BestTime().isValid()) bestTime_->setTime(editor_.BestTime());
   daysBetween_->setText(Q(editor_.DaysBetween()));
   RefreshCounters();
+  RefreshPasswordProblem();
+  indexNow_->ShowStatus({}, false);  // what it told was about the project shown before
   RefreshHistory();
   loading_ = false;
 }
@@ -317,6 +348,8 @@ void TProjectsPage::ApplyTable(const TLanguageTable& table) {
   optionsTip_->setText(t("59"));
   scheduleTip_->setText(t("60"));
   scheduled_->setText(t("81"));
+  indexNow_->ApplyTable(table);
+  RefreshPasswordProblem();
 }
 
 }  // namespace qs

@@ -24,6 +24,7 @@ class QToolBox;
 
 namespace qs {
 
+class TIndexNowBar;
 class TLedCounter;
 
 enum class TProjectPanel { Information, Options, Schedule, History };
@@ -48,6 +49,8 @@ class TProjectsPage : public QWidget {
   TLedCounter* KeywordsCounter() const { return keywordsCounter_; }
   QTableWidget* HistoryGrid() const { return history_; }
   QToolButton* ShowPasswordButton() const { return showPassword_; }
+  TIndexNowBar* IndexNow() const { return indexNow_; }
+  QLabel* PasswordProblem() const { return passwordProblem_; }
 
  private:
   QWidget* BuildInformation();
@@ -57,6 +60,7 @@ class TProjectsPage : public QWidget {
   void TextEdited(const std::string& key, const QString& text);
   void RefreshCounters();
   void RefreshHistory();
+  void RefreshPasswordProblem();
 
   TProjectEditor& editor_;
   IDialogs& dialogs_;
@@ -76,6 +80,8 @@ class TProjectsPage : public QWidget {
   QLineEdit* daysBetween_;
   QTableWidget* history_;
   QToolButton* showPassword_ = nullptr;
+  QLabel* passwordProblem_ = nullptr;
+  TIndexNowBar* indexNow_ = nullptr;
 };
 
 }  // namespace qs

@@ -13,7 +13,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "indexnow/indexnowkey.h"
 #include "projects/projectkeys.h"
+#include "ui/indexnowbar.h"
 #include "ui/uierrors.h"
 
 namespace qs {
@@ -162,6 +164,22 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   connect(close2_, &QPushButton::clicked, this, &QDialog::close);
 }
 
+void TWizardForm::AddIndexNowBar() {
+  QLineEdit* password = Field("password");
+  auto* form = qobject_cast<QFormLayout*>(password->parentWidget()->layout());
+  int row = 0;
+  QFormLayout::ItemRole role;
+  form->getWidgetPosition(password, &row, &role);
+  indexNow_ = new TIndexNowBar(state_, dialogs_, password->parentWidget());
+  indexNow_->key = [password] { return password->text().toStdString(); };
+  indexNow_->siteUrl = [this] { return url_->text().toStdString(); };
+  indexNow_->generate = [password] {
+    password->selectAll();
+    password->insert(Q(GenerateIndexNowKey()));
+  };
+  form->insertRow(row + 1, QString(), indexNow_);
+}
+
 QLineEdit* TWizardForm::Field(const char* name) const {
   return findChild<QLineEdit*>(QString::fromLatin1(name));
 }
@@ -235,6 +253,7 @@ void TWizardForm::ApplyTable(const TLanguageTable& table) {
   extLabel_->setText(t("25"));
   levelsLabel_->setText(t("26"));
   maxLabel_->setText(t("27"));
+  if (indexNow_) indexNow_->ApplyTable(table);
   for (QLabel* label : findChildren<QLabel*>())
     if (const QVariant key = label->property("captionKey"); key.isValid())
       label->setText(Q(table.Lookup(key.toString().toStdString())));
@@ -246,6 +265,7 @@ TNewDomain::TNewDomain(TNewDomainWizard& model, const TAppState& state, IDialogs
                   {"17", "18", "19", "20", "29", "30", "31", {"21", "22", "23", "24"}}, parent),
       model_(model) {
   setObjectName(QStringLiteral("NewDomain"));
+  AddIndexNowBar();
 }
 
 TNewProject::TNewProject(TNewProjectWizard& model, const TAppState& state, IDialogs& dialogs,

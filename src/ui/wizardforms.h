@@ -20,6 +20,8 @@ class QStackedWidget;
 
 namespace qs {
 
+class TIndexNowBar;
+
 // The captions of one wizard, by language key.
 struct TWizardKeys {
   const char *step1, *step2, *text1, *text2, *add, *close, *caption;
@@ -45,12 +47,18 @@ class TWizardForm : public QDialog {
   QComboBox* Category() const { return category_; }
   QRadioButton* Choice(TAddChoice choice) const { return choices_[int(choice)]; }
   int CurrentStep() const;
+  // The IndexNow key actions; none in a wizard without them.
+  TIndexNowBar* IndexNow() const { return indexNow_; }
 
   // Something was added (the main window shows the new lists).
   std::function<void()> OnAdded;
 
  protected:
   virtual void OpenModel() = 0;
+  // The IndexNow key actions under the password field. Generate puts a new key into the
+  // field (nothing is stored before Add, so it asks nothing; Undo in the field brings back
+  // what it held).
+  void AddIndexNowBar();
 
  private:
   void PushFields();
@@ -72,6 +80,7 @@ class TWizardForm : public QDialog {
   QComboBox* extensions_;
   QLineEdit *levels_, *maxPages_;
   QPushButton *next_, *back_, *add_, *close1_, *close2_;
+  TIndexNowBar* indexNow_ = nullptr;
 };
 
 class TNewDomain : public TWizardForm {

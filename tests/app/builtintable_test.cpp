@@ -433,14 +433,22 @@ std::vector<std::string> ExpectedKeys() {
                       "178, 182-184, 187-193, 195-201, 204-223, 225-254, 256-264, 266-275, "
                       "277-302, 304, 306-307, 309-316, 323-333, 335, 338-413, 417-437"));
   // The record navigator's buttons and the engine search of the Database page; the project
-  // editor's password toggle; Go of the MetaTags page's URL bar; the update tree's line
-  // about an installed program's software.
+  // editor's password toggle; Go of the MetaTags page's URL bar.
   Append(keys, std::vector<std::string>{"navfirst", "navprior", "navnext", "navlast", "navinsert",
                                         "navdelete", "navedit", "navpost", "navcancel",
                                         "navrefresh", "dbfind", "showpassword",
                                         "sharedprojectfile", "helpdomainslist",
-                                        "helpprojectslist", "optlanguage", "pggo",
-                                        "softpackage"});
+                                        "helpprojectslist", "optlanguage", "pggo"});
+  // The IndexNow key actions, their results, and the hints on IndexNow answers.
+  Append(keys, std::vector<std::string>{
+                   "indexnowkey", "indexnowgenerate", "indexnowsavefile", "indexnowcheck",
+                   "indexnowgenerateask", "indexnowallkeyed", "indexnownokey",
+                   "indexnowkeylength", "indexnowkeychars", "indexnowfound", "indexnowmissing",
+                   "indexnowdifferent", "indexnowunreachable", "indexnowchecking",
+                   "indexnowsaved", "indexnownosite", "indexnowhint403", "indexnowhint422",
+                   "indexnowhint429"});
+  // The update tree's line about an installed program's software.
+  Append(keys, std::vector<std::string>{"softpackage"});
   return keys;
 }
 
@@ -467,7 +475,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 445u);
+  EXPECT_EQ(ExpectedKeys().size(), 464u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

@@ -17,15 +17,22 @@ TEST(IndexNowKey, TheEnginesRuleOnLengthAndCharacters) {
       {"abcdefgh ", false},           {"abcdéfgh", false},
       {"abc/defgh", false},           {"", false},
   };
+  const TLanguageTable table;
   for (const auto& c : cases)
-    EXPECT_EQ(IndexNowKeyProblem(c.key).empty(), c.valid) << c.key << ": " << IndexNowKeyProblem(c.key);
+    EXPECT_EQ(IndexNowKeyProblem(c.key, table).empty(), c.valid)
+        << c.key << ": " << IndexNowKeyProblem(c.key, table);
+  // The message names what is wrong: the length, or the first character not allowed.
+  EXPECT_EQ(IndexNowKeyProblem("abc", table), table.Lookup("indexnowkeylength") + " 3");
+  EXPECT_EQ(IndexNowKeyProblem("abc_defgh", table), table.Lookup("indexnowkeychars") + " \"_\"");
+  EXPECT_EQ(IndexNowKeyProblem("abc\xC3\xA9" "defgh", table), table.Lookup("indexnowkeychars") + " 0xC3");
+  EXPECT_EQ(IndexNowKeyProblem("", table), table.Lookup("indexnownokey"));
 }
 
 TEST(IndexNowKey, GeneratedKeysAreValidHexadecimalAndDiffer) {
   const std::string a = GenerateIndexNowKey(), b = GenerateIndexNowKey();
   EXPECT_EQ(a.size(), 32u);
   EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos) << a;
-  EXPECT_EQ(IndexNowKeyProblem(a), "");
+  EXPECT_EQ(IndexNowKeyProblem(a, TLanguageTable()), "");
   EXPECT_NE(a, b);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/clock.h"
 #include "app/errors.h"
+#include "enginetable.h"
 #include "store/biginifile.h"
 #include "support/tempfolder.h"
 
@@ -365,6 +366,89 @@ TEST_F(EditorTest, ClearHistory) {
   EXPECT_TRUE(dir.Exists("data/domains/projects/site.com/Index.zro"));
   EXPECT_EQ(editor.HistoryLines(), (std::vector<std::string>{"Submit Date,Scheduled,Status,Generated Report,"}));
   EXPECT_TRUE(answers.Calls().empty());
+}
+
+TEST_F(EditorTest, GenerateAsksFirstAndGivesTheKeyToEveryProjectWithoutAPassword) {
+  Domain("site.com", {"Index", "/b.htm", "/c.htm"});
+  // /b.htm (the one loaded: the list is sorted) has its own password.
+  dir.Write("data/domains/projects/site.com/_b.htm.zro",
+            "[_b.htm]\r\nurl=http://site.com/b.htm\r\npassword=mine\r\n");
+  editor.LoadDomains();
+  ASSERT_EQ(editor.CurrentProjectKey(), "_b.htm");
+  auto password = [&](const std::string& key) {
+    TBigIniFile ini(dir.Path("data/domains/projects/site.com/" + key + ".zro"));
+    std::string v = ini.ReadText(key, "password", "");
+    ini.Close();
+    return v;
+  };
+
+  answers.Answer(mrNo);
+  EXPECT_EQ(editor.GenerateDomainKey(), "");
+  ASSERT_EQ(answers.Calls().size(), 1u);
+  EXPECT_EQ(answers.Calls()[0].type, TMsgDlgType::Confirmation);
+  EXPECT_EQ(answers.Calls()[0].text,
+            state.languageTable.Lookup("indexnowgenerateask") + "\n/c.htm\nIndex");
+  EXPECT_EQ(password("Index"), "");
+  EXPECT_EQ(password("_c.htm"), "");
+
+  answers.Answer(mrYes);
+  const std::string key = editor.GenerateDomainKey();
+  ASSERT_EQ(key.size(), 32u);
+  EXPECT_EQ(password("Index"), key);
+  EXPECT_EQ(password("_c.htm"), key);
+  EXPECT_EQ(password("_b.htm"), "mine");
+  EXPECT_EQ(editor.Text("password"), "mine");
+
+  // Now every project has one: nothing to ask, nothing written.
+  EXPECT_EQ(editor.GenerateDomainKey(), "");
+  ASSERT_EQ(answers.Calls().size(), 3u);
+  EXPECT_EQ(answers.Calls()[2].text, state.languageTable.Lookup("indexnowallkeyed"));
+  EXPECT_EQ(password("Index"), key);
+
+  // The loaded project shows a key written into it.
+  editor.SelectProject(editor.IndexOfProject("Index"));
+  EXPECT_EQ(editor.Text("password"), key);
+}
+
+TEST_F(EditorTest, ThePasswordFieldTellsABadKeyOnlyWhenTheProjectsTablesSendKeys) {
+  const std::string keyRecord =
+      practice::EngineLine({{"e_name", "IndexNow"}, {"enginetype", "ENGINE"},
+                            {"cgi_url", "https://api.indexnow.org/indexnow"}, {"url", "url"},
+                            {"password", "key"}});
+  const std::string formRecord =
+      practice::EngineLine({{"e_name", "Form"}, {"enginetype", "ENGINE"},
+                            {"cgi_url", "http://engine.example/add"}, {"url", "url"}});
+  Domain("site.com", {"Index"}, "password=short\r\n");
+  const TLanguageTable& table = state.languageTable;
+  const struct {
+    const char* name;
+    std::string main, custom;
+    TDatabaseChoice choice;
+    std::string password, problem;
+  } cases[] = {
+      {"key records, short key", keyRecord, formRecord, TDatabaseChoice::MainOnly, "short",
+       table.Lookup("indexnowkeylength") + " 5"},
+      {"key records, no key", keyRecord, "", TDatabaseChoice::MainOnly, "",
+       table.Lookup("indexnownokey")},
+      {"key records, good key", keyRecord, "", TDatabaseChoice::MainOnly, "good-key-123", ""},
+      {"form records only", formRecord, keyRecord, TDatabaseChoice::MainOnly, "short", ""},
+      {"key records in the custom table", formRecord, keyRecord, TDatabaseChoice::CustomOnly,
+       "short", table.Lookup("indexnowkeylength") + " 5"},
+      {"custom key records included", formRecord, keyRecord, TDatabaseChoice::IncludeCustom,
+       "bad/key!", table.Lookup("indexnowkeychars") + " \"/\""},
+      {"no tables at all", "", "", TDatabaseChoice::IncludeCustom, "short", ""},
+  };
+  editor.LoadDomains();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.Path("data/data.czc"));
+    std::filesystem::remove(dir.Path("data/datac.czc"));
+    if (!c.main.empty()) dir.Write("data/data.czc", c.main);
+    if (!c.custom.empty()) dir.Write("data/datac.czc", c.custom);
+    editor.SetDatabaseChoice(c.choice);
+    editor.SetText("password", c.password);
+    EXPECT_EQ(editor.PasswordProblem(), c.problem);
+  }
 }
 
 }  // namespace

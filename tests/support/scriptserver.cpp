@@ -82,7 +82,7 @@ void ScriptServer::Accept() {
     connections_.push_back(std::move(c));
     QObject::connect(s, &QTcpSocket::readyRead, &server_, [this, raw] { Received(*raw); });
     QObject::connect(s, &QTcpSocket::disconnected, &server_, [raw] { raw->done = true; });
-    if (!waitForRequest_) {
+    if (!waitForRequest_ || index < startAtOnce_) {
       raw->started = true;
       RunSteps(*raw);
     }

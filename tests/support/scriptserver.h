@@ -59,6 +59,9 @@ class ScriptServer {
   void SetScripts(std::vector<Script> scripts) { scripts_ = std::move(scripts); }
   // When false, the script starts at once, without waiting for the request.
   void SetWaitForRequest(bool wait) { waitForRequest_ = wait; }
+  // Only the first `count` connections start at once; later ones wait for their request (a
+  // plain server that closes on a TLS client's greeting, then answers its plain request).
+  void StartFirstAtOnce(size_t count) { startAtOnce_ = count; }
   uint16_t Port() const { return server_.serverPort(); }
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(Port()); }
   std::string TlsBase(const std::string& host = "localhost") const {
@@ -82,6 +85,7 @@ class ScriptServer {
   std::vector<Script> scripts_;
   std::vector<std::unique_ptr<Connection>> connections_;
   bool waitForRequest_ = true;
+  size_t startAtOnce_ = 0;
   int64_t foreverBytes_ = 0;
 };
 

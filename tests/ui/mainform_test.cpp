@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -56,6 +57,33 @@ class MainFormTest : public DesktopTest {
     action->trigger();
   }
 };
+
+// Answers OK, and notes for each message whether the splash window was showing at the time.
+class SplashWatcher : public IDialogs {
+ public:
+  int Show(const std::string& text, TMsgDlgType, int, TMsgDlgButtons) override {
+    bool splashShowing = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("splash") && w->isVisible()) splashShowing = true;
+    shown.emplace_back(text, splashShowing);
+    return mrOk;
+  }
+  std::vector<std::pair<std::string, bool>> shown;
+};
+
+TEST_F(MainFormTest, AMessageOfTheStartUpIsNotHiddenBehindTheSplash) {
+  std::filesystem::remove(dir.Path("data/datam.czc"));
+  SplashWatcher watcher;
+  TFormOptions options;
+  options.dialogs = &watcher;
+  options.internet = &internet;
+  options.systemTray = [] { return true; };
+  options.splash = true;
+  TForm1 window(dir.AppFolder(), options);
+  ASSERT_FALSE(watcher.shown.empty());
+  EXPECT_EQ(watcher.shown[0].first, "Cannot open file " + dir.Path("data/datam.czc"));
+  for (const auto& [text, splashShowing] : watcher.shown) EXPECT_FALSE(splashShowing) << text;
+}
 
 TEST_F(MainFormTest, NewDomainWizardValidatesInOrderThenWritesTheProjectFile) {
   Open();
