@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +20,7 @@
 #include "platform/desktop.h"
 #include "platform/regional.h"
 #include "projects/history.h"
+#include "ui/datefield.h"
 #include "ui/htmldelegate.h"
 #include "ui/indexnowbar.h"
 #include "ui/ledcounter.h"
@@ -196,11 +196,11 @@ QWidget* TProjectsPage::BuildSchedule() {
   daysBetween_->setObjectName(QStringLiteral("daysbetween"));
   daysBetween_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), daysBetween_));
-  startDate_ = new QDateEdit(page);
+  startDate_ = new TDateField(page);
   startDate_->setObjectName(QStringLiteral("startdate"));
-  endDate_ = new QDateEdit(page);
+  endDate_ = new TDateField(page);
   endDate_->setObjectName(QStringLiteral("enddate"));
-  for (QDateEdit* d : {startDate_, endDate_}) {
+  for (TDateField* d : {startDate_, endDate_}) {
     d->setCalendarPopup(true);
     d->setDisplayFormat(regional::ShortDateFormat());  // the stored format, four-digit year
   }
@@ -218,11 +218,11 @@ QWidget* TProjectsPage::BuildSchedule() {
     if (editor_.StartDate().isValid()) startDate_->setDate(editor_.StartDate());
     if (editor_.EndDate().isValid()) endDate_->setDate(editor_.EndDate());
   };
-  connect(startDate_, &QDateEdit::editingFinished, this, [this, showDates] {
+  connect(startDate_, &TDateField::editingFinished, this, [this, showDates] {
     Guarded(dialogs_, [&] { editor_.LeaveStartDate(startDate_->date()); });
     showDates();
   });
-  connect(endDate_, &QDateEdit::editingFinished, this, [this, showDates] {
+  connect(endDate_, &TDateField::editingFinished, this, [this, showDates] {
     Guarded(dialogs_, [&] { editor_.LeaveEndDate(endDate_->date()); });
     showDates();
   });

@@ -13,7 +13,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -24,6 +23,7 @@ class QToolBox;
 
 namespace qs {
 
+class TDateField;
 class TIndexNowBar;
 class TLedCounter;
 
@@ -75,7 +75,7 @@ class TProjectsPage : public QWidget {
   QRadioButton *mainOnly_, *includeCustom_, *customOnly_;
   QLabel *optionsTip_, *scheduleTip_;
   QCheckBox* scheduled_;
-  QDateEdit *startDate_, *endDate_;
+  TDateField *startDate_, *endDate_;
   QTimeEdit* bestTime_;
   QLineEdit* daysBetween_;
   QTableWidget* history_;

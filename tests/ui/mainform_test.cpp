@@ -345,6 +345,7 @@ TEST_F(MainFormTest, ADateIsTypedWholeAndTakenWhenTheFieldIsLeft) {
   const struct {
     QDate typed, stored;
   } cases[] = {{today.addDays(20), today.addDays(20)},
+               {today.addMonths(5), today.addMonths(5)},
                {today.addYears(-3), today}};  // before the earliest: the earliest
   for (const auto& c : cases) {
     start->setFocus();

@@ -1,0 +1,95 @@
+#include "ui/datefield.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace qs {
+
+TDateField::TDateField(QWidget* parent) : QDateEdit(parent) {
+  // Connected first, so whoever reads the date at the end of an edit reads the typed day.
+  connect(this, &QDateEdit::editingFinished, this, [this] {
+    RestoreTypedDay();
+    typing_ = advanced_ = false;
+  });
+}
+
+void TDateField::ForgetTyping() {
+  typing_ = advanced_ = false;
+  sectionDigits_.clear();
+  typedDay_ = 0;
+}
+
+void TDateField::focusInEvent(QFocusEvent* event) {
+  ForgetTyping();
+  QDateEdit::focusInEvent(event);
+}
+
+void TDateField::mousePressEvent(QMouseEvent* event) {
+  // A click moves the caret, opens the calendar or steps the date: typing starts afresh.
+  ForgetTyping();
+  QDateEdit::mousePressEvent(event);
+}
+
+void TDateField::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  const bool plain =
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  const bool digit = plain && text.size() == 1 && text[0].isDigit();
+  const bool separator = plain && text.size() == 1 && text[0].isPrint() &&
+                         !text[0].isLetterOrNumber() && !text[0].isSpace();
+  if (digit) {
+    const bool wholeText = lineEdit()->selectedText().size() > sectionText(currentSection()).size();
+    if (wholeText) setCurrentSectionIndex(0);
+    if (wholeText || !typing_) {
+      // The first digit replaces the section, wherever the caret stood in it.
+      setSelectedSection(currentSection());
+      sectionDigits_.clear();
+    }
+    const int before = currentSectionIndex();
+    const Section section = currentSection();
+    QDateEdit::keyPressEvent(event);
+    sectionDigits_ += text;
+    if (section == DaySection) {
+      const int day = sectionDigits_.toInt();
+      typedDay_ = day >= 1 && day <= 31 ? day : 0;
+    }
+    typing_ = true;
+    advanced_ = currentSectionIndex() != before;
+    if (advanced_) {
+      sectionDigits_.clear();
+      RestoreTypedDay();
+    }
+    return;
+  }
+  if (separator && advanced_) {
+    // The section before was complete and the caret already moved on: this separator
+    // is the one the user typed after it, not a request to skip another section.
+    advanced_ = false;
+    event->accept();
+    return;
+  }
+  typing_ = advanced_ = false;
+  sectionDigits_.clear();
+  const int key = event->key();
+  const bool leaving =
+      key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+  // Any other key (arrows, page keys, the calendar's) changes the date itself.
+  if (!separator && !leaving) typedDay_ = 0;
+  QDateEdit::keyPressEvent(event);
+  if (separator) RestoreTypedDay();
+}
+
+void TDateField::RestoreTypedDay() {
+  if (typedDay_ == 0) return;
+  const QDate shown = date();
+  const QDate typed(shown.year(), shown.month(), typedDay_);
+  if (!typed.isValid() || typed == shown) return;  // the month or year may still come
+  const int section = currentSectionIndex();
+  setDate(typed);
+  if (hasFocus()) {
+    setCurrentSectionIndex(section);
+    setSelectedSection(currentSection());
+  }
+}
+
+}  // namespace qs
