@@ -1,5 +1,6 @@
 #include "ui/indexnowbar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -60,6 +61,9 @@ TIndexNowBar::TIndexNowBar(const TAppState& state, IDialogs& dialogs, QWidget* p
   connect(check_, &QPushButton::clicked, this, [this] { Check(); });
   checker_.OnDone = [this](const TKeyFileCheck& result) {
     check_->setEnabled(true);
+    if (refocusCheck_ && QApplication::focusWidget() == focusMovedTo_.data())
+      check_->setFocus(Qt::OtherFocusReason);
+    refocusCheck_ = false;
     ShowStatus(KeyFileCheckText(result, state_.languageTable),
                result.state != TKeyFileState::Found);
     if (OnChecked) OnChecked(result);
@@ -107,7 +111,12 @@ void TIndexNowBar::Check() {
   ShowStatus(state_.languageTable.Lookup("indexnowchecking") + " https://" + host + "/" +
                  IndexNowKeyFileName(k),
              false);
+  // Disabling the focused button hands the focus on to the next field, its text selected, where
+  // the next key typed would replace it. The focus comes back when the check ends, unless the
+  // user has gone somewhere else meanwhile.
+  refocusCheck_ = check_->hasFocus();
   check_->setEnabled(false);
+  focusMovedTo_ = QApplication::focusWidget();
   checker_.Start(host, k, proxy);
 }
 

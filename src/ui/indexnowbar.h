@@ -3,6 +3,7 @@
 // Generate does are the owner's: the bar asks for them when a button is used.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -48,6 +49,9 @@ class TIndexNowBar : public QWidget {
   QLabel *caption_, *status_;
   QPushButton *generate_, *save_, *check_;
   TIndexNowCheck checker_;
+  // Where the focus went when the focused Check button was disabled (see Check).
+  bool refocusCheck_ = false;
+  QPointer<QWidget> focusMovedTo_;
 };
 
 }  // namespace qs

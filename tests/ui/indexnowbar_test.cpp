@@ -2,6 +2,7 @@
 // Save key file, Check, and the password field's message) and the new-domain wizard's.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -87,13 +88,20 @@ TEST_F(IndexNowBarTest, TheEditorMakesSavesAndChecksTheDomainsKey) {
   site.SetScripts({{Close()}, {Write("HTTP/1.0 200 OK\r\n\r\n" + key), Close()}});
   bool checked = false;
   bar.OnChecked = [&](const TKeyFileCheck&) { checked = true; };
-  bar.CheckButton()->click();
+  // Checked from the keyboard: the focus leaves the button while it is disabled, and comes back.
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  bar.CheckButton()->setFocus();
+  QTest::keyClick(bar.CheckButton(), Qt::Key_Space);
   EXPECT_FALSE(bar.CheckButton()->isEnabled());  // one check at a time
+  EXPECT_FALSE(bar.CheckButton()->hasFocus());
   QDeadlineTimer deadline(10000);
   while (!checked && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
   ASSERT_TRUE(checked);
   EXPECT_TRUE(bar.CheckButton()->isEnabled());
+  EXPECT_TRUE(bar.CheckButton()->hasFocus());
   EXPECT_EQ(bar.Status()->text().toStdString(),
             Text("indexnowfound") + " http://" + host + "/" + key + ".txt");
 
