@@ -32,34 +32,43 @@ void TDateField::mousePressEvent(QMouseEvent* event) {
 
 void TDateField::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
-  const bool plain =
-      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-  const bool digit = plain && text.size() == 1 && text[0].isDigit();
-  const bool separator = plain && text.size() == 1 && text[0].isPrint() &&
-                         !text[0].isLetterOrNumber() && !text[0].isSpace();
-  if (digit) {
+  const bool plain = text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier |
+                                                                  Qt::AltModifier | Qt::MetaModifier));
+  const bool digit = plain && text[0].isDigit();
+  const bool letter = plain && text[0].isLetter();  // a month or weekday name
+  // A blank counts: it is what separates the sections of "d MMM yyyy".
+  const bool separator = plain && text[0].isPrint() && !text[0].isLetterOrNumber();
+  if (digit || letter) {
     const bool wholeText = lineEdit()->selectedText().size() > sectionText(currentSection()).size();
     if (wholeText) setCurrentSectionIndex(0);
     if (wholeText || !typing_) {
-      // The first digit replaces the section, wherever the caret stood in it.
+      // The first character replaces the section, wherever the caret stood in it.
       setSelectedSection(currentSection());
       sectionDigits_.clear();
     }
     const int before = currentSectionIndex();
     const Section section = currentSection();
     QDateEdit::keyPressEvent(event);
-    sectionDigits_ += text;
-    if (section == DaySection) {
+    if (digit) sectionDigits_ += text;
+    if (digit && section == DaySection) {
       const int day = sectionDigits_.toInt();
       typedDay_ = day >= 1 && day <= 31 ? day : 0;
     }
     typing_ = true;
     advanced_ = currentSectionIndex() != before;
-    if (advanced_) {
-      sectionDigits_.clear();
-      RestoreTypedDay();
-    }
+    if (advanced_) sectionDigits_.clear();
+    // A month name may be complete without moving on; the day it allows comes back at once.
+    if (advanced_ || letter) RestoreTypedDay();
     return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr:
+    case Qt::Key_Meta: case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_CapsLock:
+      // Shift alone, before the capital of a month name or a shifted separator: not an edit.
+      QDateEdit::keyPressEvent(event);
+      return;
+    default:
+      break;
   }
   if (separator && advanced_) {
     // The section before was complete and the caret already moved on: this separator

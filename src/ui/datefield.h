@@ -5,8 +5,9 @@
 // typed after a section that was already complete (the "3" of a month) skips the next
 // section too; and a day the shown month lacks (31 in June, 29 in a February of another
 // year) is cut to that month's last day before the month or year that allow it are typed.
-// This picker starts typing at the section under the caret, lets such a separator pass, and
-// puts back the typed day once the date allows it.
+// This picker starts typing at the section under the caret, lets such a separator pass (a
+// blank too, as in "3 Jun 2027"), and puts back the typed day once the date allows it, also
+// when the month is typed by name.
 #pragma once
 
 #include <QDateEdit>

@@ -14,6 +14,19 @@ namespace {
 
 enum class TEntry { Tab, SelectAll, Click, Home };
 
+// Types as a keyboard does: a capital comes with Shift pressed on its own first.
+void Type(QWidget* field, const QString& text) {
+  for (QChar c : text) {
+    if (!c.isUpper()) {
+      QTest::keyClick(field, c.toLatin1());
+      continue;
+    }
+    QTest::keyPress(field, Qt::Key_Shift);
+    QTest::keyClick(field, c.toLatin1(), Qt::ShiftModifier);
+    QTest::keyRelease(field, Qt::Key_Shift);
+  }
+}
+
 struct TPicker {
   QWidget window;
   QLineEdit* before = new QLineEdit;
@@ -23,6 +36,7 @@ struct TPicker {
     layout->addWidget(before);
     layout->addWidget(field);
     field->setDisplayFormat(format);
+    field->setCalendarPopup(true);  // as the schedule panel has it
     field->setDate(shown);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -59,7 +73,10 @@ TEST(DateFieldTest, ADateTypedWholeIsTakenAsTypedInEveryFieldOrder) {
   } formats[] = {{"M/d/yyyy", "M/d/yyyy"},
                  {"dd.MM.yyyy", "d.M.yyyy"},
                  {"yyyy-MM-dd", "yyyy-M-d"},
-                 {"MM/dd/yyyy", "MM/dd/yyyy"}};
+                 {"MM/dd/yyyy", "MM/dd/yyyy"},
+                 // Month names, and a blank for a separator (the C locale's short format).
+                 {"d MMM yyyy", "d MMM yyyy"},
+                 {"MMM d, yyyy", "MMM d, yyyy"}};
   for (const auto& f : formats)
     for (TEntry how : {TEntry::Tab, TEntry::SelectAll, TEntry::Click, TEntry::Home})
       for (const QDate& date : dates) {
@@ -68,7 +85,7 @@ TEST(DateFieldTest, ADateTypedWholeIsTakenAsTypedInEveryFieldOrder) {
             (f.format + " entered " + QString::number(int(how)) + " typed " + typed).toStdString());
         TPicker picker(f.format, QDate(2026, 6, 13));
         picker.Enter(how);
-        QTest::keyClicks(picker.field, typed);
+        Type(picker.field, typed);
         QTest::keyClick(picker.field, Qt::Key_Return);
         EXPECT_EQ(picker.field->date(), date) << picker.field->text().toStdString();
       }
