@@ -32,8 +32,9 @@ void TDateField::mousePressEvent(QMouseEvent* event) {
 
 void TDateField::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
-  const bool plain = text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier |
-                                                                  Qt::AltModifier | Qt::MetaModifier));
+  const bool plain =
+      text.size() == 1 &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   const bool digit = plain && text[0].isDigit();
   const bool letter = plain && text[0].isLetter();  // a month or weekday name
   // A blank counts: it is what separates the sections of "d MMM yyyy".
@@ -62,8 +63,14 @@ void TDateField::keyPressEvent(QKeyEvent* event) {
     return;
   }
   switch (event->key()) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr:
-    case Qt::Key_Meta: case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_CapsLock:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
       // Shift alone, before the capital of a month name or a shifted separator: not an edit.
       QDateEdit::keyPressEvent(event);
       return;

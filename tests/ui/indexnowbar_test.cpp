@@ -29,7 +29,8 @@ class IndexNowBarTest : public test::DesktopTest {
   // site.com, its three projects at `host`; /b.htm has a password of its own.
   void WriteSite(const std::string& host) {
     dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nsite.com\r\n");
-    dir.Write("data/domains/site.com.zro", "[Session]\r\nCount=3\r\n[List]\r\n/a.htm\r\n/b.htm\r\nIndex\r\n");
+    dir.Write("data/domains/site.com.zro",
+              "[Session]\r\nCount=3\r\n[List]\r\n/a.htm\r\n/b.htm\r\nIndex\r\n");
     for (const char* key : {"_a.htm", "_b.htm", "Index"})
       dir.Write(std::string("data/domains/projects/site.com/") + key + ".zro",
                 std::string("[") + key + "]\r\nurl=http://" + host + "/\r\n" +
