@@ -32,6 +32,7 @@ void TDateField::mousePressEvent(QMouseEvent* event) {
 
 void TDateField::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
+  const int key = event->key();
   const bool plain =
       text.size() == 1 &&
       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -62,7 +63,7 @@ void TDateField::keyPressEvent(QKeyEvent* event) {
     if (advanced_ || letter) RestoreTypedDay();
     return;
   }
-  switch (event->key()) {
+  switch (key) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
     case Qt::Key_Alt:
@@ -86,7 +87,6 @@ void TDateField::keyPressEvent(QKeyEvent* event) {
   }
   typing_ = advanced_ = false;
   sectionDigits_.clear();
-  const int key = event->key();
   const bool leaving =
       key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
   // Any other key (arrows, page keys, the calendar's) changes the date itself.
