@@ -865,6 +865,9 @@ TEST(DataSkin, TheSkinIsABalancedStyleSheet) {
   EXPECT_EQ(Count(skin, "/*"), Count(skin, "*/"));
   for (const char* widget : {"QMainWindow", "QPushButton", "QLineEdit", "QTabBar", "QTreeView", "QHeaderView"})
     EXPECT_NE(skin.find(widget), std::string::npos) << widget;
+  // A button drawn by the sheet loses the platform's focus frame: the sheet must draw one, or
+  // a keyboard user cannot see which button Space would press.
+  EXPECT_NE(skin.find("QPushButton:focus"), std::string::npos);
   // A sheet that styles a spin box's frame takes over its arrows too, and must draw them;
   // this one leaves spin boxes, date and time fields to the platform.
   for (const char* widget : {"QSpinBox", "QAbstractSpinBox", "QDateEdit", "QTimeEdit", "QDateTimeEdit"})
