@@ -77,9 +77,11 @@ void ScheduledList::Build(const TAppFolder& folder, const QDate& today) {
   const TDomainStore store(folder);
   TBigIniFile ini(folder.Path(kScheduleFile));
   try {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines, kept;
     ini.ReadSectionLines(kScheduleSection, lines);
+    kept.reserve(lines.size());
     for (const std::string& line : lines) {
+      kept.push_back(line);
       if (line.find_first_not_of(' ') == std::string::npos) continue;
       const std::optional<ScheduleEntry> entry = ScheduleEntry::FromLine(line);
       if (!entry) {
@@ -89,7 +91,10 @@ void ScheduledList::Build(const TAppFolder& folder, const QDate& today) {
       try {
         const std::string file = store.ProjectFile(entry->domain, ProjectKeyOf(entry->project));
         if (!FileExists(file)) {
-          ini.DropKey(kScheduleSection, ScheduleEntry::KeyOfLine(line));
+          // The line itself goes, not the first key that matches it ignoring case: on this
+          // file system "Dom.example|/a.htm" names another project than "dom.example|/a.htm",
+          // and a stale entry must not take a live one with it.
+          kept.pop_back();
           continue;
         }
         if (auto row = RowOf(*entry, store, today)) rows_.push_back(std::move(*row));
@@ -99,6 +104,7 @@ void ScheduledList::Build(const TAppFolder& folder, const QDate& today) {
         problems_.push_back(entry->Key() + ": " + x.what());
       }
     }
+    if (kept.size() != lines.size()) ini.WriteSectionLines(kScheduleSection, kept);
   } catch (...) {
     ini.Close();
     throw;

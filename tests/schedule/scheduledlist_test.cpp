@@ -80,15 +80,21 @@ TEST_F(ScheduledListTest, AnEntryWhoseProjectFileIsGoneIsDroppedFromTheFile) {
   Schedule({"dom.example|/gone.htm=" + Date(0) + "|" + Date(9) + "|9:00:00 AM|7",
             "dom.example|/here.htm=" + Date(0) + "|" + Date(9) + "|9:00:00 AM|7",
             "dom.example|/sub/page.htm=" + Date(1) + "|" + Date(9) + "|9:00:00 AM|7",
-            "other.example|/here.htm=" + Date(0) + "|" + Date(9) + "|9:00:00 AM|7"});
-  EXPECT_EQ(Build(), (std::vector<std::string>{"/here.htm " + Date(0) + " 9:00:00 AM",
-                                               "/sub/page.htm " + Date(1) + " 9:00:00 AM"}));
+            "other.example|/here.htm=" + Date(0) + "|" + Date(9) + "|9:00:00 AM|7",
+            // Keys that differ from a live entry's only in letter case name no file here:
+            // they go, and the live entry stays.
+            "Dom.Example|/here.htm=" + Date(0) + "|" + Date(9) + "|9:00:00 AM|7",
+            "dom.example|/HERE.htm=" + Date(0) + "|" + Date(9) + "|9:00:00 AM|7"});
+  const std::vector<std::string> listed = {"/here.htm " + Date(0) + " 9:00:00 AM",
+                                           "/sub/page.htm " + Date(1) + " 9:00:00 AM"};
+  EXPECT_EQ(Build(), listed);
   EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(TScheduleFile(dir.AppFolder()).Lines(),
             (std::vector<std::string>{
                 "dom.example|/here.htm=" + Date(0) + "|" + Date(9) + "|9:00:00 AM|7",
                 "dom.example|/sub/page.htm=" + Date(1) + "|" + Date(9) + "|9:00:00 AM|7"}));
   EXPECT_NE(dir.Read("data/schedule.sch").find("[other]\r\nkeep=1\r\n"), std::string::npos);
+  EXPECT_EQ(Build(), listed) << "the first build's changes to the file are final";
 }
 
 TEST_F(ScheduledListTest, EntriesThatCannotBeReadAreReportedAndTheOthersListed) {
