@@ -16,10 +16,6 @@ ScheduleEntry ScheduleEntry::FromFields(const TScheduleFields& fields) {
           fields.daysBetween};
 }
 
-std::string ScheduleEntry::KeyOfLine(std::string_view line) {
-  return std::string(line.substr(0, line.find('=')));
-}
-
 std::optional<ScheduleEntry> ScheduleEntry::FromLine(std::string_view line) {
   const size_t eq = line.find('=');
   const size_t bar = line.find('|');

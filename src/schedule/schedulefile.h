@@ -37,8 +37,6 @@ struct ScheduleEntry {
   // texts after the "=". Nothing when the line has no "|" before its "=" or fewer than four
   // fields.
   static std::optional<ScheduleEntry> FromLine(std::string_view line);
-  // The text before the first "=": the key to drop the line by.
-  static std::string KeyOfLine(std::string_view line);
 };
 
 class TScheduleFile {
