@@ -9,7 +9,7 @@ TDateField::TDateField(QWidget* parent) : QDateEdit(parent) {
   // Connected first, so whoever reads the date at the end of an edit reads the typed day.
   connect(this, &QDateEdit::editingFinished, this, [this] {
     RestoreTypedDay();
-    typing_ = advanced_ = false;
+    ForgetTyping();
   });
 }
 
