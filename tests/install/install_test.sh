@@ -93,8 +93,12 @@ for _ in $(seq 1 100); do
   [ -s "$entry" ] && break
   sleep 0.2
 done
-kill -TERM "$scheduler" 2>/dev/null || true
+# As root, $! is the subshell that runs as_user; the program is its child, and SIGTERM must
+# reach the program, or the scheduler goes on running after the test.
+scheduler_program=$(pgrep -P "$scheduler" || echo "$scheduler")
+kill -TERM "$scheduler_program" 2>/dev/null || true
 wait "$scheduler" || true
+! kill -0 "$scheduler_program" 2>/dev/null || fail "the scheduler outlived SIGTERM"
 [ -s "$entry" ] || { cat "$tmp/schedule.log"; fail "Start Scheduler wrote no autostart entry"; }
 desktop-file-validate "$entry" >"$tmp/dfv.log" 2>&1 || { cat "$tmp/dfv.log" "$entry"; fail "the autostart entry"; }
 # What the session does with the Exec line: undo the string escapes and the doubled %, then
