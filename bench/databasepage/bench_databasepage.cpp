@@ -19,7 +19,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "app/summit.h"
 #include "enginetable.h"
 #include "ui/databasepage.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "platform/internetconnection.h"
 #include "ranking/rankhistory.h"
 #include "ui/mainform.h"

@@ -37,9 +37,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 #include "engines/enginecatalogue.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "projects/projecteditor.h"
 #include "spider/importmonitor.h"
 #include "spider/linkextract.h"

@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 #include "engines/enginecatalogue.h"
 #include "enginetable.h"
 #include "submit/requestbuilder.h"

@@ -23,7 +23,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "enginetable.h"
 #include "platform/internetconnection.h"
 #include "ui/mainform.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "doorways/doorwaybuilder.h"
 #include "metatags/metahtml.h"
 

@@ -31,8 +31,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "store/biginifile.h"
 #include "store/unclosedstores.h"
 

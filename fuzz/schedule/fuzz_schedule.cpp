@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "schedule/scheduledlist.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "store/sdfdataset.h"
 
 namespace {

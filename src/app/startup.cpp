@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "app/settings.h"
-#include "platform/filesystem.h"
+#include "store/settings.h"
+#include "base/filesystem.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
 
@@ -72,13 +72,6 @@ void TStartup::OwnWork(TStartupStep step) {
         dialogs_.Message(SkippedLinesText(store.DomainListFile(), skipped), TMsgDlgType::Warning);
       break;
     }
-    case TStartupStep::Ranking: {
-      TBigIniFile ini(s.folder.Path("\\data\\ranking.czc"));
-      s.rankingEngines.clear();
-      ini.ReadSectionLines("List", s.rankingEngines);
-      ini.Close();
-      break;
-    }
     case TStartupStep::SelectDomain:
       SortNames(s.domains);
       s.currentDomain = s.domains.empty() ? std::string() : s.domains.front();
@@ -104,32 +97,10 @@ void TStartup::OwnWork(TStartupStep step) {
       s.applicationTitle = s.caption;
       break;
     }
-    case TStartupStep::DoorwaySettings: {
-      TSettings settings(*settings_, s.folder);
-      ReadReportSettings(settings, s.report);
-      ReadDoorwaySettings(settings, s.doorway);
-      auto& d = s.doorway;
-      const std::pair<const char*, std::string*> parts[] = {
-          {"\\data\\doorheader.htm", &d.header},
-          {"\\data\\doorcontent.htm", &d.content},
-          {"\\data\\doorfooter.htm", &d.footer},
-      };
-      for (auto [file, text] : parts)
-        if (auto bytes = ReadFileBytes(s.folder.Path(file))) *text = std::move(*bytes);
-      break;
-    }
     case TStartupStep::UpdateDates: {
       TSettings settings(*settings_, s.folder);
       s.dbUp = settings.Text(setting::kDbUp);
       s.softUp = settings.Text(setting::kSoftUp);
-      break;
-    }
-    case TStartupStep::ReportSettings: {
-      TSettings settings(*settings_, s.folder);
-      s.report.templateFile = settings_->ReadText(setting::kSubTemplate.section,
-                                                  setting::kSubTemplate.key, "");
-      if (s.report.templateFile.empty())
-        s.report.templateFile = settings.DefaultText(setting::kSubTemplate);
       break;
     }
     case TStartupStep::EngineDatabase:
@@ -137,12 +108,15 @@ void TStartup::OwnWork(TStartupStep step) {
       settings_.reset();
       break;
     case TStartupStep::ApplicationFolder:
+    case TStartupStep::Ranking:
+    case TStartupStep::DoorwaySettings:
+    case TStartupStep::ReportSettings:
     case TStartupStep::Splash:
     case TStartupStep::AboutPage:
     case TStartupStep::ManualDatabase:
     case TStartupStep::AboutPicture:
     case TStartupStep::Categories:
-      // The windows and the engine catalogue plug their work in here.
+      // The subsystems and the windows plug their work in here.
       break;
   }
 }

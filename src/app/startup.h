@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "store/biginifile.h"
 
 namespace qs {
@@ -47,6 +47,10 @@ class TStartup {
 
   // Runs after the step's own work, in the order added.
   void Add(TStartupStep step, Action action);
+
+  // The settings file \dfd.ini, open from the Settings step to the EngineDatabase step: the
+  // steps between read their keys from it.
+  TBiggerIniFile& SettingsFile() { return *settings_; }
 
   // Told each caption as it is shown on the splash window.
   std::function<void(const std::string&)> OnCaption;

@@ -1,7 +1,9 @@
 #include "app/summit.h"
 
+#include "base/filesystem.h"
 #include "doorways/doorwaypage.h"
 #include "engines/categories.h"
+#include "store/settings.h"
 
 namespace qs {
 
@@ -11,15 +13,28 @@ TSummit::TSummit(TAppFolder folder) {
 }
 
 void TSummit::PlugStartup(TStartup& startup) {
-  startup.Add(TStartupStep::Ranking,
-              [this](TAppState& s) { rankEngineList.Fill(s.rankingEngines); });
+  startup.Add(TStartupStep::Ranking, [this](TAppState& s) { rankEngineList.Load(s.folder); });
   // meta tags and doorways: the catalogue with the domains' selection; the built-in page
   // parts before the doorway settings, whose files replace them, in the lines of a block.
   startup.Add(TStartupStep::SelectDomain, [this](TAppState& s) { metaCatalogue.Load(s.folder); });
-  startup.Add(TStartupStep::Prepare, [](TAppState& s) { TDoorwayPage::BuiltinBlocks(s.doorway); });
-  startup.Add(TStartupStep::DoorwaySettings, [](TAppState& s) {
-    for (std::string* block : {&s.doorway.header, &s.doorway.content, &s.doorway.footer})
+  startup.Add(TStartupStep::Prepare, [this](TAppState&) { TDoorwayPage::BuiltinBlocks(doorway); });
+  startup.Add(TStartupStep::DoorwaySettings, [this, &startup](TAppState& s) {
+    TSettings settings(startup.SettingsFile(), s.folder);
+    ReadReportSettings(settings, report);
+    ReadDoorwaySettings(settings, doorway);
+    const std::pair<std::string_view, std::string*> parts[] = {
+        {kDoorHeaderFile, &doorway.header},
+        {kDoorContentFile, &doorway.content},
+        {kDoorFooterFile, &doorway.footer},
+    };
+    for (auto [file, text] : parts)
+      if (auto bytes = ReadFileBytes(s.folder.Path(file))) *text = std::move(*bytes);
+    for (std::string* block : {&doorway.header, &doorway.content, &doorway.footer})
       *block = TDoorwayPage::BlockFromFile(*block);
+  });
+  startup.Add(TStartupStep::ReportSettings, [this, &startup](TAppState& s) {
+    TSettings settings(startup.SettingsFile(), s.folder);
+    ReadSubmissionTemplate(settings, report);
   });
   startup.Add(TStartupStep::ManualDatabase, [this](TAppState& s) {
     manualEngines.clear();
@@ -50,6 +65,15 @@ TScheduler& TSummit::AttachScheduler(TRunControl& run, TConnectionSettings& conn
   scheduler = std::make_unique<TScheduler>(state, run, connection, internet, dialogs,
                                            std::move(platform));
   return *scheduler;
+}
+
+void TSummit::ReloadLists() {
+  manualEngines = LoadManualList(state.folder.Path(kManualListFile));
+  try {
+    rankEngineList.Load(state.folder);
+  } catch (const std::exception&) {
+    // The ranking list keeps what it had; a missing ranking file does not stop an update.
+  }
 }
 
 }  // namespace qs

@@ -5,13 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
 #include "app/startup.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
+#include "doorways/doorwaysettings.h"
 #include "engines/enginecatalogue.h"
 #include "engines/manuallist.h"
 #include "metatags/metacatalogue.h"
+#include "projects/newproject.h"
 #include "ranking/rankenginelist.h"
+#include "reports/reportsettings.h"
 #include "schedule/scheduler.h"
 
 namespace qs {
@@ -21,6 +24,9 @@ class TSummit {
   explicit TSummit(TAppFolder folder);
 
   TAppState state;
+  TReportSettings report;    // [Report] and [Application] subtemplate
+  TDoorwaySettings doorway;  // [Doorway] and the doorway page parts
+  TWizardHandOff handOff;    // the wizards' record and spider options, shared with the import
   TEngineCatalogue catalogue;
   std::vector<TManualEngine> manualEngines;
   TRankEngineList rankEngineList;  // filled from the lines of [List] at start-up
@@ -33,15 +39,20 @@ class TSummit {
                               IInternetConnection& internet, IDialogs& dialogs,
                               TSchedulerPlatform platform = {});
 
-  // Adds the subsystems' start-up work to the sequence: the manual list, the engine tables
-  // and their counts, the category list, the ranking engine list, the meta tag catalogue and
-  // the doorway page parts.
+  // Adds the subsystems' start-up work to the sequence, each reading its own files: the
+  // ranking engines, the manual list, the engine tables and their counts, the category list,
+  // the meta tag catalogue, the report settings and the doorway settings and page parts.
   void PlugStartup(TStartup& startup);
 
   // Runs the whole start-up preparation; false when a step failed (shown through `dialogs`).
   // Then, whether or not every step succeeded (the window opens either way), an attached
   // scheduler is restarted when [Application] schedule read on.
   bool Start(IDialogs& dialogs, std::function<void(const std::string&)> onCaption = {});
+
+  // After a database update unpacked new data: the manual engine list and the ranking
+  // engine list are read again. Throws when the manual list cannot be read; a ranking list
+  // that cannot be read keeps what it had.
+  void ReloadLists();
 };
 
 }  // namespace qs

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dialogs.h"
-#include "app/langtable.h"
+#include "base/dialogs.h"
+#include "base/langtable.h"
 
 namespace qs {
 

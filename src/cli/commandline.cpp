@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "app/summit.h"
 #include "cli/enginescommand.h"
 #include "cli/projectcommands.h"

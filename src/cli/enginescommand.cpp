@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "app/appstate.h"
-#include "app/settings.h"
+#include "base/appstate.h"
+#include "store/settings.h"
 #include "engines/enginecatalogue.h"
 
 namespace qs {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "cli/projectsession.h"
 #include "cli/terminalanswerer.h"
 #include "net/connectionsettings.h"
@@ -127,19 +127,19 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
   TProjectEditor& editor = session.Editor();
   session.SelectDomain(DomainNameOf(url));
   // The contact data of added projects: the named project's, or the domain's first.
-  state.newProject = TNewProjectRecord{};
-  state.newProject.contact =
+  TWizardHandOff handOff;
+  handOff.newProject.contact =
       contact.empty() ? ContactOfEditor(editor)
                       : ContactOf(editor.Store(), contact.substr(0, slash), contact.substr(slash + 1));
-  state.newProject.url = url;
-  state.newProject.domain = DomainNameOf(url);
-  state.spiderOptions = options;
+  handOff.newProject.url = url;
+  handOff.newProject.domain = DomainNameOf(url);
+  handOff.spiderOptions = options;
 
   TPlatformInternetConnection connection;
   if (!TConnectionSettings::CheckInternet(connection, &session.Dialogs(), state.languageTable))
     return kExitFailure;
 
-  TImportMonitor monitor(state, editor, session.Dialogs());
+  TImportMonitor monitor(state, handOff, editor, session.Dialogs());
   auto statusLine = [&](size_t node) {
     const TImportNode& n = monitor.Tree().Node(node);
     io.out << n.url << "  " << TTerminalAnswerer::PlainText(n.lines[kImportStatusLine]) << '\n';
@@ -165,7 +165,7 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
     });
     std::signal(SIGINT, OnInterrupt);
   }
-  monitor.StartImport(ImportModeName(*parsedMode), url, state.newProject, state.spiderOptions);
+  monitor.StartImport(ImportModeName(*parsedMode), url, handOff.newProject, handOff.spiderOptions);
   if (monitor.Running()) loop.exec();
   std::signal(SIGINT, SIG_DFL);
   notifier.reset();

@@ -9,7 +9,7 @@
 #include "indexnow/indexnowkey.h"
 #include "indexnow/sitekeys.h"
 #include "net/connectionsettings.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "projects/domainstore.h"
 
 namespace qs {

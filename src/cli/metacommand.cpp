@@ -3,15 +3,15 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "app/appstate.h"
-#include "app/errors.h"
-#include "app/langtable.h"
+#include "base/appstate.h"
+#include "base/errors.h"
+#include "base/langtable.h"
 #include "cli/projectsession.h"
 #include "doorways/doorwaypage.h"
 #include "metatags/metacatalogue.h"
 #include "metatags/metahtml.h"
 #include "metatags/metatagblock.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "projects/projecteditor.h"
 
 namespace qs {
@@ -136,8 +136,9 @@ int RunDoorwayCommand(const TAppFolder& folder, const std::vector<std::string>& 
     return Usage(io.err, "doorway", kDoorwayUsage, "a template number 1 to 8 is needed (--template)");
   TMetaSession s(folder, io);
   s.Select(p.positional[0], p.positional[1]);
-  TDoorwayPage::LoadSettings(folder, s.State().doorway);
-  TDoorwayPage page(s.State(), s.Catalogue(), s.Dialogs());
+  TDoorwaySettings doorway;
+  TDoorwayPage::LoadSettings(folder, doorway);
+  TDoorwayPage page(s.State(), doorway, s.Catalogue(), s.Dialogs());
   page.SelectTemplate(n[0] - '1');
   const std::string preview = page.Preview(s.Editor().Text("url"));
   if (p.haveOut) page.SaveAs(p.out);

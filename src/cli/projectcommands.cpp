@@ -3,9 +3,9 @@
 #include <map>
 #include <ostream>
 
-#include "app/appstate.h"
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/appstate.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "cli/projectsession.h"
 #include "platform/regional.h"
 #include "projects/projecteditor.h"
@@ -98,7 +98,8 @@ int Run(const TAppFolder& folder, const std::string& command, const std::vector<
     if (args.size() < n) throw UsageError(command + " needs " + what);
   };
   if (command == "new-domain") {
-    TNewDomainWizard wizard(s.State(), e, s.Dialogs());
+    TWizardHandOff handOff;
+    TNewDomainWizard wizard(s.State(), handOff, e, s.Dialogs());
     wizard.Open();
     ApplyStep1(wizard, args, 0);
     if (!wizard.LeaveStep1()) return kExitFailure;
@@ -110,13 +111,14 @@ int Run(const TAppFolder& folder, const std::string& command, const std::vector<
   if (command == "new-project") {
     need(1, "a DOMAIN");
     s.SelectDomain(args[0]);
-    TNewProjectWizard wizard(s.State(), e, s.Dialogs());
+    TWizardHandOff handOff;
+    TNewProjectWizard wizard(s.State(), handOff, e, s.Dialogs());
     wizard.Open();
     ApplyStep1(wizard, args, 1);
     if (!wizard.LeaveStep1()) return kExitFailure;
     wizard.SetChoice(TAddChoice::JustAdd);
     if (!wizard.Add()) return kExitFailure;
-    io.out << "Added " << s.State().newProject.listedName << " to " << e.CurrentDomain() << '\n';
+    io.out << "Added " << wizard.Record().listedName << " to " << e.CurrentDomain() << '\n';
     return kExitOk;
   }
   if (command == "show" || command == "set" || command == "clear-history") {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 #include "cli/commandline.h"
 
 namespace qs {

@@ -1,6 +1,6 @@
 #include "cli/projectsession.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "schedule/schedulefile.h"
 
 namespace qs {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "cli/commandline.h"
 #include "cli/terminalanswerer.h"
 #include "projects/projecteditor.h"

@@ -4,11 +4,11 @@
 #include <optional>
 #include <ostream>
 
-#include "app/langtable.h"
-#include "app/appstate.h"
+#include "base/langtable.h"
+#include "base/appstate.h"
 #include "cli/terminalanswerer.h"
 #include "net/connectionsettings.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "platform/internetconnection.h"
 #include "platform/regional.h"
 #include "projects/domainstore.h"

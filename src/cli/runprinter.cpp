@@ -55,7 +55,7 @@ TConnectionSettings StoredConnection(const TAppFolder& folder) {
 
 TCommandRun::TCommandRun(TSummit& summit, IDialogs& dialogs, std::ostream& out)
     : connection(StoredConnection(summit.state.folder)),
-      run(summit.state, summit.catalogue, connection, dialogs, internet) {
+      run(summit.state, summit.report, summit.catalogue, connection, dialogs, internet) {
   PrintRunProgress(run, out, &failedEntries);
 }
 

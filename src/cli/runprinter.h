@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
 #include "submit/runcontrol.h"

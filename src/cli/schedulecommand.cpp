@@ -6,7 +6,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "app/summit.h"
 #include "engines/enginecatalogue.h"
 #include "cli/interruptwatch.h"
@@ -51,7 +51,8 @@ int StopCommand(const TAppFolder& folder, TCommandLineIo io) {
   TEngineCatalogue catalogue;
   TConnectionSettings connection(folder);
   TPlatformInternetConnection internet;
-  TRunControl run(state, catalogue, connection, answerer, internet);
+  const TReportSettings report;
+  TRunControl run(state, report, catalogue, connection, answerer, internet);
   TScheduler scheduler(state, run, connection, internet, answerer);
   scheduler.OnLogLine = [&](const std::string& line) { io.out << line << '\n'; };
   scheduler.Stop();

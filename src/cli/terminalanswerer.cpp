@@ -3,7 +3,7 @@
 #include <istream>
 #include <ostream>
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace qs {
 

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 
 namespace qs {
 

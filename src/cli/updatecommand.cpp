@@ -21,7 +21,8 @@ int RunUpdateCommand(const TAppFolder& folder, const std::vector<std::string>& a
   // A folder whose tables cannot be opened is what an update may repair: go on regardless.
   summit.Start(answerer);
 
-  TDatabaseUpdate update(summit, answerer, trustedKey);
+  TDatabaseUpdate update(summit.state, summit.catalogue, answerer, trustedKey);
+  update.OnReloadLists = [&summit] { summit.ReloadLists(); };
   TUpdateTree& tree = update.Tree();
   auto print = [&](const std::string& text, int depth) {
     io.out << std::string(static_cast<size_t>(depth) * 2, ' ')

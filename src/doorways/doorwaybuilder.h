@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/appstate.h"
+#include "doorways/doorwaysettings.h"
 
 namespace qs {
 

@@ -2,11 +2,11 @@
 
 #include <cerrno>
 
-#include "app/errors.h"
-#include "app/settings.h"
-#include "app/text.h"
+#include "base/errors.h"
+#include "store/settings.h"
+#include "base/text.h"
 #include "metatags/metatagblock.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "projects/domainstore.h"
 #include "projects/projectkeys.h"
 
@@ -35,8 +35,8 @@ std::string DoorTemplateFile(int number) {
   return "\\data\\doorways\\templates\\template" + std::to_string(number) + ".html";
 }
 
-TDoorwayPage::TDoorwayPage(TAppState& state, const TMetaCatalogue& catalogue, IDialogs& dialogs)
-    : state_(state), catalogue_(catalogue), dialogs_(dialogs) {}
+TDoorwayPage::TDoorwayPage(TAppState& state, TDoorwaySettings& options, const TMetaCatalogue& catalogue, IDialogs& dialogs)
+    : state_(state), options_(options), catalogue_(catalogue), dialogs_(dialogs) {}
 
 void TDoorwayPage::BuiltinBlocks(TDoorwaySettings& settings) {
   settings.header = "$title";
@@ -103,7 +103,7 @@ std::string TDoorwayPage::Preview(const std::string& editorUrl) {
   const std::string templateText =
       JoinLines(SplitLines(ReadExisting(state_.folder.Path(DoorTemplateFile(number)))));
   const TDoorwayProject project = CurrentProject(editorUrl);
-  const std::string page = BuildDoorwayPage(templateText, state_.doorway, project, [this] {
+  const std::string page = BuildDoorwayPage(templateText, options_, project, [this] {
     dialogs_.Message(state_.languageTable.Lookup("176"), TMsgDlgType::Error);
   });
   const std::string path = state_.folder.Path(kDoorPreviewFile);
@@ -119,7 +119,7 @@ void TDoorwayPage::SaveAs(const std::string& path) {
 
 void TDoorwayPage::SaveProperties() {
   using namespace setting;
-  const TDoorwaySettings& d = state_.doorway;
+  const TDoorwaySettings& d = options_;
   TBiggerIniFile ini(state_.folder.Path(kSettingsFile));
   TSettings settings(ini, state_.folder);
   settings.WriteNumber(kDoorBorder, d.border);

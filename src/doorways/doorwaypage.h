@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "doorways/doorwaysettings.h"
+#include "base/dialogs.h"
 #include "doorways/doorwaybuilder.h"
 #include "metatags/metacatalogue.h"
 
@@ -24,7 +25,8 @@ std::string DoorTemplateFile(int number);
 
 class TDoorwayPage {
  public:
-  TDoorwayPage(TAppState& state, const TMetaCatalogue& catalogue, IDialogs& dialogs);
+  TDoorwayPage(TAppState& state, TDoorwaySettings& options, const TMetaCatalogue& catalogue,
+               IDialogs& dialogs);
 
   // The built-in header, body and footer, used where their files do not exist.
   static void BuiltinBlocks(TDoorwaySettings& settings);
@@ -36,7 +38,7 @@ class TDoorwayPage {
   // start-up reads them. A colour that is not hexadecimal throws ConversionError.
   static void LoadSettings(const TAppFolder& folder, TDoorwaySettings& settings);
 
-  TDoorwaySettings& Options() { return state_.doorway; }
+  TDoorwaySettings& Options() { return options_; }
 
   // The template list: 0 to 7, template number index + 1. -1 (none) builds the first.
   int SelectedTemplate() const { return selectedTemplate_; }
@@ -57,6 +59,7 @@ class TDoorwayPage {
 
  private:
   TAppState& state_;
+  TDoorwaySettings& options_;
   const TMetaCatalogue& catalogue_;
   IDialogs& dialogs_;
   int selectedTemplate_ = 0;

@@ -1,6 +1,6 @@
 #include "engines/categories.h"
 
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "store/biginifile.h"
 
 namespace qs {

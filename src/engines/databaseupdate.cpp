@@ -1,14 +1,13 @@
 #include "engines/databaseupdate.h"
 
-#include "app/clock.h"
-#include "app/errors.h"
-#include "app/settings.h"
-#include "engines/manuallist.h"
+#include "base/clock.h"
+#include "base/errors.h"
+#include "store/settings.h"
 #include "engines/updateinfo.h"
 #include "net/connectionsettings.h"
 #include "net/receivelimits.h"
 #include "platform/cabfile.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "platform/regional.h"
 
 namespace qs {
@@ -48,15 +47,17 @@ std::string_view Bytes(const QByteArray& a) {
 
 }  // namespace
 
-TDatabaseUpdate::TDatabaseUpdate(TSummit& summit, IDialogs& dialogs, TPublicKey trustedKey)
-    : summit_(summit), dialogs_(dialogs), trustedKey_(trustedKey) {
+TDatabaseUpdate::TDatabaseUpdate(TAppState& state, TEngineCatalogue& catalogue, IDialogs& dialogs,
+                                 TPublicKey trustedKey)
+    : state_(state),
+      catalogue_(catalogue), dialogs_(dialogs), trustedKey_(trustedKey) {
   http_.SetAgent(std::string(kUpdateAgent));
   http_.OnDocData = [this](THttpCli&, const char*, int) { DocData(); };
   http_.OnRequestDone = [this](THttpCli&, THttpRequest, int error) { RequestDone(error); };
 }
 
 std::string TDatabaseUpdate::Lookup(std::string_view key) const {
-  return summit_.state.languageTable.Lookup(key);
+  return state_.languageTable.Lookup(key);
 }
 
 void TDatabaseUpdate::Update() {
@@ -72,7 +73,7 @@ void TDatabaseUpdate::Update() {
   busy_ = true;
   if (OnBusyChange) OnBusyChange();
   try {
-    const TAppFolder& folder = summit_.state.folder;
+    const TAppFolder& folder = state_.folder;
     TSettingsFile settings(folder);
     lang_ = settings->Text(setting::kLang);
     base_ = settings->Text(setting::kUpdateUrl);
@@ -87,7 +88,7 @@ void TDatabaseUpdate::Update() {
 }
 
 bool TDatabaseUpdate::PackagedSoftware() const {
-  return summit_.state.folder.InstalledProgram();
+  return state_.folder.InstalledProgram();
 }
 
 std::string TDatabaseUpdate::ArchivePath(TPhase phase) const {
@@ -145,7 +146,7 @@ void TDatabaseUpdate::RequestDone(int error) {
           ShowFailure(TUpdateTree::Status, "# 01-");
         } else {
           ShowFailure(TUpdateTree::Software, "# 02-");
-          TSettingsFile settings(summit_.state.folder);
+          TSettingsFile settings(state_.folder);
           settings->WriteText(setting::kSoftware, "1");
           settings.Close();
         }
@@ -165,7 +166,7 @@ void TDatabaseUpdate::RequestDone(int error) {
         } else {
           tree_.AddLine(TUpdateTree::Software, Lookup("144") + "# 02-" + kSignatureFailure,
                         TUpdateColour::Red);
-          TSettingsFile settings(summit_.state.folder);
+          TSettingsFile settings(state_.folder);
           settings->WriteText(setting::kSoftware, "1");
           settings.Close();
         }
@@ -187,7 +188,7 @@ void TDatabaseUpdate::ShowFailure(TUpdateTree::TChild child, const std::string& 
 
 void TDatabaseUpdate::CheckDone() {
   const auto answer = ReadKeyValues(Bytes(body_));
-  TSettingsFile settings(summit_.state.folder);
+  TSettingsFile settings(state_.folder);
   const std::string localUpdate = settings->Text(setting::kUpdate);
   const std::string localSoftware = settings->Text(setting::kSoftware);
   settings.Close();
@@ -226,8 +227,8 @@ void TDatabaseUpdate::StartSoftware() {
 }
 
 void TDatabaseUpdate::InstallData() {
-  const TAppFolder& folder = summit_.state.folder;
-  TSdfDataSet& table = summit_.catalogue.EnginesTable;
+  const TAppFolder& folder = state_.folder;
+  TSdfDataSet& table = catalogue_.EnginesTable;
   WriteFileAtomically(folder.Path(kDataArchiveFile), archive_);
   archive_.clear();
   // Closing writes the user's changes first; when they cannot be written the table stays
@@ -282,21 +283,15 @@ void TDatabaseUpdate::InstallData() {
 
   // Whatever happened, the lists and the main table come back from the files now in place.
   try {
-    summit_.manualEngines = LoadManualList(folder.Path(kManualListFile));
-    if (OnManualListChange) OnManualListChange();
+    if (OnReloadLists) OnReloadLists();
   } catch (const std::exception& e) {
     if (error.empty()) error = e.what();
   }
   try {
     table.Open();
-    summit_.catalogue.Count(table);
+    catalogue_.Count(table);
   } catch (const std::exception& e) {
     if (error.empty()) error = e.what();
-  }
-  try {
-    summit_.rankEngineList.Load(folder);
-  } catch (const std::exception&) {
-    // The ranking list keeps what it had; a missing ranking file does not stop the update.
   }
 
   if (!error.empty()) {
@@ -311,10 +306,10 @@ void TDatabaseUpdate::InstallData() {
     Finish();
     return;
   }
-  summit_.state.dbUp = regional::FormatDate(clock::Today());
+  state_.dbUp = regional::FormatDate(clock::Today());
   {
     TSettingsFile settings(folder);
-    settings->WriteText(setting::kDbUp, summit_.state.dbUp);
+    settings->WriteText(setting::kDbUp, state_.dbUp);
     settings.Close();
   }
   if (OnDatesChange) OnDatesChange();
@@ -323,16 +318,16 @@ void TDatabaseUpdate::InstallData() {
 }
 
 void TDatabaseUpdate::InstallSoftware() {
-  const TAppFolder& folder = summit_.state.folder;
+  const TAppFolder& folder = state_.folder;
   // The signature goes first: an archive without its signature beside it is never installed.
   WriteFileAtomically(folder.Path(kSoftwareSignatureFile), Bytes(body_));
   WriteFileAtomically(folder.Path(kSoftwareArchiveFile), archive_);
   archive_.clear();
   restartRequested_ = true;
   tree_.AddLine(TUpdateTree::Software, Lookup("145"), TUpdateColour::Red);
-  summit_.state.softUp = regional::FormatDate(clock::Today());
+  state_.softUp = regional::FormatDate(clock::Today());
   TSettingsFile settings(folder);
-  settings->WriteText(setting::kSoftUp, summit_.state.softUp);
+  settings->WriteText(setting::kSoftUp, state_.softUp);
   // When the check found only newer software, the version is stored once the archive is
   // here; the data path stored it from update-info.txt before the download.
   if (!serverSoftware_.empty() &&

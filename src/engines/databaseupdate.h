@@ -24,8 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/dialogs.h"
-#include "app/summit.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
+#include "engines/enginecatalogue.h"
 #include "engines/updatetree.h"
 #include "net/httpcli.h"
 #include "platform/signature.h"
@@ -44,11 +45,12 @@ class TDatabaseUpdate {
   // A signature file is 64 bytes; anything much longer is not one.
   static constexpr int64_t kMaxSignatureBytes = 4096;
 
-  // `summit` gives the application folder, the language table, the engine tables, the
-  // manual and ranking engine lists and the dates shown beside the tree; `dialogs` shows
-  // conversion errors and failures to write an unpacked file. `trustedKey` is the key the
-  // archives must be signed with (the tests give their own).
-  TDatabaseUpdate(TSummit& summit, IDialogs& dialogs, TPublicKey trustedKey = PublisherKey());
+  // `state` gives the application folder, the language table and the dates shown beside the
+  // tree; `catalogue` the engine tables; `dialogs` shows conversion errors and failures to
+  // write an unpacked file. `trustedKey` is the key the archives must be signed with (the
+  // tests give their own).
+  TDatabaseUpdate(TAppState& state, TEngineCatalogue& catalogue, IDialogs& dialogs,
+                  TPublicKey trustedKey = PublisherKey());
   TDatabaseUpdate(const TDatabaseUpdate&) = delete;
   TDatabaseUpdate& operator=(const TDatabaseUpdate&) = delete;
 
@@ -64,8 +66,8 @@ class TDatabaseUpdate {
   const std::string& StatusLine() const { return tree_.Child(TUpdateTree::Status).text; }
   // "Databases Updates" and "Software Updates": the dates beside the tree ([Application]
   // dbup and softup, read at start-up into the shared state).
-  const std::string& DatabasesUpdated() const { return summit_.state.dbUp; }
-  const std::string& SoftwareUpdated() const { return summit_.state.softUp; }
+  const std::string& DatabasesUpdated() const { return state_.dbUp; }
+  const std::string& SoftwareUpdated() const { return state_.softUp; }
   // True when the last update ended without an error and without a red line other than the
   // restart request (key 145, red but the news of a successful software download).
   bool Succeeded() const {
@@ -77,8 +79,9 @@ class TDatabaseUpdate {
 
   // Busy() changed (the panel disables Update while busy).
   std::function<void()> OnBusyChange;
-  // The manual engine list was loaded again (its count changed with it).
-  std::function<void()> OnManualListChange;
+  // A data archive was unpacked (or could not be): the lists read from its files (the manual
+  // and ranking engine lists) are read again. An exception ends the update with its text.
+  std::function<void()> OnReloadLists;
   // DatabasesUpdated() or SoftwareUpdated() changed.
   std::function<void()> OnDatesChange;
   // The update has ended; `ok` as Succeeded().
@@ -104,7 +107,8 @@ class TDatabaseUpdate {
   bool PackagedSoftware() const;
   std::string ArchivePath(TPhase phase) const;
 
-  TSummit& summit_;
+  TAppState& state_;
+  TEngineCatalogue& catalogue_;
   IDialogs& dialogs_;
   TPublicKey trustedKey_;
   THttpCli http_;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 #include "store/sdfdataset.h"
 
 namespace qs {

@@ -1,8 +1,8 @@
 #include "engines/manuallist.h"
 
-#include "app/errors.h"
-#include "app/text.h"
-#include "platform/filesystem.h"
+#include "base/errors.h"
+#include "base/text.h"
+#include "base/filesystem.h"
 
 namespace qs {
 

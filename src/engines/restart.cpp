@@ -14,10 +14,10 @@
 #include <cstring>
 #include <thread>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "engines/databaseupdate.h"
 #include "platform/cabfile.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 
 namespace qs {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 #include "platform/signature.h"
 
 namespace qs {

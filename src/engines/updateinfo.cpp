@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace qs {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 #include "net/connectionsettings.h"
 
 namespace qs {

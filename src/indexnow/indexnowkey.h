@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 
 namespace qs {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "metatags/metacatalogue.h"
 #include "projects/domainstore.h"
 

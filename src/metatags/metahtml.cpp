@@ -1,6 +1,6 @@
 #include "metatags/metahtml.h"
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace qs {
 

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "metatags/metahtml.h"
 #include "metatags/metatagblock.h"
 #include "net/connectionsettings.h"
 #include "net/receivelimits.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "projects/domainstore.h"
 
 namespace qs {

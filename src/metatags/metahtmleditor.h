@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "metatags/metacatalogue.h"
 #include "net/httpcli.h"
 #include "platform/internetconnection.h"

@@ -4,11 +4,11 @@
 
 namespace qs {
 
-bool UpdateMetaInfo(TAppState& state, const std::string& projectUrl, IDialogs& dialogs,
+bool UpdateMetaInfo(TAppState& state, TWizardHandOff& handOff, const std::string& projectUrl, IDialogs& dialogs,
                     IInternetConnection& connection, IImportHandOff& import) {
   if (!TConnectionSettings::CheckInternet(connection, &dialogs, state.languageTable)) return false;
-  state.newProject.url = projectUrl;
-  import.StartImport(kUpdateProject, projectUrl, state.newProject, state.spiderOptions);
+  handOff.newProject.url = projectUrl;
+  import.StartImport(kUpdateProject, projectUrl, handOff.newProject, handOff.spiderOptions);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "net/connectionsettings.h"
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "net/httpcli.h"
 #include "net/tlstrust.h"
 #include "store/biginifile.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "app/appfolder.h"
-#include "app/dialogs.h"
-#include "app/langtable.h"
+#include "base/appfolder.h"
+#include "base/dialogs.h"
+#include "base/langtable.h"
 #include "net/numberfield.h"
 #include "net/webconnect.h"
 #include "platform/internetconnection.h"

@@ -6,7 +6,7 @@
 #include <QIODevice>
 #include <QTimeZone>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "net/queuedcall.h"
 #include "net/tlstrust.h"
 

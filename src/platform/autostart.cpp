@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 
 namespace qs {
 namespace {

@@ -14,8 +14,8 @@
 #include <memory>
 #include <set>
 
-#include "app/errors.h"
-#include "platform/filesystem.h"
+#include "base/errors.h"
+#include "base/filesystem.h"
 
 namespace qs {
 namespace {

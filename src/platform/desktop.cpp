@@ -1,5 +1,6 @@
 #include "platform/desktop.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,11 @@ bool OpenWebAddress(const std::string& address) {
       !a.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
     return false;
   return OpenWithDefaultHandler(a.toStdString());
+}
+
+std::string ProgramPath() {
+  if (const char* program = std::getenv(kProgramVariable); program && *program) return program;
+  return QCoreApplication::applicationFilePath().toStdString();
 }
 
 }  // namespace qs

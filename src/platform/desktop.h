@@ -19,4 +19,13 @@ bool OpenWithDefaultHandler(const std::string& fileOrAddress);
 // program's option) is refused with false.
 bool OpenWebAddress(const std::string& address);
 
+// The environment variable through which the command `quorvex-summit` tells the desktop
+// executable it starts which program the user ran.
+inline constexpr const char* kProgramVariable = "QUORVEX_PROGRAM";
+
+// The full path of the program the user starts (`quorvex-summit`): what the autostart entry
+// names and whose folder is the portable application folder. The desktop executable, started
+// by it, learns it from QUORVEX_PROGRAM; any other executable is its own program.
+std::string ProgramPath();
+
 }  // namespace qs

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace qs::regional {
 

@@ -1,6 +1,6 @@
 #include "platform/skin.h"
 
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 
 namespace qs {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/text.h"
-#include "platform/filesystem.h"
+#include "base/text.h"
+#include "base/filesystem.h"
 #include "platform/regional.h"
 #include "projects/naming.h"
 #include "store/biginifile.h"

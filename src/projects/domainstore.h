@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 
 namespace qs {
 

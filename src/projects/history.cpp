@@ -1,8 +1,8 @@
 #include "projects/history.h"
 
-#include "app/langtable.h"
-#include "app/text.h"
-#include "platform/filesystem.h"
+#include "base/langtable.h"
+#include "base/text.h"
+#include "base/filesystem.h"
 
 namespace qs {
 

@@ -1,7 +1,7 @@
 #include "projects/naming.h"
 
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 
 namespace qs {
 

@@ -28,6 +28,14 @@ struct TSpiderOptions {
   std::string maxPages = "1";      // digits only
 };
 
+// The record and options the wizards fill in and hand to the site import, which fills in
+// each page's title, description and keywords: one of them, shared by both wizards, the
+// import monitor and Update meta info.
+struct TWizardHandOff {
+  TNewProjectRecord newProject;
+  TSpiderOptions spiderOptions;
+};
+
 enum class TAddChoice { JustAdd, JustAddImport, AddImportManual, AddImportAuto };
 
 inline bool Imports(TAddChoice c) {

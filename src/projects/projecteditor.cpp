@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "app/clock.h"
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/clock.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "engines/enginecatalogue.h"
-#include "indexnow/indexnowkey.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "platform/regional.h"
 #include "projects/history.h"
 #include "projects/naming.h"
@@ -479,33 +478,8 @@ void TProjectEditor::CreateProject(const TNewProjectRecord& record) {
   SelectProject(IndexOfProject(record.listedName));
 }
 
-// ---- IndexNow ------------------------------------------------------------------------------
-
-std::string TProjectEditor::PasswordProblem() {
-  if (!ProjectLoaded()) return {};
-  bool sendsKeys = false;
-  if (databaseChoice_ != TDatabaseChoice::CustomOnly)
-    sendsKeys = keyFieldUse_.SendsKeys(state_.folder.Path(kMainTableFile));
-  if (!sendsKeys && databaseChoice_ != TDatabaseChoice::MainOnly)
-    sendsKeys = keyFieldUse_.SendsKeys(state_.folder.Path(kCustomTableFile));
-  return sendsKeys ? IndexNowKeyProblem(Text("password"), state_.languageTable) : std::string();
-}
-
-std::string TProjectEditor::GenerateDomainKey() {
-  if (state_.currentDomain.empty()) return {};
-  const TDomainKeys keys = ReadDomainKeys(state_.folder, state_.currentDomain);
-  if (keys.keyless.empty()) {
-    dialogs_.Message(Lookup("indexnowallkeyed"), TMsgDlgType::Information);
-    return {};
-  }
-  std::string names;
-  for (const std::string& listed : keys.keyless) names += "\n" + listed;
-  if (!dialogs_.Ask(Lookup("indexnowgenerateask") + names)) return {};
-  const std::string key = qs::GenerateIndexNowKey();
-  WriteKeyIntoKeyless(state_.folder, state_.currentDomain, key);
-  if (ProjectLoaded() && Text("password").empty())
-    texts_[static_cast<size_t>(KeyIndex(kEditorTextKeys, "password"))] = key;
-  return key;
+void TProjectEditor::TakeStoredText(std::string_view key, std::string value) {
+  texts_[static_cast<size_t>(KeyIndex(kEditorTextKeys, key))] = std::move(value);
 }
 
 }  // namespace qs

@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "indexnow/sitekeys.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "projects/domainstore.h"
 #include "projects/newproject.h"
 
@@ -135,14 +134,9 @@ class TProjectEditor {
   void CreateDomain(const TNewProjectRecord& record);
   void CreateProject(const TNewProjectRecord& record);
 
-  // ---- IndexNow: a project's password is its key
-  // What the password field tells: why the engines would refuse the key, when the engine
-  // tables the project submits to send keys; otherwise an empty text.
-  std::string PasswordProblem();
-  // Generate: after the question naming them, writes a new key into every project of the
-  // current domain that has no password (the loaded one shows it). Gives the key written, or
-  // an empty text when nothing was written (no such project, or the answer was No).
-  std::string GenerateDomainKey();
+  // A value another writer has just stored in the loaded project's file: the field shows it,
+  // nothing is written.
+  void TakeStoredText(std::string_view key, std::string value);
 
   // ---- hooks for the meta tags and the scheduler
   std::function<void()> OnProjectLoaded;  // the meta tag selections of the loaded project
@@ -181,7 +175,6 @@ class TProjectEditor {
   std::vector<std::string> rankingKeywords_;
   std::vector<std::string> history_;
   bool deleting_ = false;  // while deleting, a project that cannot be loaded is no error
-  TKeyFieldUse keyFieldUse_;
 };
 
 }  // namespace qs

@@ -1,6 +1,6 @@
 #include "projects/projectkeys.h"
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "platform/regional.h"
 
 namespace qs {

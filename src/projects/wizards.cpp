@@ -1,7 +1,7 @@
 #include "projects/wizards.h"
 
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "projects/naming.h"
 
 namespace qs {
@@ -18,7 +18,7 @@ void TWizard::SetContact(TContactData contact) {
 }
 
 void TWizard::Reset() {
-  state_.spiderOptions = TSpiderOptions{};
+  handOff_.spiderOptions = TSpiderOptions{};
   step_ = 1;
   choice_ = TAddChoice::JustAdd;
 }
@@ -51,7 +51,7 @@ bool TWizard::Connected() {
 
 void TWizard::HandOff(std::string_view mode) {
   if (importMonitor)
-    importMonitor->StartImport(mode, url_, state_.newProject, state_.spiderOptions);
+    importMonitor->StartImport(mode, url_, handOff_.newProject, handOff_.spiderOptions);
 }
 
 // ---- new domain ---------------------------------------------------------------------------
@@ -63,7 +63,7 @@ std::string TNewDomainWizard::ValidateStep1() const {
 }
 
 bool TNewDomainWizard::Add() {
-  TNewProjectRecord& record = state_.newProject;
+  TNewProjectRecord& record = handOff_.newProject;
   record.contact = contact_;
   const std::string domain = DomainNameOf(url_);
   try {
@@ -137,7 +137,7 @@ std::string TNewProjectWizard::ValidateStep1() const {
 }
 
 bool TNewProjectWizard::Add() {
-  TNewProjectRecord& record = state_.newProject;
+  TNewProjectRecord& record = handOff_.newProject;
   record.title.clear();
   record.description.clear();
   record.keywords.clear();

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "projects/newproject.h"
 #include "projects/projecteditor.h"
 
@@ -17,8 +17,11 @@ inline constexpr size_t kContactFieldLimit = 60;
 
 class TWizard {
  public:
-  TWizard(TAppState& state, TProjectEditor& editor, IDialogs& dialogs)
-      : state_(state), editor_(editor), dialogs_(dialogs) {}
+  TWizard(TAppState& state, TWizardHandOff& handOff, TProjectEditor& editor, IDialogs& dialogs)
+      : state_(state), handOff_(handOff), editor_(editor), dialogs_(dialogs) {}
+
+  // The record the last Add() filled in (its listed name, ...).
+  const TNewProjectRecord& Record() const { return handOff_.newProject; }
   virtual ~TWizard() = default;
 
   // Step 1. The setters keep a field within its limit (100 for the URL, 60 for the others).
@@ -36,7 +39,7 @@ class TWizard {
   TAddChoice Choice() const { return choice_; }
   void SetChoice(TAddChoice choice) { choice_ = choice; }
   bool SpiderOptionsEnabled() const { return Imports(choice_); }
-  TSpiderOptions& SpiderOptions() { return state_.spiderOptions; }
+  TSpiderOptions& SpiderOptions() { return handOff_.spiderOptions; }
 
   // Adds the domain or project the chosen way. False when the wizard stays open (no
   // connection for an importing choice, a name that cannot be used); true when it closes.
@@ -55,6 +58,7 @@ class TWizard {
   std::string Lookup(std::string_view key) const { return state_.languageTable.Lookup(key); }
 
   TAppState& state_;
+  TWizardHandOff& handOff_;
   TProjectEditor& editor_;
   IDialogs& dialogs_;
   std::string url_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 
 namespace qs {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/errors.h"
-#include "app/text.h"
-#include "platform/filesystem.h"
+#include "base/errors.h"
+#include "base/text.h"
+#include "base/filesystem.h"
 #include "store/storelock.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 #include "platform/regional.h"
 
 namespace qs {

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "platform/regional.h"
 
 namespace qs {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 #include "ranking/rankhistory.h"
 
 namespace qs {

@@ -1,6 +1,6 @@
 #include "ranking/rankpage.h"
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace qs {
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <exception>
 
-#include "app/clock.h"
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/clock.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "net/connectionsettings.h"
 #include "net/receivelimits.h"
 #include "ranking/rankengine.h"

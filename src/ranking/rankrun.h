@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/appfolder.h"
-#include "app/dialogs.h"
-#include "app/langtable.h"
+#include "base/appfolder.h"
+#include "base/dialogs.h"
+#include "base/langtable.h"
 #include "net/httpcli.h"
 #include "platform/internetconnection.h"
 #include "ranking/rankenginelist.h"

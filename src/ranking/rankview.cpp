@@ -1,6 +1,6 @@
 #include "ranking/rankview.h"
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace qs {
 

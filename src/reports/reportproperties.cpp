@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "store/biginifile.h"
 
 namespace qs {

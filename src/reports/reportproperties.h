@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/appfolder.h"
-#include "app/appstate.h"
+#include "base/appfolder.h"
+#include "reports/reportsettings.h"
 
 namespace qs {
 

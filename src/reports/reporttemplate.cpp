@@ -1,9 +1,9 @@
 #include "reports/reporttemplate.h"
 
-#include "app/clock.h"
-#include "app/errors.h"
-#include "app/text.h"
-#include "platform/filesystem.h"
+#include "base/clock.h"
+#include "base/errors.h"
+#include "base/text.h"
+#include "base/filesystem.h"
 #include "platform/regional.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
@@ -154,22 +154,23 @@ void TReportWriter::Write(const std::string& path, const TTemplatePieces& pieces
   file.Commit();
 }
 
-std::string TReportWriter::WriteReport(const RunEntry& entry, const std::vector<ActivityRow>& rows,
+std::string TReportWriter::WriteReport(const std::string& domain, const std::string& listedName,
+                                       const TReportHead& run, size_t rowCount,
+                                       const std::function<TReportRow(size_t)>& rowAt,
                                        const QDate& day) const {
   const TTemplatePieces pieces = TReportTemplate::Cut(TReportTemplate::ReadTemplate(settings_.templateFile));
-  const std::string key = ProjectKeyOf(entry.project);
-  TBiggerIniFile project(TDomainStore(folder_).ProjectFile(entry.domain, key));
+  const std::string key = ProjectKeyOf(listedName);
+  TBiggerIniFile project(TDomainStore(folder_).ProjectFile(domain, key));
   auto value = [&](std::string_view k) { return project.ReadText(key, k, ""); };
-  TReportHead head{entry.lines[kStatusLine], entry.lines[kKindsLine], entry.lines[kTotalLine],
-                   entry.lines[kOkLine],     entry.lines[kFailedLine], entry.lines[kTimeoutLine],
-                   entry.DisplayText(),      value("url"),             value("title"),
-                   value("description"),     value("key1"),            value("catagory")};
+  TReportHead head = run;
+  head.webUrl = value("url");
+  head.webTitle = value("title");
+  head.webDesc = value("description");
+  head.webKeys = value("key1");
+  head.webCat = value("catagory");
   project.Close();
-  const std::string path = ReportPath(entry.domain, key, day);
-  Write(path, pieces, head, rows.size(), [&rows](size_t i) {
-    const ActivityRow& r = rows[i];
-    return TReportRow{r.engine, r.url, r.result, r.date, r.type, r.count};
-  });
+  const std::string path = ReportPath(domain, key, day);
+  Write(path, pieces, head, rowCount, rowAt);
   return path;
 }
 

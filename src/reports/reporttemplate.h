@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/appfolder.h"
-#include "app/appstate.h"
-#include "app/langtable.h"
-#include "submit/runentry.h"
+#include "base/appfolder.h"
+#include "base/langtable.h"
+#include "reports/reportsettings.h"
 
 namespace qs {
 
@@ -80,10 +79,13 @@ class TReportWriter {
   std::string ReportPath(const std::string& domain, const std::string& projectKey,
                          const QDate& day) const;
 
-  // Writes the report of the entry with its rows, replacing a report of the same day, and
-  // returns its path. Throws IoError when the template cannot be read or the file written.
-  std::string WriteReport(const RunEntry& entry, const std::vector<ActivityRow>& rows,
-                          const QDate& day) const;
+  // Writes the report of a run of the project `listedName` of `domain` with `rowCount`
+  // rows, replacing a report of the same day, and returns its path. The head's run values
+  // are `run`'s; its web site values come from the project file. Throws IoError when the
+  // template cannot be read or the file written.
+  std::string WriteReport(const std::string& domain, const std::string& listedName,
+                          const TReportHead& run, size_t rowCount,
+                          const std::function<TReportRow(size_t)>& rowAt, const QDate& day) const;
 
   // Writes the sample report of fifty rows to \testreport.htm and returns its path.
   std::string WritePreview() const;

@@ -5,8 +5,8 @@
 #include <exception>
 #include <optional>
 
-#include "app/errors.h"
-#include "platform/filesystem.h"
+#include "base/errors.h"
+#include "base/filesystem.h"
 #include "platform/regional.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"

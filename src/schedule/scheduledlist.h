@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 
 namespace qs {
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "app/clock.h"
-#include "app/settings.h"
+#include "base/clock.h"
+#include "store/settings.h"
 #include "platform/internetconnection.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"

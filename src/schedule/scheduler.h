@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "net/connectionsettings.h"
 #include "net/webconnect.h"
 #include "platform/autostart.h"

@@ -1,8 +1,7 @@
 #include "schedule/zedraautostart.h"
 
-#include <QCoreApplication>
-
-#include "app/text.h"
+#include "base/text.h"
+#include "platform/desktop.h"
 
 namespace qs {
 
@@ -16,7 +15,7 @@ TZedraAutostart::TZedraAutostart(const std::string& applicationTitle, TAutostart
       executable_(std::move(executable)),
       arguments_(std::move(arguments)),
       appName_(applicationTitle + "#Autostart") {
-  if (executable_.empty()) executable_ = QCoreApplication::applicationFilePath().toStdString();
+  if (executable_.empty()) executable_ = ProgramPath();
 }
 
 void TZedraAutostart::ApplyProgramSettings() {

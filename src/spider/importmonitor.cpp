@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "net/connectionsettings.h"
 #include "net/queuedcall.h"
 #include "net/receivelimits.h"
@@ -24,8 +24,9 @@ constexpr qint64 kSliceMilliseconds = 5;
 
 }  // namespace
 
-TImportMonitor::TImportMonitor(TAppState& state, TProjectEditor& editor, IDialogs& dialogs)
+TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProjectEditor& editor, IDialogs& dialogs)
     : state_(state),
+      handOff_(handOff),
       editor_(editor),
       dialogs_(dialogs),
       http_(std::make_unique<THttpCli>()),
@@ -51,8 +52,8 @@ void TImportMonitor::StartImport(std::string_view mode, const std::string& start
                                  const TNewProjectRecord& record, const TSpiderOptions& options) {
   const auto parsed = ParseImportMode(mode);
   if (!parsed) throw std::invalid_argument("Unknown import mode \"" + std::string(mode) + "\"");
-  if (&record != &state_.newProject) state_.newProject = record;
-  if (&options != &state_.spiderOptions) state_.spiderOptions = options;
+  if (&record != &handOff_.newProject) handOff_.newProject = record;
+  if (&options != &handOff_.spiderOptions) handOff_.spiderOptions = options;
   mode_ = *parsed;
   startUrl_ = startUrl;
   if (OnShow) OnShow();
@@ -184,7 +185,7 @@ void TImportMonitor::PageReceived() {
   links_ = ExtractLinks(page);
   nextLink_ = 0;
   log_.Add(texts_.checking, true);
-  const TSpiderLimits limits = SpiderLimits(state_.spiderOptions);
+  const TSpiderLimits limits = SpiderLimits(handOff_.spiderOptions);
   levelsDeep_ = limits.levelsDeep;
   maxPages_ = limits.maxPages;
   CheckLinks(generation_);
@@ -207,7 +208,7 @@ void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
     if (!onDomain) {
       problem = "There is no domain \"" + DomainNameOf(url) + "\".";
     } else {
-      TNewProjectRecord& record = state_.newProject;
+      TNewProjectRecord& record = handOff_.newProject;
       record.url = url;
       record.domain = DomainNameOf(url);
       record.listedName = listed;
@@ -237,7 +238,7 @@ void TImportMonitor::CheckLinks(uint64_t generation) {
     QElapsedTimer slice;
     slice.start();
     const std::string& base = tree_.Node(*current_).url;
-    const std::string& filter = state_.spiderOptions.extensions;
+    const std::string& filter = handOff_.spiderOptions.extensions;
     while (nextLink_ < links_.size()) {
       std::string url = ResolveLink(links_[nextLink_++], base);
       if (!url.empty() && tree_.Count() < static_cast<size_t>(std::max(maxPages_, 0)) &&
@@ -286,7 +287,7 @@ bool TImportMonitor::OnDomainOf(const std::string& url) {
 }
 
 void TImportMonitor::TakeRecordUrl(const std::string& url) {
-  TNewProjectRecord& record = state_.newProject;
+  TNewProjectRecord& record = handOff_.newProject;
   record.url = url;
   record.domain = DomainNameOf(url);
   record.listedName = ListedNameOf(url);
@@ -315,7 +316,7 @@ bool TImportMonitor::LinkClicked(size_t node, std::string_view href) {
 bool TImportMonitor::AddLink(size_t node) {
   const std::string url = tree_.Node(node).url;
   TakeRecordUrl(url);
-  TNewProjectRecord& record = state_.newProject;
+  TNewProjectRecord& record = handOff_.newProject;
   if (!OnDomainOf(url) || editor_.IndexOfProject(record.listedName) >= 0) return false;
   record.title = LineValue(node, kTitleLine, texts_.title);
   record.description = LineValue(node, kDescriptionLine, texts_.description);
@@ -328,7 +329,7 @@ bool TImportMonitor::AddLink(size_t node) {
 bool TImportMonitor::UpdateLink(size_t node) {
   const std::string url = tree_.Node(node).url;
   TakeRecordUrl(url);
-  const std::string listed = state_.newProject.listedName;
+  const std::string listed = handOff_.newProject.listedName;
   // Only a page that is a project of its domain is updated: writing the values for any
   // other page would leave a project file that no project list names.
   if (!OnDomainOf(url)) return false;

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "net/httpcli.h"
 #include "projects/newproject.h"
 #include "projects/projecteditor.h"
@@ -39,7 +39,8 @@ class TImportMonitor : public IImportHandOff {
  public:
   // The monitor works on the shared new project record and spider options of `state`, and
   // on the main window's project list through `editor`.
-  TImportMonitor(TAppState& state, TProjectEditor& editor, IDialogs& dialogs);
+  TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProjectEditor& editor,
+                 IDialogs& dialogs);
   ~TImportMonitor() override;
   TImportMonitor(const TImportMonitor&) = delete;
   TImportMonitor& operator=(const TImportMonitor&) = delete;
@@ -120,6 +121,7 @@ class TImportMonitor : public IImportHandOff {
   std::string LineValue(size_t node, TImportLine line, const std::string& caption) const;
 
   TAppState& state_;
+  TWizardHandOff& handOff_;
   TProjectEditor& editor_;
   IDialogs& dialogs_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace qs {
 

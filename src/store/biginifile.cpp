@@ -5,9 +5,9 @@
 #include <exception>
 #include <limits>
 
-#include "app/errors.h"
-#include "app/text.h"
-#include "platform/filesystem.h"
+#include "base/errors.h"
+#include "base/text.h"
+#include "base/filesystem.h"
 #include "store/unclosedstores.h"
 
 namespace qs {

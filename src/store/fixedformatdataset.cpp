@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/errors.h"
-#include "app/text.h"
-#include "platform/filesystem.h"
+#include "base/errors.h"
+#include "base/text.h"
+#include "base/filesystem.h"
 
 namespace qs {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace qs {
 

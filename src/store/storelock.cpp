@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace qs {
 namespace {

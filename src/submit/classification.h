@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 
 namespace qs {
 

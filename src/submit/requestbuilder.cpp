@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "engines/categories.h"
 #include "platform/regional.h"
 #include "projects/domainstore.h"

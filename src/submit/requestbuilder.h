@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 #include "engines/categories.h"
 #include "store/inisnapshot.h"
 

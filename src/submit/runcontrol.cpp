@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/clock.h"
-#include "app/settings.h"
+#include "base/clock.h"
+#include "store/settings.h"
 #include "engines/enginecatalogue.h"
 #include "net/httpcli.h"
 #include "net/queuedcall.h"
@@ -13,7 +13,7 @@
 #include "platform/regional.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
-#include "reports/reporttemplate.h"
+#include "submit/runreport.h"
 #include "store/biginifile.h"
 #include "submit/classification.h"
 #include "submit/submithistory.h"
@@ -37,10 +37,11 @@ struct TRunControl::TLiveRequest {
   QBuffer body;
 };
 
-TRunControl::TRunControl(TAppState& state, TEngineCatalogue& catalogue,
+TRunControl::TRunControl(TAppState& state, const TReportSettings& report, TEngineCatalogue& catalogue,
                          TConnectionSettings& connection, IDialogs& dialogs,
                          IInternetConnection& internet)
     : state_(state),
+      report_(report),
       catalogue_(catalogue),
       connection_(connection),
       dialogs_(dialogs),
@@ -474,8 +475,8 @@ void TRunControl::CompletionActions(RunEntry& entry) {
             [&] {
               if (!entry.report) return;
               // The history line then says no report was written if this throws.
-              reportPath = TReportWriter(state_.folder, state_.languageTable, state_.report)
-                               .WriteReport(entry, rows_, today);
+              reportPath = WriteRunReport(TReportWriter(state_.folder, state_.languageTable, report_),
+                                          entry, rows_, today);
               if (OnReportWritten) OnReportWritten(reportPath);
             }) &&
       write(TCompletionStep::History, [&] {

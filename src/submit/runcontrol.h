@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "net/connectionsettings.h"
+#include "reports/reportsettings.h"
 #include "submit/requestbuilder.h"
 #include "submit/runqueue.h"
 
@@ -40,7 +41,7 @@ struct TRunButtons {
 
 class TRunControl {
  public:
-  TRunControl(TAppState& state, TEngineCatalogue& catalogue, TConnectionSettings& connection,
+  TRunControl(TAppState& state, const TReportSettings& report, TEngineCatalogue& catalogue, TConnectionSettings& connection,
               IDialogs& dialogs, IInternetConnection& internet);
   ~TRunControl();
   TRunControl(const TRunControl&) = delete;
@@ -135,6 +136,7 @@ class TRunControl {
   void ClearRows();
 
   TAppState& state_;
+  const TReportSettings& report_;
   TEngineCatalogue& catalogue_;
   TConnectionSettings& connection_;
   IDialogs& dialogs_;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/appfolder.h"
-#include "app/langtable.h"
+#include "base/appfolder.h"
+#include "base/langtable.h"
 #include "submit/runentry.h"
 
 namespace qs {

@@ -1,6 +1,6 @@
 #include "submit/submithistory.h"
 
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "platform/regional.h"
 #include "projects/domainstore.h"
 #include "projects/history.h"

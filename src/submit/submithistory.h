@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/appfolder.h"
-#include "app/langtable.h"
+#include "base/appfolder.h"
+#include "base/langtable.h"
 
 namespace qs {
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <array>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 #include "submit/runcontrol.h"
 
 namespace qs {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 
 class QObject;
 

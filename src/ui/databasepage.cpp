@@ -9,7 +9,8 @@
 namespace qs {
 
 TDatabasePage::TDatabasePage(TSummit& summit, IDialogs& dialogs, TPublicKey updateKey, QWidget* parent)
-    : QWidget(parent), summit_(summit), update_(std::make_unique<TDatabaseUpdate>(summit, dialogs, updateKey)) {
+    : QWidget(parent), summit_(summit), update_(std::make_unique<TDatabaseUpdate>(summit.state, summit.catalogue, dialogs, updateKey)) {
+  update_->OnReloadLists = [&summit] { summit.ReloadLists(); };
   setObjectName(QStringLiteral("DatabasePage"));
   TEngineCatalogue& catalogue = summit_.catalogue;
   main_ = new TEngineTablePanel(catalogue, catalogue.EnginesTable, dialogs, "MainDatabase");

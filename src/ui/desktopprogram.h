@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 
 namespace qs {
 

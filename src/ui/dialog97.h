@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 
 class QLabel;
 

@@ -6,7 +6,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 #include "store/sdfdataset.h"
 
 namespace qs {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
-#include "app/langtable.h"
+#include "base/dialogs.h"
+#include "base/langtable.h"
 #include "engines/enginecatalogue.h"
 
 class QComboBox;

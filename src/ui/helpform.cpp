@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "app/windowtexts.h"
 
 namespace qs {

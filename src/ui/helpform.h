@@ -6,8 +6,8 @@
 #include <QMainWindow>
 #include <string>
 
-#include "app/appfolder.h"
-#include "app/langtable.h"
+#include "base/appfolder.h"
+#include "base/langtable.h"
 
 class QMenu;
 class QTextBrowser;

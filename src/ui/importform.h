@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 #include "spider/importmonitor.h"
 
 class QLCDNumber;

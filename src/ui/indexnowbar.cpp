@@ -10,7 +10,7 @@
 
 #include "indexnow/indexnowkey.h"
 #include "net/connectionsettings.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "ui/uierrors.h"
 
 namespace qs {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "indexnow/indexnowcheck.h"
 
 class QLabel;

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/settings.h"
-#include "platform/filesystem.h"
+#include "store/settings.h"
+#include "base/filesystem.h"
 #include "platform/skin.h"
 #include "ui/applytable.h"
 #include "ui/dialog97.h"
@@ -70,8 +70,9 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
       trayAvailable_(options.systemTray ? options.systemTray : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
       connection_(folder),
       editor_(summit_.state, *dialogs_),
-      newDomainModel_(summit_.state, editor_, *dialogs_),
-      newProjectModel_(summit_.state, editor_, *dialogs_) {
+      editorKeys_(summit_.state, editor_, *dialogs_),
+      newDomainModel_(summit_.state, summit_.handOff, editor_, *dialogs_),
+      newProjectModel_(summit_.state, summit_.handOff, editor_, *dialogs_) {
   setObjectName(QStringLiteral("Form1"));
   summit_.state.versionSuffix = std::string(kVersionSuffix);
   setWindowIcon(QIcon(Q(folder.Path("\\icon.ico"))));
@@ -80,12 +81,12 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
     ownDialog_->OnHelp = [this](int context) { OpenHelp(std::string(HelpFileForContext(context))); };
   }
   RunStartup(options.splash);
-  run_ = std::make_unique<TRunControl>(summit_.state, summit_.catalogue, connection_, *dialogs_, *internet_);
-  import_ = std::make_unique<TImportMonitor>(summit_.state, editor_, *dialogs_);
+  run_ = std::make_unique<TRunControl>(summit_.state, summit_.report, summit_.catalogue, connection_, *dialogs_, *internet_);
+  import_ = std::make_unique<TImportMonitor>(summit_.state, summit_.handOff, editor_, *dialogs_);
   metaEditor_ = std::make_unique<TMetaEditor>(summit_.state, summit_.metaCatalogue);
   metaHtmlEditor_ = std::make_unique<TMetaHtmlEditor>(summit_.state, summit_.metaCatalogue,
                                                       *dialogs_, *internet_);
-  doorway_ = std::make_unique<TDoorwayPage>(summit_.state, summit_.metaCatalogue, *dialogs_);
+  doorway_ = std::make_unique<TDoorwayPage>(summit_.state, summit_.doorway, summit_.metaCatalogue, *dialogs_);
   newDomainModel_.importMonitor = import_.get();
   newProjectModel_.importMonitor = import_.get();
   summit_.AttachScheduler(*run_, connection_, *internet_, *dialogs_,
@@ -216,7 +217,7 @@ void TForm1::BuildWindow() {
 
   pages_ = new QStackedWidget(splitter);
   pageWidgets_.resize(8);
-  projectsPage_ = new TProjectsPage(editor_, *dialogs_, summit_.state);
+  projectsPage_ = new TProjectsPage(editor_, editorKeys_, *dialogs_, summit_.state);
   pageWidgets_[int(TPage::Projects)] = projectsPage_;
   submitPage_ = new TSubmitPage(*run_, Scheduler(), editor_, summit_.manualEngines, *dialogs_);
   connect(submitPage_, &TSubmitPage::progressChanged, this, &TForm1::ShowProgress);
@@ -235,7 +236,7 @@ void TForm1::BuildWindow() {
   pageWidgets_[int(TPage::MetaTags)] = metaTagsPage_;
   doorwaysPage_ = new TDoorwaysPage(*doorway_, editor_, summit_.state, *dialogs_);
   pageWidgets_[int(TPage::Doorways)] = doorwaysPage_;
-  reportsPage_ = new TReportsPage(summit_.state, editor_, *dialogs_);
+  reportsPage_ = new TReportsPage(summit_.state, summit_.report, editor_, *dialogs_);
   pageWidgets_[int(TPage::Reports)] = reportsPage_;
   databasePage_ = new TDatabasePage(summit_, *dialogs_, updateKey_);
   connect(databasePage_, &TDatabasePage::dataUpdated, this, [this] {
@@ -557,7 +558,7 @@ void TForm1::OpenNewProject() {
 
 void TForm1::UpdateMetaInfo() {
   Guarded(*dialogs_, [&] {
-    qs::UpdateMetaInfo(summit_.state, editor_.Text("url"), *dialogs_, *internet_, *import_);
+    qs::UpdateMetaInfo(summit_.state, summit_.handOff, editor_.Text("url"), *dialogs_, *internet_, *import_);
   });
 }
 

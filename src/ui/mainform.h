@@ -19,6 +19,7 @@
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
 #include "platform/signature.h"
+#include "indexnow/editorkeys.h"
 #include "projects/projecteditor.h"
 #include "projects/wizards.h"
 #include "schedule/scheduler.h"
@@ -184,6 +185,7 @@ class TForm1 : public QMainWindow {
   std::function<bool()> trayAvailable_;
   TConnectionSettings connection_;
   TProjectEditor editor_;
+  TEditorKeys editorKeys_;
   std::unique_ptr<TRunControl> run_;
   std::unique_ptr<TImportMonitor> import_;
   std::unique_ptr<TMetaEditor> metaEditor_;

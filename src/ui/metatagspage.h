@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "metatags/metaeditor.h"
 #include "metatags/metahtmleditor.h"
 #include "projects/projecteditor.h"

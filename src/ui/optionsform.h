@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/dialogs.h"
-#include "app/langtable.h"
+#include "base/dialogs.h"
+#include "base/langtable.h"
 #include "net/connectionsettings.h"
 
 class QCheckBox;

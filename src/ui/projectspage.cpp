@@ -54,9 +54,9 @@ QLabel* Caption(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TProjectsPage::TProjectsPage(TProjectEditor& editor, IDialogs& dialogs, const TAppState& state,
+TProjectsPage::TProjectsPage(TProjectEditor& editor, TEditorKeys& keys, IDialogs& dialogs, const TAppState& state,
                              QWidget* parent)
-    : QWidget(parent), editor_(editor), dialogs_(dialogs), state_(state) {
+    : QWidget(parent), editor_(editor), keys_(keys), dialogs_(dialogs), state_(state) {
   setObjectName(QStringLiteral("ProjectsPage"));
   panels_ = new QToolBox(this);
   panels_->setObjectName(QStringLiteral("ProjectPanels"));
@@ -115,7 +115,7 @@ QWidget* TProjectsPage::BuildInformation() {
       indexNow_->key = [this] { return editor_.Text("password"); };
       indexNow_->siteUrl = [this] { return editor_.Text("url"); };
       indexNow_->generate = [this] {
-        if (editor_.GenerateDomainKey().empty()) return;
+        if (keys_.GenerateDomainKey().empty()) return;
         Refresh();
       };
       grid->addWidget(indexNow_, row, 1, 1, 2);
@@ -264,7 +264,7 @@ void TProjectsPage::TextEdited(const std::string& key, const QString& text) {
 
 void TProjectsPage::RefreshPasswordProblem() {
   std::string problem;
-  Guarded(dialogs_, [&] { problem = editor_.PasswordProblem(); });
+  Guarded(dialogs_, [&] { problem = keys_.PasswordProblem(); });
   passwordProblem_->setText(Q(problem));
   passwordProblem_->setVisible(!problem.empty());
   texts_.at("password")->setToolTip(Q(problem));

@@ -7,8 +7,9 @@
 #include <map>
 #include <string>
 
-#include "app/dialogs.h"
-#include "app/langtable.h"
+#include "base/dialogs.h"
+#include "base/langtable.h"
+#include "indexnow/editorkeys.h"
 #include "projects/projecteditor.h"
 
 class QCheckBox;
@@ -32,7 +33,7 @@ enum class TProjectPanel { Information, Options, Schedule, History };
 class TProjectsPage : public QWidget {
   Q_OBJECT
  public:
-  TProjectsPage(TProjectEditor& editor, IDialogs& dialogs, const TAppState& state,
+  TProjectsPage(TProjectEditor& editor, TEditorKeys& keys, IDialogs& dialogs, const TAppState& state,
                 QWidget* parent = nullptr);
 
   // Shows the editor's fields, options, schedule, counters and history as they now are.
@@ -63,6 +64,7 @@ class TProjectsPage : public QWidget {
   void RefreshPasswordProblem();
 
   TProjectEditor& editor_;
+  TEditorKeys& keys_;
   IDialogs& dialogs_;
   const TAppState& state_;
   bool loading_ = false;

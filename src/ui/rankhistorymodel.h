@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <array>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 #include "ranking/rankhistorylist.h"
 
 namespace qs {

@@ -18,7 +18,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "platform/desktop.h"
 #include "platform/regional.h"
 #include "projects/domainstore.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
 #include "projects/projecteditor.h"

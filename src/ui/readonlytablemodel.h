@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 
 namespace qs {
 

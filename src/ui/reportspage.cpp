@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/desktop.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "projects/history.h"
 #include "reports/reporttemplate.h"
 #include "ui/readonlytablemodel.h"
@@ -35,13 +35,13 @@ QSpinBox* Spin(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TReportsPage::TReportsPage(TAppState& state, TProjectEditor& editor, IDialogs& dialogs,
+TReportsPage::TReportsPage(TAppState& state, TReportSettings& report, TProjectEditor& editor, IDialogs& dialogs,
                            QWidget* parent)
     : QWidget(parent),
       state_(state),
       editor_(editor),
       dialogs_(dialogs),
-      properties_(state.folder, state.report) {
+      properties_(state.folder, report) {
   setObjectName(QStringLiteral("ReportsPage"));
   pickFile = [this](const QString& title, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(this, title, folder, filter);
@@ -156,7 +156,7 @@ void TReportsPage::SaveProperties() {
 
 void TReportsPage::Preview() {
   Guarded(dialogs_, [&] {
-    const std::string path = TReportWriter(state_.folder, state_.languageTable, state_.report).WritePreview();
+    const std::string path = TReportWriter(state_.folder, state_.languageTable, properties_.Values()).WritePreview();
     OpenWithDefaultHandler(path);
   });
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "projects/projecteditor.h"
 #include "reports/reportproperties.h"
 
@@ -30,7 +30,7 @@ class TReadOnlyTableModel;
 class TReportsPage : public QWidget {
   Q_OBJECT
  public:
-  TReportsPage(TAppState& state, TProjectEditor& editor, IDialogs& dialogs,
+  TReportsPage(TAppState& state, TReportSettings& report, TProjectEditor& editor, IDialogs& dialogs,
                QWidget* parent = nullptr);
 
   void ApplyTable(const TLanguageTable& table);

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "engines/manuallist.h"
 #include "projects/projecteditor.h"
 #include "schedule/scheduler.h"

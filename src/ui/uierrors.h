@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 
 namespace qs {
 

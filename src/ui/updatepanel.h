@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 #include "engines/databaseupdate.h"
 
 class QLabel;

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 #include "projects/wizards.h"
 
 class QButtonGroup;

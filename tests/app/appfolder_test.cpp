@@ -1,5 +1,5 @@
 // The application folder: which folder is used, and how stored paths become full paths.
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "support/tempfolder.h"
 
 namespace qs {

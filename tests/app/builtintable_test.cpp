@@ -1,7 +1,7 @@
 // The built-in English language table: the texts that the rest of the program shows, composes
 // or compares word for word, and the order and uniqueness of the table's keys.
-#include "app/langtable.h"
-#include "app/text.h"
+#include "base/langtable.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What the message dialog decides: captions, buttons, results and the layout.
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Lookup, loading table files, the start-up replacement and the language switch.
-#include "app/langtable.h"
+#include "base/langtable.h"
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "support/tempfolder.h"
 
 namespace qs {

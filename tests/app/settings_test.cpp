@@ -1,12 +1,12 @@
 // The settings file's keys, types and defaults.
-#include "app/settings.h"
+#include "store/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/clock.h"
-#include "app/errors.h"
+#include "base/clock.h"
+#include "base/errors.h"
 #include "support/tempfolder.h"
 
 namespace qs {

@@ -1,6 +1,8 @@
-// The start-up preparation: step order and captions, what each step loads, and how a
-// failing step stops the rest.
+// The start-up preparation: step order and captions, what each step loads (its own work and
+// what the subsystems plug in), and how a failing step stops the rest.
 #include "app/startup.h"
+
+#include "app/summit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "support/tempfolder.h"
 
 namespace qs {
@@ -16,17 +18,17 @@ namespace {
 
 class StartupTest : public ::testing::Test {
  protected:
-  StartupTest() { state.folder = dir.AppFolder(); }
-
   bool RunStartup() {
     TStartup startup(state, answers);
+    summit.PlugStartup(startup);
     for (auto& [step, action] : plugged) startup.Add(step, action);
     startup.OnCaption = [this](const std::string& c) { captions.push_back(c); };
     return startup.Run();
   }
 
   test::TempFolder dir;
-  TAppState state;
+  TSummit summit{dir.AppFolder()};
+  TAppState& state = summit.state;
   TScriptedAnswerer answers;
   std::vector<std::string> captions;
   std::vector<std::pair<TStartupStep, TStartup::Action>> plugged;
@@ -46,8 +48,8 @@ TEST_F(StartupTest, AnEmptyFolderGivesEveryDefault) {
   EXPECT_TRUE(state.domains.empty());
   EXPECT_TRUE(state.projects.empty());
   EXPECT_EQ(state.currentProjectKey, "");
-  EXPECT_EQ(state.report.templateFile, dir.Root() + "/data/domains/report-template.htm");
-  EXPECT_EQ(state.doorway.borderColor, 0x00C0C0C0u);
+  EXPECT_EQ(summit.report.templateFile, dir.Root() + "/data/domains/report-template.htm");
+  EXPECT_EQ(summit.doorway.borderColor, 0x00C0C0C0u);
   EXPECT_TRUE(answers.Calls().empty());
   EXPECT_FALSE(dir.Exists("dfd.ini"));
 }
@@ -96,16 +98,17 @@ TEST_F(StartupTest, LoadsDomainsTheFirstDomainsProjectsAndTheSettings) {
   EXPECT_EQ(state.currentDomain, "Alpha.com");
   EXPECT_EQ(state.projects, (std::vector<std::string>{"/a.htm", "/b/c.htm"}));
   EXPECT_EQ(state.currentProjectKey, "_a.htm");
-  EXPECT_EQ(state.rankingEngines, (std::vector<std::string>{"Engine B", "Engine A"}));
+  ASSERT_EQ(summit.rankEngineList.Count(), 2u);
+  EXPECT_EQ(summit.rankEngineList.Name(0), "Engine A");
   EXPECT_TRUE(state.schedulerFlag);
   EXPECT_EQ(state.caption, "Site Promoter v5.5");
-  EXPECT_EQ(state.report.border, 3);
-  EXPECT_FALSE(state.report.bands);
-  EXPECT_EQ(state.report.templateFile, "/t/r.htm");  // subtemplate wins over templatefile
-  EXPECT_EQ(state.doorway.titleColor, 0x00ABCDEFu);
-  EXPECT_EQ(state.doorway.java, "ON");
-  EXPECT_EQ(state.doorway.header, "<html>");
-  EXPECT_EQ(state.doorway.footer, "");
+  EXPECT_EQ(summit.report.border, 3);
+  EXPECT_FALSE(summit.report.bands);
+  EXPECT_EQ(summit.report.templateFile, "/t/r.htm");  // subtemplate wins over templatefile
+  EXPECT_EQ(summit.doorway.titleColor, 0x00ABCDEFu);
+  EXPECT_EQ(summit.doorway.java, "ON");
+  EXPECT_EQ(summit.doorway.header, "<html>");
+  EXPECT_EQ(summit.doorway.footer, "$copyright");  // the built-in part: no file replaces it
   EXPECT_EQ(state.dbUp, "1/2/2026");
   EXPECT_EQ(state.softUp, "11/10/2026");
 }
@@ -118,7 +121,7 @@ TEST_F(StartupTest, ABadColourStopsTheRestAndIsShown) {
   ASSERT_EQ(answers.Calls().size(), 1u);
   EXPECT_EQ(answers.Calls()[0].type, TMsgDlgType::Error);
   EXPECT_NE(answers.Calls()[0].text.find("black"), std::string::npos);
-  EXPECT_EQ(state.report.border, 4);  // read before the failing key
+  EXPECT_EQ(summit.report.border, 4);  // read before the failing key
   EXPECT_FALSE(engines);
   EXPECT_EQ(captions.back(), "Loading... Doorway settings");
   EXPECT_EQ(state.caption, "Quorvex Summit v5.5");

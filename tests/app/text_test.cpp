@@ -1,5 +1,5 @@
 // Byte-level text helpers.
-#include "app/text.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

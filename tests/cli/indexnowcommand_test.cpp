@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/langtable.h"
+#include "base/langtable.h"
 #include "cli/commandline.h"
 #include "indexnow/indexnowkey.h"
 #include "support/scriptserver.h"

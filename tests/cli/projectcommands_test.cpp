@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "cli/commandline.h"
 #include "support/tempfolder.h"
 

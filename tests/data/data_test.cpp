@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appfolder.h"
-#include "app/langtable.h"
+#include "base/appfolder.h"
+#include "base/langtable.h"
 #include "doorways/doorwaybuilder.h"
 #include "doorways/doorwaypage.h"
 #include "engines/categories.h"
@@ -29,7 +29,8 @@
 #include "support/peers.h"
 #include "support/tempfolder.h"
 #include "reports/reporttemplate.h"
-#include "platform/filesystem.h"
+#include "submit/runreport.h"
+#include "base/filesystem.h"
 #include "submit/runentry.h"
 #include "store/biginifile.h"
 #include "store/sdfdataset.h"
@@ -730,7 +731,7 @@ TEST(DataReport, AWrittenReportPassesTidyAndItsCardsWrap) {
           "Engine", "1"),
       row("Practice FFA 2", "http://127.0.0.1:8080/m2", "Failed", "FFA", "1"),
       row("Practice Network 3", "http://127.0.0.1:8080/m3", "Timeout", "Network", "2500")};
-  const std::string path = TReportWriter(folder, table, settings).WriteReport(entry, rows, QDate(2026, 12, 11));
+  const std::string path = WriteRunReport(TReportWriter(folder, table, settings), entry, rows, QDate(2026, 12, 11));
   EXPECT_NE(ReadFileBytes(path).value_or("").find("Submits to: Engines,FFAs,Networks"), std::string::npos);
   const TidyResult tidy = Tidy(path);
   QS_REQUIRE_TIDY(tidy);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/summit.h"
 #include "support/tempfolder.h"
 
@@ -133,14 +133,15 @@ class DoorwayPageTest : public testing::Test {
               "<head>\n$metatags</head>\n<body bgcolor=\"$pagebg\">$title|$copyright|$hnav</body>");
     state.folder = dir.AppFolder();
     catalogue.Load(state.folder);
-    state.doorway = Defaults();
+    doorway = Defaults();
     dir.Write("data/datam.czc", "");
   }
   test::TempFolder dir;
   TAppState state;
+  TDoorwaySettings doorway;
   TMetaCatalogue catalogue;
   TScriptedAnswerer answers;
-  TDoorwayPage page{state, catalogue, answers};
+  TDoorwayPage page{state, doorway, catalogue, answers};
 };
 
 TEST_F(DoorwayPageTest, PreviewWritesCrLfLinesAndSaveAsCopiesTheLastPreview) {
@@ -158,7 +159,7 @@ TEST_F(DoorwayPageTest, PreviewWritesCrLfLinesAndSaveAsCopiesTheLastPreview) {
   EXPECT_EQ(dir.Read("data/doorways/templates/temp.html"), expected);
   EXPECT_TRUE(answers.Calls().empty());
   EXPECT_TRUE(page.SaveAsEnabled());
-  state.doorway.pageBgColor = 0x00FFFFFF;  // Save As keeps the preview, not the options
+  doorway.pageBgColor = 0x00FFFFFF;  // Save As keeps the preview, not the options
   page.SaveAs(dir.Path("out.html"));
   EXPECT_EQ(dir.Read("out.html"), expected);
 }
@@ -184,7 +185,7 @@ TEST_F(DoorwayPageTest, MissingTemplateStopsThePreviewAndKeepsTheOldOne) {
 }
 
 TEST_F(DoorwayPageTest, SavePropertiesThenStartUpRestoresEverything) {
-  TDoorwaySettings& d = state.doorway;
+  TDoorwaySettings& d = doorway;
   d = {3, 0x00010203, 0x00A0B0C0, 0x00112233, 7, 0, 18, "Times New Roman", 0x00FF0000, 9,
        "Verdana", 0x00008000, "ON", "Head line\r\n$title", "", "one\r\n\r\nthree"};
   page.SaveProperties();
@@ -196,7 +197,7 @@ TEST_F(DoorwayPageTest, SavePropertiesThenStartUpRestoresEverything) {
   TSummit summit(dir.AppFolder());
   TScriptedAnswerer startAnswers;
   summit.Start(startAnswers);  // stops later, at the engine tables this folder lacks
-  const TDoorwaySettings& r = summit.state.doorway;
+  const TDoorwaySettings& r = summit.doorway;
   EXPECT_EQ(r.border, 3);
   EXPECT_EQ(r.borderColor, 0x00010203u);
   EXPECT_EQ(r.pageBgColor, 0x00A0B0C0u);
@@ -226,9 +227,9 @@ TEST_F(DoorwayPageTest, StartUpWithoutFilesGivesTheBuiltInBlocks) {
   TScriptedAnswerer startAnswers;
   summit.Start(startAnswers);
   const TDoorwaySettings builtin = Defaults();
-  EXPECT_EQ(summit.state.doorway.header, "$title");
-  EXPECT_EQ(summit.state.doorway.content, builtin.content);
-  EXPECT_EQ(summit.state.doorway.footer, "$copyright");
+  EXPECT_EQ(summit.doorway.header, "$title");
+  EXPECT_EQ(summit.doorway.content, builtin.content);
+  EXPECT_EQ(summit.doorway.footer, "$copyright");
   EXPECT_EQ(std::count(builtin.content.begin(), builtin.content.end(), '\n'), 5);
 }
 

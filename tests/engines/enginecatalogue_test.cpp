@@ -1,7 +1,7 @@
 // The engine catalogue: type views, counters, the RQZWEB rule, new records, the manual list
 // and the category files.
 #include "engines/enginecatalogue.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QEventLoop>
 #include <limits>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/summit.h"
 #include "engines/categories.h"
 #include "engines/enginefields.h"

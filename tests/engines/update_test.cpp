@@ -2,6 +2,9 @@
 // installation data: the check, the data archive with its signature, the software archive.
 #include "engines/databaseupdate.h"
 
+#include "app/summit.h"
+#include "store/biginifile.h"
+
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -10,9 +13,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/clock.h"
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/clock.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "engines/updatefixture.h"
 #include "engines/updateinfo.h"
 #include "net/tlstrust.h"
@@ -98,7 +101,8 @@ class UpdateTest : public testing::Test {
       summit = std::make_unique<TSummit>(dir.AppFolder());
       EXPECT_TRUE(summit->Start(answerer));
     }
-    update = std::make_unique<TDatabaseUpdate>(*summit, answerer, signer.Key());
+    update = std::make_unique<TDatabaseUpdate>(summit->state, summit->catalogue, answerer, signer.Key());
+    update->OnReloadLists = [this] { summit->ReloadLists(); };
     update->Tree().OnTextChange = [this](TUpdateTree::TChild child, bool progress) {
       if (progress) progressLines.push_back(update->Tree().Child(child).text);
     };
@@ -168,7 +172,8 @@ TEST_F(UpdateTest, TheRequestsGoThroughTheProxy) {
   dir.Write("dfd.ini", ReplaceAll(dir.Read("dfd.ini"), "@PORT@", std::to_string(server->Port())));
   summit = std::make_unique<TSummit>(dir.AppFolder());
   ASSERT_TRUE(summit->Start(answerer));
-  TDatabaseUpdate u(*summit, answerer, signer.Key());
+  TDatabaseUpdate u(summit->state, summit->catalogue, answerer, signer.Key());
+  u.OnReloadLists = [this] { summit->ReloadLists(); };
   QEventLoop loop;
   u.OnFinished = [&](bool) { loop.quit(); };
   u.Update();
@@ -511,7 +516,8 @@ TEST_F(UpdateTest, ASecondUpdateWhileOneRunsChangesNothing) {
            Close()}});
   summit = std::make_unique<TSummit>(dir.AppFolder());
   ASSERT_TRUE(summit->Start(answerer));
-  TDatabaseUpdate u(*summit, answerer, signer.Key());
+  TDatabaseUpdate u(summit->state, summit->catalogue, answerer, signer.Key());
+  u.OnReloadLists = [this] { summit->ReloadLists(); };
   int builds = 0;
   u.Tree().OnBuild = [&] { ++builds; };
   QEventLoop loop;

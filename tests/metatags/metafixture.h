@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "metatags/metacatalogue.h"
 #include "store/biginifile.h"
 #include "support/tempfolder.h"

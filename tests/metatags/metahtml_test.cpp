@@ -9,7 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "metafixture.h"
 #include "metatags/metahtmleditor.h"
 #include "metatags/metaupdate.h"
@@ -215,14 +215,15 @@ TEST_F(MetaHtmlEditorTest, NoConnectionStopsGoAndUpdateMetaInfoWithTheMessage) {
   EXPECT_FALSE(editor.Loading());
   EXPECT_EQ(editor.Source(), "kept");
   RecordingHandOff import;
-  EXPECT_FALSE(UpdateMetaInfo(f.state, "http://site.test/", answers, connection, import));
+  TWizardHandOff handOff;
+  EXPECT_FALSE(UpdateMetaInfo(f.state, handOff, "http://site.test/", answers, connection, import));
   EXPECT_TRUE(import.calls.empty());
   ASSERT_EQ(answers.Calls().size(), 2u);
   for (const auto& call : answers.Calls())
     EXPECT_EQ(call.text, "No internet connection was detected.");
 
   connection.connected = true;
-  EXPECT_TRUE(UpdateMetaInfo(f.state, "http://site.test/a.html", answers, connection, import));
+  EXPECT_TRUE(UpdateMetaInfo(f.state, handOff, "http://site.test/a.html", answers, connection, import));
   EXPECT_EQ(import.calls,
             (std::vector<std::string>{"updateproject http://site.test/a.html http://site.test/a.html"}));
 }

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace qs {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/clock.h"
-#include "app/errors.h"
+#include "base/clock.h"
+#include "base/errors.h"
 #include "projects/naming.h"
 #include "projects/projectkeys.h"
 #include "store/biginifile.h"

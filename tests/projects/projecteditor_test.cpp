@@ -2,12 +2,14 @@
 // schedule hooks, and the delete and clear commands with what they remove.
 #include "projects/projecteditor.h"
 
+#include "indexnow/editorkeys.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/clock.h"
-#include "app/errors.h"
+#include "base/clock.h"
+#include "base/errors.h"
 #include "enginetable.h"
 #include "store/biginifile.h"
 #include "support/tempfolder.h"
@@ -56,6 +58,7 @@ class EditorTest : public ::testing::Test {
   TAppState state;
   TScriptedAnswerer answers;
   TProjectEditor editor{state, answers};
+  TEditorKeys keys{state, editor, answers};
   std::vector<std::string> domains;
 };
 
@@ -383,7 +386,7 @@ TEST_F(EditorTest, GenerateAsksFirstAndGivesTheKeyToEveryProjectWithoutAPassword
   };
 
   answers.Answer(mrNo);
-  EXPECT_EQ(editor.GenerateDomainKey(), "");
+  EXPECT_EQ(keys.GenerateDomainKey(), "");
   ASSERT_EQ(answers.Calls().size(), 1u);
   EXPECT_EQ(answers.Calls()[0].type, TMsgDlgType::Confirmation);
   EXPECT_EQ(answers.Calls()[0].text,
@@ -392,7 +395,7 @@ TEST_F(EditorTest, GenerateAsksFirstAndGivesTheKeyToEveryProjectWithoutAPassword
   EXPECT_EQ(password("_c.htm"), "");
 
   answers.Answer(mrYes);
-  const std::string key = editor.GenerateDomainKey();
+  const std::string key = keys.GenerateDomainKey();
   ASSERT_EQ(key.size(), 32u);
   EXPECT_EQ(password("Index"), key);
   EXPECT_EQ(password("_c.htm"), key);
@@ -400,7 +403,7 @@ TEST_F(EditorTest, GenerateAsksFirstAndGivesTheKeyToEveryProjectWithoutAPassword
   EXPECT_EQ(editor.Text("password"), "mine");
 
   // Now every project has one: nothing to ask, nothing written.
-  EXPECT_EQ(editor.GenerateDomainKey(), "");
+  EXPECT_EQ(keys.GenerateDomainKey(), "");
   ASSERT_EQ(answers.Calls().size(), 3u);
   EXPECT_EQ(answers.Calls()[2].text, state.languageTable.Lookup("indexnowallkeyed"));
   EXPECT_EQ(password("Index"), key);
@@ -447,7 +450,7 @@ TEST_F(EditorTest, ThePasswordFieldTellsABadKeyOnlyWhenTheProjectsTablesSendKeys
     if (!c.custom.empty()) dir.Write("data/datac.czc", c.custom);
     editor.SetDatabaseChoice(c.choice);
     editor.SetText("password", c.password);
-    EXPECT_EQ(editor.PasswordProblem(), c.problem);
+    EXPECT_EQ(keys.PasswordProblem(), c.problem);
   }
 }
 

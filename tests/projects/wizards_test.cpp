@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "support/tempfolder.h"
 
 namespace qs {
@@ -40,11 +40,12 @@ class WizardTest : public ::testing::Test {
   TAppState state;
   TScriptedAnswerer answers;
   TProjectEditor editor{state, answers};
+  TWizardHandOff handOff;
   Import import;
 };
 
 TEST_F(WizardTest, NewDomainValidationShowsOnlyTheFirstFailure) {
-  TNewDomainWizard w(state, editor, answers);
+  TNewDomainWizard w(state, handOff, editor, answers);
   w.Open();
   struct Case {
     std::string url;
@@ -78,7 +79,7 @@ TEST_F(WizardTest, NewDomainValidationShowsOnlyTheFirstFailure) {
 }
 
 TEST_F(WizardTest, JustAddCreatesTheDomainAndItsFirstProjectWithExactlyTheseKeys) {
-  TNewDomainWizard w(state, editor, answers);
+  TNewDomainWizard w(state, handOff, editor, answers);
   w.Open();
   w.SetUrl("http://www.site.com/dir/page.html?id=3");
   w.SetContact(Complete());
@@ -99,7 +100,7 @@ TEST_F(WizardTest, JustAddCreatesTheDomainAndItsFirstProjectWithExactlyTheseKeys
   EXPECT_EQ(dir.Read("data/domains/site.com.zro"), "[Session]\r\nCount=1\r\n\r\n[List]\r\n/dir/page.html\r\n\r\n");
 
   // The same site with or without www is a duplicate; a longer name ending the same is not.
-  TNewDomainWizard again(state, editor, answers);
+  TNewDomainWizard again(state, handOff, editor, answers);
   again.Open();
   again.SetContact(Complete());
   again.SetUrl("http://site.com/other");
@@ -112,14 +113,14 @@ TEST_F(WizardTest, JustAddCreatesTheDomainAndItsFirstProjectWithExactlyTheseKeys
 }
 
 TEST_F(WizardTest, ImportingChoicesCheckTheConnectionAndHandOver) {
-  TNewDomainWizard w(state, editor, answers);
+  TNewDomainWizard w(state, handOff, editor, answers);
   w.importMonitor = &import;
   bool connected = false;
   w.IsConnected = [&] { return connected; };
   w.Open();
-  EXPECT_EQ(state.spiderOptions.extensions, "All");
-  EXPECT_EQ(state.spiderOptions.levelsDeep, "2");
-  EXPECT_EQ(state.spiderOptions.maxPages, "1");
+  EXPECT_EQ(handOff.spiderOptions.extensions, "All");
+  EXPECT_EQ(handOff.spiderOptions.levelsDeep, "2");
+  EXPECT_EQ(handOff.spiderOptions.maxPages, "1");
   w.SetUrl("http://shop.example/");
   w.SetContact(Complete());
   ASSERT_TRUE(w.LeaveStep1());
@@ -145,10 +146,10 @@ TEST_F(WizardTest, ImportingChoicesCheckTheConnectionAndHandOver) {
     const char* mode;
   } cases[] = {{TAddChoice::JustAddImport, "addspidered"}, {TAddChoice::AddImportManual, "justspider"}};
   for (const auto& c : cases) {
-    TNewDomainWizard next(state, editor, answers);
+    TNewDomainWizard next(state, handOff, editor, answers);
     next.importMonitor = &import;
     next.Open();
-    EXPECT_EQ(state.spiderOptions.maxPages, "1");  // every opening resets the options
+    EXPECT_EQ(handOff.spiderOptions.maxPages, "1");  // every opening resets the options
     next.SetUrl("http://site" + std::to_string(import.calls.size()) + ".example/");
     next.SetContact(Complete());
     ASSERT_TRUE(next.LeaveStep1());
@@ -160,9 +161,9 @@ TEST_F(WizardTest, ImportingChoicesCheckTheConnectionAndHandOver) {
 }
 
 TEST_F(WizardTest, JustAddStartsWithAnEmptyTitleAfterAnImport) {
-  state.newProject.title = "Imported title";
-  state.newProject.keywords = "a,b";
-  TNewDomainWizard w(state, editor, answers);
+  handOff.newProject.title = "Imported title";
+  handOff.newProject.keywords = "a,b";
+  TNewDomainWizard w(state, handOff, editor, answers);
   w.Open();
   w.SetUrl("http://fresh.example/");
   w.SetContact(Complete());
@@ -173,26 +174,26 @@ TEST_F(WizardTest, JustAddStartsWithAnEmptyTitleAfterAnImport) {
 }
 
 TEST_F(WizardTest, NewProjectOfAnHttpsSiteStartsAtItsHttpsRoot) {
-  TNewDomainWizard first(state, editor, answers);
+  TNewDomainWizard first(state, handOff, editor, answers);
   first.Open();
   first.SetUrl("https://secure.example/shop/index.htm");
   first.SetContact(Complete());
   ASSERT_TRUE(first.LeaveStep1());
   ASSERT_TRUE(first.Add());
-  TNewProjectWizard w(state, editor, answers);
+  TNewProjectWizard w(state, handOff, editor, answers);
   w.Open();
   EXPECT_EQ(w.Url(), "https://secure.example/");
 }
 
 TEST_F(WizardTest, NewProjectPrefillsAndRefusesOtherSitesAndDuplicates) {
-  TNewDomainWizard first(state, editor, answers);
+  TNewDomainWizard first(state, handOff, editor, answers);
   first.Open();
   first.SetUrl("http://www.site.com/index.htm");
   first.SetContact(Complete());
   ASSERT_TRUE(first.LeaveStep1());
   ASSERT_TRUE(first.Add());
 
-  TNewProjectWizard w(state, editor, answers);
+  TNewProjectWizard w(state, handOff, editor, answers);
   w.Open();
   EXPECT_EQ(w.Url(), "http://www.site.com/");
   EXPECT_EQ(w.Contact(), Complete());
@@ -221,7 +222,7 @@ TEST_F(WizardTest, NewProjectPrefillsAndRefusesOtherSitesAndDuplicates) {
 }
 
 TEST_F(WizardTest, FieldLimitsAndNamesThatCannotBeFiles) {
-  TNewDomainWizard w(state, editor, answers);
+  TNewDomainWizard w(state, handOff, editor, answers);
   w.Open();
   w.SetUrl("http://" + std::string(200, 'a'));
   EXPECT_EQ(w.Url().size(), 100u);

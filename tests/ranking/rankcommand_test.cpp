@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "net/tlstrust.h"
 #include "support/peers.h"
 #include "ranking/rankhistory.h"

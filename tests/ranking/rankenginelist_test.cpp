@@ -50,7 +50,6 @@ TEST(RankEngineList, FilledFromTheListSectionAtStartUpAndOnLoad) {
   TSummit summit(dir.AppFolder());
   TScriptedAnswerer answerer;
   summit.Start(answerer);
-  EXPECT_EQ(summit.state.rankingEngines, (std::vector<std::string>{"Zed", "alpha"}));
   EXPECT_EQ(Names(summit.rankEngineList), (std::vector<std::string>{"alpha", "Zed"}));
 
   dir.Write("data/ranking.czc", "[list]\nnew\n");

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/text.h"
+#include "base/clock.h"
+#include "base/text.h"
 #include "ranking/rankhistory.h"
 #include "support/scriptserver.h"
 #include "support/tempfolder.h"

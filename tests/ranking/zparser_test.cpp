@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace qs {
 namespace {

@@ -1,13 +1,14 @@
 // The report: cutting the template at its markers, the placeholders, the file it writes,
 // the preview and the saved properties.
 #include "reports/reporttemplate.h"
+#include "submit/runreport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/clock.h"
-#include "app/errors.h"
-#include "app/settings.h"
+#include "base/clock.h"
+#include "base/errors.h"
+#include "store/settings.h"
 #include "reports/reportproperties.h"
 #include "store/biginifile.h"
 #include "support/tempfolder.h"
@@ -142,14 +143,14 @@ TEST_F(ReportFiles, AReportOfTheDayReplacesTheEarlierOne) {
   e.lines[kStatusLine] = "Stopped";
   TReportWriter writer(folder, language, settings);
   const QDate day(2024, 8, 12);
-  const std::string path = writer.WriteReport(e, {{"E1", "", "OK"}, {"E2", "", ""}}, day);
+  const std::string path = WriteRunReport(writer, e, {{"E1", "", "OK"}, {"E2", "", ""}}, day);
   EXPECT_EQ(path, dir.Path("data/domains/projects/dom.example/_a_b.htm8122024.htm"));
   EXPECT_EQ(dir.Read("data/domains/projects/dom.example/_a_b.htm8122024.htm"),
             "<title>dom.example [/a/b.htm] Stopped</title>\r\n"
             "\n<!--STARTDATA-->\r\n<td>E1 OK</td>\r\n<!--ENDDATA-->\r\n"
             "\n<!--STARTDATA-->\r\n<td>E2 </td>\r\n<!--ENDDATA-->\r\n"
             "\r\n<p>$weburl</p>\r\n");
-  writer.WriteReport(e, {}, day);
+  WriteRunReport(writer, e, {}, day);
   EXPECT_EQ(dir.Read("data/domains/projects/dom.example/_a_b.htm8122024.htm").find("E1"),
             std::string::npos);
 }
@@ -168,7 +169,7 @@ TEST_F(ReportFiles, ALongReportIsWrittenAsComposed) {
     values.push_back({rows[i].engine, "", rows[i].result, "", "", ""});
   }
   const QDate day(2024, 8, 12);
-  const std::string path = TReportWriter(folder, language, settings).WriteReport(e, rows, day);
+  const std::string path = WriteRunReport(TReportWriter(folder, language, settings), e, rows, day);
   TReportHead head;
   head.status = "Done";
   head.domain = "dom.example [/a/b.htm]";
@@ -203,7 +204,7 @@ TEST_F(ReportFiles, AnUnreadableTemplateWritesNothing) {
     settings.templateFile = c.file;
     TReportWriter writer(folder, language, settings);
     try {
-      writer.WriteReport(e, {}, QDate(2024, 8, 12));
+      WriteRunReport(writer, e, {}, QDate(2024, 8, 12));
       ADD_FAILURE() << c.file;
     } catch (const IoError& x) {
       EXPECT_NE(std::string(x.what()).find(c.message), std::string::npos) << x.what();

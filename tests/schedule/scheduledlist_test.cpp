@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "platform/regional.h"
 #include "projects/naming.h"
 #include "schedule/schedulefile.h"

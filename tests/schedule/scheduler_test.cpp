@@ -213,7 +213,7 @@ TEST_F(Scheduler, HangsUpAtEveryFrameOnlyWhileNoScheduledRunIsUnderWay) {
   Schedule({Line("/a.htm", 0, 30, Time(9, 0), "7")});
   test::CountingConnection net;
   connection = std::make_unique<TConnectionSettings>(state.folder);
-  run = std::make_unique<TRunControl>(state, catalogue, *connection, answerer, net);
+  run = std::make_unique<TRunControl>(state, report, catalogue, *connection, answerer, net);
   run->SetOwnTimer(false);
   MakeScheduler(&net);
   scheduler->Start();
@@ -325,7 +325,7 @@ class SchedulerRestart : public test::SchedulerFixture {
   TScheduler& StartProgram() {
     summit = std::make_unique<TSummit>(dir.AppFolder());
     // The run of the program, over the program's own state.
-    run = std::make_unique<TRunControl>(summit->state, summit->catalogue, *connection, answerer, internet);
+    run = std::make_unique<TRunControl>(summit->state, summit->report, summit->catalogue, *connection, answerer, internet);
     run->SetOwnTimer(false);
     TScheduler& s = summit->AttachScheduler(*run, *connection, internet, answerer, Platform());
     s.OnGoToTray = [this] { ++toTray; };

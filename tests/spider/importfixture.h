@@ -34,7 +34,7 @@ class ImportFixture : public testing::Test {
     TNewProjectRecord domain;
     domain.domain = "127.0.0.1";
     editor.CreateDomain(domain);
-    state.newProject.contact = SpiderContact();
+    handOff.newProject.contact = SpiderContact();
   }
 
   // Starts the import as the wizards hand it over and waits for its end; none when it
@@ -42,7 +42,7 @@ class ImportFixture : public testing::Test {
   std::optional<TImportEnd> Run(TImportMode mode, const std::string& url,
                                 const std::string& levels, const std::string& maxPages,
                                 const std::string& extensions = "All") {
-    state.spiderOptions = {extensions, levels, maxPages};
+    handOff.spiderOptions = {extensions, levels, maxPages};
     std::optional<TImportEnd> end;
     QEventLoop loop;
     QTimer bound;
@@ -52,7 +52,7 @@ class ImportFixture : public testing::Test {
       end = e;
       loop.quit();
     };
-    monitor.StartImport(ImportModeName(mode), url, state.newProject, state.spiderOptions);
+    monitor.StartImport(ImportModeName(mode), url, handOff.newProject, handOff.spiderOptions);
     if (!end) {
       bound.start(60000);
       loop.exec();
@@ -88,7 +88,8 @@ class ImportFixture : public testing::Test {
   TAppState state;
   TScriptedAnswerer answers;
   TProjectEditor editor{state, answers};
-  TImportMonitor monitor{state, editor, answers};
+  TWizardHandOff handOff;
+  TImportMonitor monitor{state, handOff, editor, answers};
 };
 
 }  // namespace qs::test

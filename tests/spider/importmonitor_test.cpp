@@ -162,7 +162,7 @@ TEST_F(ImportMonitorTest, JustSpiderOffersAddWhichCreatesTheProjectFromTheLines)
   EXPECT_EQ(ProjectValue("Index", "description"), "");  // the page has no description
   EXPECT_EQ(ProjectValue("Index", "key1"), "x,y");
   EXPECT_EQ(ProjectValue("Index", "name"), "Ada");
-  EXPECT_EQ(state.newProject.listedName, "Index");
+  EXPECT_EQ(handOff.newProject.listedName, "Index");
   // Once it is a project, "add" does nothing more.
   EXPECT_FALSE(monitor.LinkClicked(0, "add"));
   EXPECT_EQ(editor.Projects(), std::vector<std::string>{"Index"});

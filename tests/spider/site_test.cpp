@@ -150,7 +150,7 @@ TEST_F(SiteTest, AddSpideredMakesProjectsOfTheGoodPagesOnly) {
 
 TEST_F(SiteTest, TheNewProjectWizardImportsWithItsSpiderOptions) {
   AddProject(Root(), "Index", "Home");
-  TNewProjectWizard wizard(state, editor, answers);
+  TNewProjectWizard wizard(state, handOff, editor, answers);
   wizard.importMonitor = &monitor;
   wizard.IsConnected = [] { return true; };
   wizard.Open();
@@ -192,14 +192,14 @@ TEST_F(SiteTest, UpdateMetaInfoReadsTheProjectsOwnPageAndUpdatesIt) {
   AddProject(site->Url(page->path), page->path, "Stale");
   editor.SelectProject(editor.IndexOfProject(page->path));
   test::FakeConnection connection;
-  state.spiderOptions = {"All", "2", "1"};
+  handOff.spiderOptions = {"All", "2", "1"};
   std::optional<TImportEnd> end;
   QEventLoop loop;
   monitor.OnImportEnded = [&](TImportEnd e) {
     end = e;
     loop.quit();
   };
-  ASSERT_TRUE(UpdateMetaInfo(state, site->Url(page->path), answers, connection, monitor));
+  ASSERT_TRUE(UpdateMetaInfo(state, handOff, site->Url(page->path), answers, connection, monitor));
   QTimer::singleShot(60000, &loop, &QEventLoop::quit);
   if (!end) loop.exec();
   ASSERT_EQ(end, TImportEnd::Finished);

@@ -1,7 +1,7 @@
 // The INI store: reading rules, key search, every operation, saving, and failures.
 #include "store/biginifile.h"
 
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "store/storelock.h"
 #include "support/tempfolder.h"
 

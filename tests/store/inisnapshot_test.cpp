@@ -8,8 +8,8 @@
 #include <QLockFile>
 #include <filesystem>
 
-#include "app/errors.h"
-#include "platform/filesystem.h"
+#include "base/errors.h"
+#include "base/filesystem.h"
 #include "store/storelock.h"
 #include "support/tempfolder.h"
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "support/tempfolder.h"
 
 namespace qs {

@@ -1,7 +1,7 @@
 // The request built for one engine record and one project: visit test, due rule, form data
 // and the request itself.
 #include "submit/requestbuilder.h"
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 #include "platform/regional.h"
 #include "practiceserver.h"
 #include "projects/history.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "base/appstate.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
 #include "engines/enginecatalogue.h"
 #include "enginetable.h"
 #include "net/connectionsettings.h"
@@ -61,7 +61,7 @@ class SubmitFixture : public ::testing::Test {
   void MakeRun() {
     connection = std::make_unique<TConnectionSettings>(state.folder);
     connection->ReadTimeoutsPorts();
-    run = std::make_unique<TRunControl>(state, catalogue, *connection, answerer, internet);
+    run = std::make_unique<TRunControl>(state, report, catalogue, *connection, answerer, internet);
     run->SetOwnTimer(false);
   }
   // Lets the event loop run until `done` holds; false when it did not within `ms`.
@@ -82,8 +82,12 @@ class SubmitFixture : public ::testing::Test {
   TAppState state = [this] {
     TAppState s;
     s.folder = dir.AppFolder();
-    s.report.templateFile = dir.Path("data/domains/report-template.htm");
     return s;
+  }();
+  TReportSettings report = [this] {
+    TReportSettings r;
+    r.templateFile = dir.Path("data/domains/report-template.htm");
+    return r;
   }();
   TEngineCatalogue catalogue;
   TScriptedAnswerer answerer;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "cli/commandline.h"
 #include "net/tlstrust.h"
 #include "practiceserver.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <string_view>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 
 namespace qs::test {
 

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "engines/updatefixture.h"
 #include "enginetable.h"
 #include "practiceserver.h"

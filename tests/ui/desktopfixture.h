@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/dialogs.h"
+#include "base/dialogs.h"
 #include "schedule/frametimer.h"
 #include "support/fakeconnection.h"
 #include "support/tempfolder.h"

@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QToolBox>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "platform/regional.h"
 #include "ui/desktopfixture.h"
 #include "ui/helpform.h"

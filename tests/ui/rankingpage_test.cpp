@@ -21,8 +21,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/clock.h"
-#include "app/text.h"
+#include "base/clock.h"
+#include "base/text.h"
 #include "cli/rankcommand.h"
 #include "ranking/rankhistory.h"
 #include "support/scriptserver.h"

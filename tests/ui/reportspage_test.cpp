@@ -95,8 +95,8 @@ TEST_F(ReportsPageTest, AnEditSwitchesSavePropertiesOnAndSavingWritesTheFiveKeys
   EXPECT_EQ(Saved("bands"), "0");
   EXPECT_EQ(Saved("templatefile"), dir.Path("data/domains/report-template.htmx"));
   // The values a report uses now, saved or not.
-  EXPECT_EQ(form->Summit().state.report.border, 9);
-  EXPECT_FALSE(form->Summit().state.report.bands);
+  EXPECT_EQ(form->Summit().report.border, 9);
+  EXPECT_FALSE(form->Summit().report.bands);
   EXPECT_TRUE(answers.Calls().empty());
 }
 
@@ -156,7 +156,7 @@ TEST_F(ReportsPageTest, TheBrowseDialogPicksTheTemplate) {
   answer = QString::fromStdString(dir.Path("mine.htm"));
   QTest::mouseClick(Page().BrowseButton(), Qt::LeftButton);
   EXPECT_EQ(Page().TemplateFile()->text(), answer);
-  EXPECT_EQ(form->Summit().state.report.templateFile, dir.Path("mine.htm"));
+  EXPECT_EQ(form->Summit().report.templateFile, dir.Path("mine.htm"));
   EXPECT_TRUE(Page().SaveButton()->isEnabled());
 }
 

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "enginetable.h"
 #include "platform/regional.h"
 #include "projects/naming.h"

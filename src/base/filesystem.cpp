@@ -1,4 +1,4 @@
-#include "platform/filesystem.h"
+#include "base/filesystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace qs {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/errors.h"
-#include "platform/filesystem.h"
+#include "base/errors.h"
+#include "base/filesystem.h"
 
 namespace qs {
 

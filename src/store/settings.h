@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/appfolder.h"
+#include "base/appfolder.h"
 #include "store/biginifile.h"
 
 namespace qs {
@@ -136,13 +136,5 @@ class TSettings {
 // One value of \dfd.ini, in one opening of the store each.
 std::string ReadSettingText(const TAppFolder& folder, const SettingKey& key);
 void WriteSettingText(const TAppFolder& folder, const SettingKey& key, std::string_view value);
-
-struct TDoorwaySettings;
-struct TReportSettings;
-
-// The [Doorway] keys into the doorway settings, and the [Report] keys into the report
-// settings (ConversionError for a stored colour that is not hexadecimal).
-void ReadDoorwaySettings(TSettings& settings, TDoorwaySettings& doorway);
-void ReadReportSettings(TSettings& settings, TReportSettings& report);
 
 }  // namespace qs
