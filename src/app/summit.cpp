@@ -12,13 +12,16 @@ TSummit::TSummit(TAppFolder folder) {
   state.categories = BuiltinCategories();
 }
 
-void TSummit::PlugStartup(TStartup& startup) {
-  startup.Add(TStartupStep::Ranking, [this](TAppState& s) { rankEngineList.Load(s.folder); });
-  // meta tags and doorways: the catalogue with the domains' selection; the built-in page
-  // parts before the doorway settings, whose files replace them, in the lines of a block.
-  startup.Add(TStartupStep::SelectDomain, [this](TAppState& s) { metaCatalogue.Load(s.folder); });
-  startup.Add(TStartupStep::Prepare, [this](TAppState&) { TDoorwayPage::BuiltinBlocks(doorway); });
-  startup.Add(TStartupStep::DoorwaySettings, [this, &startup](TAppState& s) {
+void PlugRankingEngines(TStartup& startup, TRankEngineList& list) {
+  startup.Add(TStartupStep::Ranking, [&list](TAppState& s) { list.Load(s.folder); });
+}
+
+void PlugReportAndDoorwaySettings(TStartup& startup, TReportSettings& report,
+                                  TDoorwaySettings& doorway) {
+  // The built-in page parts before the doorway settings, whose files replace them, in the
+  // lines of a block.
+  startup.Add(TStartupStep::Prepare, [&doorway](TAppState&) { TDoorwayPage::BuiltinBlocks(doorway); });
+  startup.Add(TStartupStep::DoorwaySettings, [&startup, &report, &doorway](TAppState& s) {
     TSettings settings(startup.SettingsFile(), s.folder);
     ReadReportSettings(settings, report);
     ReadDoorwaySettings(settings, doorway);
@@ -32,10 +35,17 @@ void TSummit::PlugStartup(TStartup& startup) {
     for (std::string* block : {&doorway.header, &doorway.content, &doorway.footer})
       *block = TDoorwayPage::BlockFromFile(*block);
   });
-  startup.Add(TStartupStep::ReportSettings, [this, &startup](TAppState& s) {
+  startup.Add(TStartupStep::ReportSettings, [&startup, &report](TAppState& s) {
     TSettings settings(startup.SettingsFile(), s.folder);
     ReadSubmissionTemplate(settings, report);
   });
+}
+
+void TSummit::PlugStartup(TStartup& startup) {
+  PlugRankingEngines(startup, rankEngineList);
+  // The meta tag catalogue with the domains' selection.
+  startup.Add(TStartupStep::SelectDomain, [this](TAppState& s) { metaCatalogue.Load(s.folder); });
+  PlugReportAndDoorwaySettings(startup, report, doorway);
   startup.Add(TStartupStep::ManualDatabase, [this](TAppState& s) {
     manualEngines.clear();
     manualEngines = LoadManualList(s.folder.Path(kManualListFile));

@@ -19,6 +19,12 @@
 
 namespace qs {
 
+// The start-up work of the ranking engine list, and of the report and doorway settings (with
+// the doorway page parts), each from its own files.
+void PlugRankingEngines(TStartup& startup, TRankEngineList& list);
+void PlugReportAndDoorwaySettings(TStartup& startup, TReportSettings& report,
+                                  TDoorwaySettings& doorway);
+
 class TSummit {
  public:
   explicit TSummit(TAppFolder folder);

@@ -20,7 +20,8 @@ class StartupTest : public ::testing::Test {
  protected:
   bool RunStartup() {
     TStartup startup(state, answers);
-    summit.PlugStartup(startup);
+    PlugRankingEngines(startup, summit.rankEngineList);
+    PlugReportAndDoorwaySettings(startup, summit.report, summit.doorway);
     for (auto& [step, action] : plugged) startup.Add(step, action);
     startup.OnCaption = [this](const std::string& c) { captions.push_back(c); };
     return startup.Run();

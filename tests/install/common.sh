@@ -11,6 +11,7 @@ icon_sizes="16 22 24 32 48 64 128 256"
 installed_files() {
   echo bin/quorvex-summit
   echo libexec/quorvex-summit/quorvex-restart
+  echo libexec/quorvex-summit/quorvex-summit-desktop
   echo share/quorvex-summit/dfd.ini
   echo share/quorvex-summit/english.txt
   echo share/quorvex-summit/icon.ico

@@ -27,9 +27,16 @@ done
 [ -z "$(find "$stage" -name '*.md')" ] || fail "notes of the source tree were installed"
 [ "$(find "$stage" -mindepth 1 -maxdepth 1)" = "$prefix" ] || fail "files outside the prefix"
 [ -z "$(find "$prefix/share" -type f -perm /0133)" ] || fail "installation data with odd modes"
-for x in bin/quorvex-summit libexec/quorvex-summit/quorvex-restart; do
+for x in bin/quorvex-summit libexec/quorvex-summit/quorvex-restart \
+  libexec/quorvex-summit/quorvex-summit-desktop; do
   [ "$(stat -c %a "$prefix/$x")" = 755 ] || fail "$x is not mode 755"
 done
+# The command runs headless with QtCore and QtNetwork only; the windows' libraries belong to
+# the desktop executable it starts.
+! ldd "$prefix/bin/quorvex-summit" | grep -q -e Qt6Gui -e Qt6Widgets -e Qt6Charts -e Qt6WebEngine ||
+  fail "bin/quorvex-summit links a GUI library"
+ldd "$prefix/libexec/quorvex-summit/quorvex-summit-desktop" | grep -q Qt6Widgets ||
+  fail "the desktop executable does not link Qt Widgets"
 cmp -s <(cd "$(dirname "$0")/../../data" && find . -type f ! -name '*.md' | sort) \
   <(cd "$prefix/share/quorvex-summit" && find . -type f | sort) ||
   fail "share/quorvex-summit differs from the installation data"

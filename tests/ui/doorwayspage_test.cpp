@@ -1,7 +1,7 @@
 // The Doorways page driven as a user drives it: a template picked from the row of pictures,
 // a colour from the colour dialog (a stand-in), the options and the content blocks edited,
-// Preview writing the page and showing it, Save As and Save Properties; and one preview in
-// the real web view, read back from the rendered page.
+// Preview writing the page and showing it, Save As and Save Properties. The real web view is
+// tested apart (tests/webengine).
 #include "ui/doorwayspage.h"
 
 #include <QAbstractButton>
@@ -12,47 +12,13 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <algorithm>
 
 #include "store/biginifile.h"
-#include "ui/desktopfixture.h"
+#include "ui/doorwaysfixture.h"
 
 namespace qs::test {
 namespace {
-
-class DoorwaysPageTest : public DesktopTest {
- protected:
-  void SetUp() override {
-    dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nsite.test\r\n");
-    dir.Write("data/domains/site.test.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
-    WriteProject("Title=Red and green apples\r\nTitleck=-1\r\n");
-  }
-  void TearDown() override { form.reset(); }
-  void WriteProject(const std::string& metaTags) {
-    dir.Write("data/domains/projects/site.test/Index.zro",
-              "[Index]\r\nurl=http://www.site.test/\r\n[MetaTags]\r\n" + metaTags +
-                  "Keywords=red,green\r\nDescription=Apples of every colour\r\n");
-  }
-  TDoorwaysPage& OpenPage(bool realPreview = false) {
-    Open();
-    form->resize(1280, 860);
-    form->show();
-    form->Command("actPageOptions")->trigger();
-    TDoorwaysPage& page = *form->DoorwaysPage();
-    if (!realPreview) page.showPreview = [this](const QString& path) { shown << path; };
-    return page;
-  }
-  std::string Doorway(const char* key) {
-    TBigIniFile ini(dir.Path("dfd.ini"));
-    std::string value = ini.ReadText("Doorway", key, "(none)");
-    ini.Close();
-    return value;
-  }
-  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); }
-  QStringList shown;
-};
 
 TEST_F(DoorwaysPageTest, Template3WithANewBackgroundPreviewSaveAsAndSaveProperties) {
   TDoorwaysPage& page = OpenPage();
@@ -152,52 +118,5 @@ TEST_F(DoorwaysPageTest, WithoutATitleMessage176AndThePageIsStillShown) {
 }
 
 // The real web view, offscreen: template 3 as a browser lays it out, with its style sheet.
-// Qt WebEngine runs Chromium inside the test process, whose own code AddressSanitizer reports
-// (a delete of a mismatched size, singletons kept to the end): in a sanitizer build this test
-// runs as a ctest entry of its own with those two checks off (tests/CMakeLists.txt).
-class DoorwayPreviewTest : public DoorwaysPageTest {};
-
-TEST_F(DoorwayPreviewTest, RendersTemplate3WithItsStyleSheet) {
-#if defined(__SANITIZE_ADDRESS__)
-  if (qgetenv("QS_WEBENGINE_TEST") != "1")
-    GTEST_SKIP() << "runs as its own ctest entry, where Chromium's own reports are off";
-#endif
-  TDoorwaysPage& page = OpenPage(true);
-  EXPECT_EQ(page.PreviewView(), nullptr);  // no web engine before the first preview
-  Click(page.TemplateButton(2));
-  page.pickColour = [](const QColor&, const QString&) { return QColor(0x12, 0x34, 0x56); };
-  Click(page.ColourButton("PageBgColor"));
-  Click(page.Button("Preview"));
-  auto* view = qobject_cast<QWebEngineView*>(page.PreviewView());
-  ASSERT_NE(view, nullptr);
-  QEventLoop loop;
-  bool loaded = false;
-  QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-    loaded = ok;
-    loop.quit();
-  });
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  ASSERT_TRUE(loaded);
-  EXPECT_EQ(
-      view->url(),
-      QUrl::fromLocalFile(QString::fromStdString(dir.Path("data/doorways/templates/temp.html"))));
-  // What the style sheet gives the rendered elements.
-  QVariant rendered;
-  view->page()->runJavaScript(
-      "JSON.stringify([getComputedStyle(document.body).backgroundColor,"
-      " getComputedStyle(document.querySelector('.page')).display,"
-      " document.querySelectorAll('title').length, document.title,"
-      " document.querySelector('nav').getBoundingClientRect().left >"
-      " document.querySelector('main').getBoundingClientRect().right])",
-      [&](const QVariant& v) {
-        rendered = v;
-        loop.quit();
-      });
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  EXPECT_EQ(rendered.toString(), R"js(["rgb(18, 52, 86)","grid",1,"Red and green apples",true])js");
-}
-
 }  // namespace
 }  // namespace qs::test

@@ -1,0 +1,61 @@
+// The doorway preview in Qt WebEngine, that is Chromium in the test process: an executable of
+// its own, so that no other test pays for loading it.
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "ui/doorwaysfixture.h"
+
+namespace qs::test {
+namespace {
+
+// Qt WebEngine runs Chromium inside the test process, whose own code AddressSanitizer reports
+// (a delete of a mismatched size, singletons kept to the end): in a sanitizer build this test
+// runs as a ctest entry of its own with those two checks off (tests/CMakeLists.txt).
+class DoorwayPreviewTest : public DoorwaysPageTest {};
+
+TEST_F(DoorwayPreviewTest, RendersTemplate3WithItsStyleSheet) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (qgetenv("QS_WEBENGINE_TEST") != "1")
+    GTEST_SKIP() << "runs as its own ctest entry, where Chromium's own reports are off";
+#endif
+  TDoorwaysPage& page = OpenPage(true);
+  EXPECT_EQ(page.PreviewView(), nullptr);  // no web engine before the first preview
+  Click(page.TemplateButton(2));
+  page.pickColour = [](const QColor&, const QString&) { return QColor(0x12, 0x34, 0x56); };
+  Click(page.ColourButton("PageBgColor"));
+  Click(page.Button("Preview"));
+  auto* view = qobject_cast<QWebEngineView*>(page.PreviewView());
+  ASSERT_NE(view, nullptr);
+  QEventLoop loop;
+  bool loaded = false;
+  QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+    loaded = ok;
+    loop.quit();
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(
+      view->url(),
+      QUrl::fromLocalFile(QString::fromStdString(dir.Path("data/doorways/templates/temp.html"))));
+  // What the style sheet gives the rendered elements.
+  QVariant rendered;
+  view->page()->runJavaScript(
+      "JSON.stringify([getComputedStyle(document.body).backgroundColor,"
+      " getComputedStyle(document.querySelector('.page')).display,"
+      " document.querySelectorAll('title').length, document.title,"
+      " document.querySelector('nav').getBoundingClientRect().left >"
+      " document.querySelector('main').getBoundingClientRect().right])",
+      [&](const QVariant& v) {
+        rendered = v;
+        loop.quit();
+      });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_EQ(rendered.toString(), R"js(["rgb(18, 52, 86)","grid",1,"Red and green apples",true])js");
+}
+
+}  // namespace
+}  // namespace qs::test
