@@ -10,7 +10,7 @@ TProjectSession::TProjectSession(const TAppFolder& folder, TCommandLineIo io)
       editor_(Prepare(folder), answerer_) {
   editor_.LoadDomains();
   // No scheduler runs here, so only the schedule file follows the editor.
-  BindScheduleFile(editor_, folder);
+  scheduleFile_ = BindScheduleFile(editor_, folder);
 }
 
 TAppState& TProjectSession::Prepare(const TAppFolder& folder) {

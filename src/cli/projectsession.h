@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/appstate.h"
+#include "base/event.h"
 #include "cli/commandline.h"
 #include "cli/terminalanswerer.h"
 #include "projects/projecteditor.h"
@@ -30,6 +31,7 @@ class TProjectSession {
   TAppState state_;
   TTerminalAnswerer answerer_;
   TProjectEditor editor_;
+  TSubscriptions scheduleFile_;
 };
 
 }  // namespace qs

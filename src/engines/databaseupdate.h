@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "engines/enginecatalogue.h"
@@ -78,14 +79,14 @@ class TDatabaseUpdate {
   THttpCli& HttpUpdate() { return http_; }
 
   // Busy() changed (the panel disables Update while busy).
-  std::function<void()> OnBusyChange;
+  TEvent<> OnBusyChange;
   // A data archive was unpacked (or could not be): the lists read from its files (the manual
   // and ranking engine lists) are read again. An exception ends the update with its text.
-  std::function<void()> OnReloadLists;
+  TEvent<> OnReloadLists;
   // DatabasesUpdated() or SoftwareUpdated() changed.
-  std::function<void()> OnDatesChange;
+  TEvent<> OnDatesChange;
   // The update has ended; `ok` as Succeeded().
-  std::function<void(bool ok)> OnFinished;
+  TEvent<bool> OnFinished;
 
  private:
   enum class TPart { Archive, Signature };

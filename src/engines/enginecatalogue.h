@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/event.h"
 #include "base/appfolder.h"
 #include "store/sdfdataset.h"
 
@@ -54,7 +55,7 @@ class TEngineCatalogue {
   const TEngineCounters& Counters(const TSdfDataSet& table) const;
 
   // Told after a table's counters changed.
-  std::function<void(TSdfDataSet&)> OnCountsChanged;
+  TEvent<TSdfDataSet&> OnCountsChanged;
 
   // A posted or deleted record is written to its table's file kSaveDelayMs after the last
   // such change, with the table left open: a crash then loses nothing posted before that,
@@ -64,7 +65,7 @@ class TEngineCatalogue {
   // table stays modified, so the next save or its close tries again).
   void SaveNow();
   bool SavePending() const { return saveTimer_.isActive(); }
-  std::function<void(const std::string& failure)> OnSaveError;
+  TEvent<const std::string&> OnSaveError;
 
  private:
   struct TableState {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/event.h"
+
 namespace qs {
 
 enum class TUpdateColour { Green, Red };
@@ -48,11 +50,11 @@ class TUpdateTree {
   std::vector<std::string> Texts() const;
 
   // The tree was built anew.
-  std::function<void()> OnBuild;
+  TEvent<> OnBuild;
   // A child's own text changed.
-  std::function<void(TChild child, bool progress)> OnTextChange;
+  TEvent<TChild, bool> OnTextChange;
   // A line was added beneath a child (its index there).
-  std::function<void(TChild child, size_t line)> OnLineAdded;
+  TEvent<TChild, size_t> OnLineAdded;
 
  private:
   std::string root_;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "base/event.h"
 #include "base/langtable.h"
 #include "net/connectionsettings.h"
 
@@ -51,7 +52,7 @@ class TIndexNowCheck {
   void Cancel();
   bool Running() const { return running_; }
 
-  std::function<void(const TKeyFileCheck&)> OnDone;
+  TEvent<const TKeyFileCheck&> OnDone;
 
  private:
   void Request(const std::string& scheme);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "metatags/metacatalogue.h"
@@ -53,10 +54,10 @@ class TMetaHtmlEditor {
   void SaveAs(const std::string& path);
 
   // Told when a URL load has ended and the source was replaced.
-  std::function<void()> OnSourceLoaded;
+  TEvent<> OnSourceLoaded;
   // Told when the URL bar's label or visibility changed during a load (Connecting...,
   // each Downloading... count, and back to URL:).
-  std::function<void()> OnUrlBarChanged;
+  TEvent<> OnUrlBarChanged;
 
   THttpCli& HttpMeta() { return *httpMeta_; }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "projects/domainstore.h"
@@ -113,8 +114,8 @@ class TProjectEditor {
   void RefillRankingKeywords();
   // While the Ranking page is current: the URL field changed (edited, or another project
   // loaded), and the keyword list was filled again.
-  std::function<void(const std::string& url)> OnRankingUrl;
-  std::function<void()> OnRankingKeywords;
+  TEvent<const std::string&> OnRankingUrl;
+  TEvent<> OnRankingKeywords;
 
   // ---- history
   const std::vector<std::string>& HistoryLines() const { return history_; }
@@ -139,12 +140,12 @@ class TProjectEditor {
   void TakeStoredText(std::string_view key, std::string value);
 
   // ---- hooks for the meta tags and the scheduler
-  std::function<void()> OnProjectLoaded;  // the meta tag selections of the loaded project
-  std::function<void(bool scheduled)> OnScheduledChanged;  // the schedule option was clicked
+  TEvent<> OnProjectLoaded;  // the meta tag selections of the loaded project
+  TEvent<bool> OnScheduledChanged;  // the schedule option was clicked
   // A schedule field was left while the schedule option is checked.
-  std::function<void(const TScheduleFields&)> OnScheduleFieldsChanged;
+  TEvent<const TScheduleFields&> OnScheduleFieldsChanged;
   // A schedule field was left: a running scheduler rebuilds its list.
-  std::function<void()> OnScheduleFieldLeft;
+  TEvent<> OnScheduleFieldLeft;
 
   const TDomainStore& Store() const { return store_; }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/event.h"
 #include "base/appfolder.h"
 
 namespace qs {
@@ -34,7 +35,7 @@ class TRankEngineList {
   int IndexOf(std::string_view name) const;
 
   // The list was filled again or check marks changed.
-  std::function<void()> OnChange;
+  TEvent<> OnChange;
 
  private:
   void Changed() const {

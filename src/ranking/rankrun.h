@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/event.h"
 #include "base/appfolder.h"
 #include "base/dialogs.h"
 #include "base/langtable.h"
@@ -58,12 +59,12 @@ class TRankRun {
   THttpCli& HttpRank() { return http_; }
 
   // Start and Stop changed their enabled state.
-  std::function<void()> OnRunStateChange;
+  TEvent<> OnRunStateChange;
   // The run cannot go on and waits for Stop: a request could not be started, or the depth
   // is no whole number. The text is the failure's.
-  std::function<void(const std::string& text)> OnStall;
+  TEvent<const std::string&> OnStall;
   // An engine's check was appended to the history file at `path`.
-  std::function<void(const std::string& path)> OnHistoryRecorded;
+  TEvent<const std::string&> OnHistoryRecorded;
 
  private:
   enum class TStep { Requested, EngineDone, Waiting };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/event.h"
+
 namespace qs {
 
 struct TRankHit {
@@ -33,9 +35,9 @@ class TRankView {
   // Appends <a href="url">caption position</a> and a blank to the results line.
   void AddHit(size_t node, int position, const std::string& url, const std::string& caption);
 
-  std::function<void()> OnClear;
-  std::function<void(size_t node)> OnNodeAdded;
-  std::function<void(size_t node)> OnNodeChange;
+  TEvent<> OnClear;
+  TEvent<size_t> OnNodeAdded;
+  TEvent<size_t> OnNodeChange;
 
  private:
   void Changed(size_t node) {

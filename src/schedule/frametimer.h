@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "base/event.h"
+
 namespace qs {
 
 class IFrameTimer {
@@ -14,7 +16,7 @@ class IFrameTimer {
   virtual void Stop() = 0;
   virtual bool Running() const = 0;
   // Called at every interval while running.
-  std::function<void()> OnTimeout;
+  TEvent<> OnTimeout;
 };
 
 // A QTimer on the event loop. `intervalOverrideMs` >= 0 replaces the interval asked for

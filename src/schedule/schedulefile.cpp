@@ -59,10 +59,11 @@ std::vector<std::string> TScheduleFile::Lines() const {
   return lines;
 }
 
-void BindScheduleFile(TProjectEditor& editor, const TAppFolder& folder,
-                      std::function<void()> afterChange) {
+TSubscriptions BindScheduleFile(TProjectEditor& editor, const TAppFolder& folder,
+                                std::function<void()> afterChange) {
   const TScheduleFile file(folder);
-  editor.OnScheduledChanged = [&editor, file, afterChange](bool scheduled) {
+  TSubscriptions bound;
+  bound += editor.OnScheduledChanged.Subscribe([&editor, file, afterChange](bool scheduled) {
     if (editor.ProjectLoaded()) {
       const std::string domain = editor.CurrentDomain();
       const std::string project = ListedNameOfKey(editor.CurrentProjectKey());
@@ -74,13 +75,13 @@ void BindScheduleFile(TProjectEditor& editor, const TAppFolder& folder,
         file.Drop(domain, project);
     }
     if (afterChange) afterChange();
-  };
-  editor.OnScheduleFieldsChanged = [file](const TScheduleFields& fields) {
-    file.Write(ScheduleEntry::FromFields(fields));
-  };
-  editor.OnScheduleFieldLeft = [afterChange] {
+  });
+  bound += editor.OnScheduleFieldsChanged.Subscribe(
+      [file](const TScheduleFields& fields) { file.Write(ScheduleEntry::FromFields(fields)); });
+  bound += editor.OnScheduleFieldLeft.Subscribe([afterChange] {
     if (afterChange) afterChange();
-  };
+  });
+  return bound;
 }
 
 }  // namespace qs

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/appfolder.h"
+#include "base/event.h"
 
 namespace qs {
 
@@ -57,7 +58,8 @@ class TScheduleFile {
 // with the editor's values (or drops it), and a schedule field left while the option is
 // checked writes the entry again. `afterChange` runs after the activation option was
 // clicked and after any schedule field was left (a running scheduler rebuilds its list).
-void BindScheduleFile(TProjectEditor& editor, const TAppFolder& folder,
-                      std::function<void()> afterChange = {});
+// The binding lasts as long as the subscriptions returned.
+[[nodiscard]] TSubscriptions BindScheduleFile(TProjectEditor& editor, const TAppFolder& folder,
+                                              std::function<void()> afterChange = {});
 
 }  // namespace qs

@@ -38,23 +38,19 @@ TScheduler::TScheduler(TAppState& state, TRunControl& run, TConnectionSettings& 
   log_.OnLogCleared = [this] {
     if (OnLogCleared) OnLogCleared();
   };
-  // The run keeps these after the scheduler is gone; they then do nothing.
-  const std::weak_ptr<int> alive = alive_;
-  run_.OnScheduledListRebuild = [this, alive] {
-    if (alive.expired()) return;
+  runListeners_ += run_.OnScheduledListRebuild.Subscribe([this] {
     // Called from the end of a run entry: a failure here must not break the run.
     try {
       RebuildList();
     } catch (const std::exception& x) {
       dialogs_.Message(x.what(), TMsgDlgType::Error);
     }
-  };
-  run_.OnTrayLook = [this, alive](bool scheduled) {
-    if (!alive.expired()) tray_.SetScheduledLook(scheduled);
-  };
+  });
+  runListeners_ +=
+      run_.OnTrayLook.Subscribe([this](bool scheduled) { tray_.SetScheduledLook(scheduled); });
 }
 
-TScheduler::~TScheduler() { alive_.reset(); }
+TScheduler::~TScheduler() = default;
 
 std::string TScheduler::StatusText() const {
   return state_.languageTable.Lookup(running_ ? "397" : "label15");
@@ -136,10 +132,7 @@ void TScheduler::ShowProblems() {
 }
 
 void TScheduler::BindEditor(TProjectEditor& editor) {
-  const std::weak_ptr<int> alive = alive_;
-  BindScheduleFile(editor, state_.folder, [this, alive] {
-    if (!alive.expired()) RebuildList();
-  });
+  editorListeners_ = BindScheduleFile(editor, state_.folder, [this] { RebuildList(); });
 }
 
 void TScheduler::AnimationStep() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "net/connectionsettings.h"
@@ -89,12 +90,12 @@ class TScheduler {
   bool MayCloseWindow(bool sessionEnding) const { return sessionEnding || !running_; }
 
   // ---- events
-  std::function<void(bool running)> OnRunningChanged;  // buttons, status text, tray icon shown
-  std::function<void()> OnGoToTray;      // the restart: minimise, leave only the tray icon
-  std::function<void()> OnListRebuilt;   // rows and "Scheduled:" changed
-  std::function<void(int frame, bool scheduledLook)> OnFrameChanged;  // every 100 ms
-  std::function<void(const std::string& line)> OnLogLine;  // a line was added to the log
-  std::function<void()> OnLogCleared;                      // the log was emptied
+  TEvent<bool> OnRunningChanged;  // buttons, status text, tray icon shown
+  TEvent<> OnGoToTray;      // the restart: minimise, leave only the tray icon
+  TEvent<> OnListRebuilt;   // rows and "Scheduled:" changed
+  TEvent<int, bool> OnFrameChanged;  // every 100 ms
+  TEvent<const std::string&> OnLogLine;  // a line was added to the log
+  TEvent<> OnLogCleared;                      // the log was emptied
 
  private:
   void AnimationStep();
@@ -115,7 +116,9 @@ class TScheduler {
   ScheduledList list_;
   bool running_ = false;
   bool ticking_ = false;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // What the scheduler listens to of the run and of the editor, for as long as it lives.
+  TSubscriptions runListeners_;
+  TSubscriptions editorListeners_;
 };
 
 }  // namespace qs

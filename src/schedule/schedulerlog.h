@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/event.h"
+
 namespace qs {
 
 class TSchedulerLog {
@@ -13,8 +15,8 @@ class TSchedulerLog {
   void Clear();
   const std::vector<std::string>& Lines() const { return lines_; }
 
-  std::function<void(const std::string& line)> OnLogLine;  // a line was added
-  std::function<void()> OnLogCleared;
+  TEvent<const std::string&> OnLogLine;  // a line was added
+  TEvent<> OnLogCleared;
 
  private:
   std::vector<std::string> lines_;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/event.h"
 #include "schedule/frametimer.h"
 
 namespace qs {
@@ -34,9 +35,9 @@ class TTrayAnimation {
   bool ScheduledLook() const { return scheduledLook_; }
   void SetScheduledLook(bool scheduled) { scheduledLook_ = scheduled; }
 
-  std::function<void()> OnStep;
-  std::function<void(int frame, bool scheduledLook)> OnFrameChanged;
-  std::function<void()> OnTick;
+  TEvent<> OnStep;
+  TEvent<int, bool> OnFrameChanged;
+  TEvent<> OnTick;
 
  private:
   std::unique_ptr<IFrameTimer> timer_;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "base/event.h"
+
 namespace qs {
 
 class TImportLog {
@@ -19,7 +21,7 @@ class TImportLog {
   void Add(std::string line, bool trim);
 
   // `removed` oldest lines went, then `added` was appended.
-  std::function<void(size_t removed, const std::string& added)> OnChange;
+  TEvent<size_t, const std::string&> OnChange;
 
  private:
   std::deque<std::string> lines_;

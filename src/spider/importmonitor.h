@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "net/httpcli.h"
@@ -88,12 +89,12 @@ class TImportMonitor : public IImportHandOff {
   bool UpdateLink(size_t node);
 
   // ---- events
-  std::function<void()> OnShow;  // the monitor is to be shown (StartImport)
-  std::function<void()> OnCountersChange;
-  std::function<void(bool enabled)> OnStopEnabledChange;
+  TEvent<> OnShow;  // the monitor is to be shown (StartImport)
+  TEvent<> OnCountersChange;
+  TEvent<bool> OnStopEnabledChange;
   // A fetched page's status line was set (or its request could not be started).
-  std::function<void(size_t node)> OnPageStatus;
-  std::function<void(TImportEnd end)> OnImportEnded;
+  TEvent<size_t> OnPageStatus;
+  TEvent<TImportEnd> OnImportEnded;
 
   // The monitor's own client (HttpCli1); the proxy settings are applied at each Start.
   THttpCli& HttpCli1() { return *http_; }

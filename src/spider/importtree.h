@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/event.h"
+
 namespace qs {
 
 enum TImportLine : size_t {
@@ -47,10 +49,10 @@ class TImportTree {
   void SetLine(size_t node, TImportLine line, std::string text);
   void Expand(size_t node);
 
-  std::function<void()> OnClear;
-  std::function<void(size_t node)> OnNodeAdded;
-  std::function<void(size_t node, TImportLine line)> OnLineChange;
-  std::function<void(size_t node)> OnNodeExpanded;
+  TEvent<> OnClear;
+  TEvent<size_t> OnNodeAdded;
+  TEvent<size_t, TImportLine> OnLineChange;
+  TEvent<size_t> OnNodeExpanded;
 
  private:
   std::deque<TImportNode> nodes_;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "net/connectionsettings.h"
@@ -87,18 +88,18 @@ class TRunControl {
   std::string ProgressText() const;
 
   // ---- events
-  std::function<void()> OnQueueChanged;          // entries or their lines changed
-  std::function<void()> OnRowsCleared;           // a new entry began, or Reset
-  std::function<void(size_t row)> OnRowAdded;
-  std::function<void(size_t row)> OnRowDecided;  // its Result was set (skipped or classified)
-  std::function<void()> OnButtonsChanged;
-  std::function<void(const RunEntry&)> OnEntryEnded;  // after its completion actions
-  std::function<void(const std::string& path)> OnReportWritten;
-  std::function<void()> OnUpdateDatabase;        // Yes to "Your database needs to be updated"
-  std::function<void()> OnScheduledListRebuild;  // a scheduled entry ended
-  std::function<void()> OnReloadHistory;         // the open project's history has a new line
-  std::function<void(bool scheduled)> OnTrayLook;
-  std::function<void(bool shown, int frame)> OnBusyIndicator;
+  TEvent<> OnQueueChanged;          // entries or their lines changed
+  TEvent<> OnRowsCleared;           // a new entry began, or Reset
+  TEvent<size_t> OnRowAdded;
+  TEvent<size_t> OnRowDecided;  // its Result was set (skipped or classified)
+  TEvent<> OnButtonsChanged;
+  TEvent<const RunEntry&> OnEntryEnded;  // after its completion actions
+  TEvent<const std::string&> OnReportWritten;
+  TEvent<> OnUpdateDatabase;        // Yes to "Your database needs to be updated"
+  TEvent<> OnScheduledListRebuild;  // a scheduled entry ended
+  TEvent<> OnReloadHistory;         // the open project's history has a new line
+  TEvent<bool> OnTrayLook;
+  TEvent<bool, int> OnBusyIndicator;
   // Called before each write of an entry's end (see CompletionActions); false ends the
   // completion there, as if the process had been killed at that moment. For tests.
   std::function<bool(TCompletionStep)> OnCompletionStep;

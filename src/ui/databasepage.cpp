@@ -10,7 +10,7 @@ namespace qs {
 
 TDatabasePage::TDatabasePage(TSummit& summit, IDialogs& dialogs, TPublicKey updateKey, QWidget* parent)
     : QWidget(parent), summit_(summit), update_(std::make_unique<TDatabaseUpdate>(summit.state, summit.catalogue, dialogs, updateKey)) {
-  update_->OnReloadLists = [&summit] { summit.ReloadLists(); };
+  listeners_ += update_->OnReloadLists.Subscribe([&summit] { summit.ReloadLists(); });
   setObjectName(QStringLiteral("DatabasePage"));
   TEngineCatalogue& catalogue = summit_.catalogue;
   main_ = new TEngineTablePanel(catalogue, catalogue.EnginesTable, dialogs, "MainDatabase");
@@ -25,13 +25,13 @@ TDatabasePage::TDatabasePage(TSummit& summit, IDialogs& dialogs, TPublicKey upda
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panels_);
 
-  catalogue.OnCountsChanged = [this](TSdfDataSet& table) {
+  listeners_ += catalogue.OnCountsChanged.Subscribe([this](TSdfDataSet& table) {
     TEngineTablePanel* panel = &table == &summit_.catalogue.EnginesTable ? main_ : custom_;
     panel->ShowCounters();
-  };
-  catalogue.OnSaveError = [&dialogs](const std::string& failure) {
+  });
+  listeners_ += catalogue.OnSaveError.Subscribe([&dialogs](const std::string& failure) {
     dialogs.Message(failure, TMsgDlgType::Error);
-  };
+  });
   connect(updates_, &TUpdatePanel::finished, this, [this] {
     // The update closed and opened the main table again and counted it.
     main_->Reload();
@@ -41,8 +41,6 @@ TDatabasePage::TDatabasePage(TSummit& summit, IDialogs& dialogs, TPublicKey upda
 }
 
 TDatabasePage::~TDatabasePage() {
-  summit_.catalogue.OnCountsChanged = nullptr;
-  summit_.catalogue.OnSaveError = nullptr;
   delete updates_;  // it lets go of the update's events before the update goes
   updates_ = nullptr;
 }

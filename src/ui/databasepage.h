@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "base/event.h"
 #include "app/summit.h"
 #include "engines/databaseupdate.h"
 
@@ -45,6 +46,9 @@ class TDatabasePage : public QWidget {
   QToolBox* panels_ = nullptr;
   TEngineTablePanel *main_ = nullptr, *custom_ = nullptr;
   TUpdatePanel* updates_ = nullptr;
+  // What the page listens to of the behaviour objects; it ends first, before the members
+  // its handlers use.
+  TSubscriptions listeners_;
 };
 
 }  // namespace qs

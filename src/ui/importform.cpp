@@ -76,29 +76,29 @@ TImportProjects::TImportProjects(TImportMonitor& monitor, QWidget* parent)
   connect(close_, &QPushButton::clicked, this, &QDialog::hide);  // the import goes on
   stop_->setEnabled(monitor_.StopEnabled());
 
-  monitor_.OnShow = [this] {
+  listeners_ += monitor_.OnShow.Subscribe([this] {
     show();
     raise();
-  };
-  monitor_.OnStopEnabledChange = [this](bool enabled) { stop_->setEnabled(enabled); };
-  monitor_.OnCountersChange = [this] {
+  });
+  listeners_ += monitor_.OnStopEnabledChange.Subscribe([this](bool enabled) { stop_->setEnabled(enabled); });
+  listeners_ += monitor_.OnCountersChange.Subscribe([this] {
     found_->display(int(monitor_.UrlsFound()));
     spidered_->display(int(monitor_.UrlsSpidered()));
-  };
-  monitor_.OnImportEnded = [this](TImportEnd) {
+  });
+  listeners_ += monitor_.OnImportEnded.Subscribe([this](TImportEnd) {
     if (OnProjectsChanged) OnProjectsChanged();
-  };
-  monitor_.Tree().OnClear = [this] { tree_->clear(); };
-  monitor_.Tree().OnNodeAdded = [this](size_t node) { NodeAdded(node); };
-  monitor_.Tree().OnLineChange = [this](size_t node, TImportLine line) { LineChanged(node, line); };
-  monitor_.Tree().OnNodeExpanded = [this](size_t node) {
+  });
+  listeners_ += monitor_.Tree().OnClear.Subscribe([this] { tree_->clear(); });
+  listeners_ += monitor_.Tree().OnNodeAdded.Subscribe([this](size_t node) { NodeAdded(node); });
+  listeners_ += monitor_.Tree().OnLineChange.Subscribe([this](size_t node, TImportLine line) { LineChanged(node, line); });
+  listeners_ += monitor_.Tree().OnNodeExpanded.Subscribe([this](size_t node) {
     if (QTreeWidgetItem* item = tree_->topLevelItem(int(node))) item->setExpanded(true);
-  };
-  monitor_.Log().OnChange = [this](size_t removed, const std::string& added) {
+  });
+  listeners_ += monitor_.Log().OnChange.Subscribe([this](size_t removed, const std::string& added) {
     for (size_t i = 0; i < removed && log_->count() > 0; ++i) delete log_->takeItem(0);
     log_->addItem(Q(added));
     log_->scrollToBottom();
-  };
+  });
 }
 
 void TImportProjects::NodeAdded(size_t node) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "base/event.h"
 #include "base/langtable.h"
 #include "spider/importmonitor.h"
 
@@ -44,6 +45,9 @@ class TImportProjects : public QDialog {
   QListWidget* log_;
   QLCDNumber *found_, *spidered_;
   QPushButton *stop_, *close_;
+  // What the page listens to of the behaviour objects; it ends first, before the members
+  // its handlers use.
+  TSubscriptions listeners_;
 };
 
 }  // namespace qs

@@ -59,7 +59,7 @@ TIndexNowBar::TIndexNowBar(const TAppState& state, IDialogs& dialogs, QWidget* p
   });
   connect(save_, &QPushButton::clicked, this, [this] { SaveKeyFile(); });
   connect(check_, &QPushButton::clicked, this, [this] { Check(); });
-  checker_.OnDone = [this](const TKeyFileCheck& result) {
+  listeners_ += checker_.OnDone.Subscribe([this](const TKeyFileCheck& result) {
     check_->setEnabled(true);
     if (refocusCheck_ && QApplication::focusWidget() == focusMovedTo_.data())
       check_->setFocus(Qt::OtherFocusReason);
@@ -67,7 +67,7 @@ TIndexNowBar::TIndexNowBar(const TAppState& state, IDialogs& dialogs, QWidget* p
     ShowStatus(KeyFileCheckText(result, state_.languageTable),
                result.state != TKeyFileState::Found);
     if (OnChecked) OnChecked(result);
-  };
+  });
 }
 
 void TIndexNowBar::ApplyTable(const TLanguageTable& table) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "indexnow/indexnowcheck.h"
@@ -52,6 +53,9 @@ class TIndexNowBar : public QWidget {
   // Where the focus went when the focused Check button was disabled (see Check).
   bool refocusCheck_ = false;
   QPointer<QWidget> focusMovedTo_;
+  // What the page listens to of the behaviour objects; it ends first, before the members
+  // its handlers use.
+  TSubscriptions listeners_;
 };
 
 }  // namespace qs

@@ -94,10 +94,10 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
   Scheduler().BindEditor(editor_);
   BuildWindow();
   BindScheduler();
-  run_->OnReloadHistory = [this] {
+  listeners_ += run_->OnReloadHistory.Subscribe([this] {
     Guarded(*dialogs_, [&] { editor_.ReloadHistory(); });
     projectsPage_->Refresh();
-  };
+  });
 
   // The other windows, in the program's order.
   newProject_ = new TNewProject(newProjectModel_, summit_.state, *dialogs_, this);
@@ -129,7 +129,7 @@ TForm1::~TForm1() {
   delete std::exchange(rankingPage_, nullptr);
   delete std::exchange(metaTagsPage_, nullptr);
   delete std::exchange(doorwaysPage_, nullptr);
-  editor_.OnProjectLoaded = nullptr;
+  listeners_.Clear();
   summit_.scheduler.reset();
   import_.reset();
   run_.reset();
@@ -143,13 +143,13 @@ void TForm1::BindScheduler() {
     Command("actSchedulerStop")->setEnabled(Scheduler().StopEnabled());
     submitPage_->SchedulerChanged();
   };
-  scheduler.OnRunningChanged = [this, buttons](bool running) {
+  listeners_ += scheduler.OnRunningChanged.Subscribe([this, buttons](bool running) {
     ShowTray(running);
     buttons();
     ShowProgress();
-  };
-  scheduler.OnFrameChanged = [this](int frame, bool look) { SetTrayFrame(frame, look); };
-  scheduler.OnGoToTray = [this] { GoToTray(); };
+  });
+  listeners_ += scheduler.OnFrameChanged.Subscribe([this](int frame, bool look) { SetTrayFrame(frame, look); });
+  listeners_ += scheduler.OnGoToTray.Subscribe([this] { GoToTray(); });
   buttons();
 }
 
@@ -232,7 +232,7 @@ void TForm1::BuildWindow() {
   metaTagsPage_ = new TMetaTagsPage(*metaEditor_, *metaHtmlEditor_, summit_.metaCatalogue, editor_,
                                     summit_.state, *dialogs_);
   connect(metaTagsPage_, &TMetaTagsPage::updateMetaInfoRequested, this, &TForm1::UpdateMetaInfo);
-  editor_.OnProjectLoaded = [this] { metaTagsPage_->ProjectSelected(); };
+  listeners_ += editor_.OnProjectLoaded.Subscribe([this] { metaTagsPage_->ProjectSelected(); });
   pageWidgets_[int(TPage::MetaTags)] = metaTagsPage_;
   doorwaysPage_ = new TDoorwaysPage(*doorway_, editor_, summit_.state, *dialogs_);
   pageWidgets_[int(TPage::Doorways)] = doorwaysPage_;

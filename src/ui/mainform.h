@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/event.h"
 #include "app/summit.h"
 #include "app/windowtexts.h"
 #include "doorways/doorwaypage.h"
@@ -232,6 +233,9 @@ class TForm1 : public QMainWindow {
   TImportProjects* importForm_ = nullptr;
   TOptionsForm* options_ = nullptr;
   THelpForm* help_ = nullptr;
+  // What the page listens to of the behaviour objects; it ends first, before the members
+  // its handlers use.
+  TSubscriptions listeners_;
 };
 
 }  // namespace qs

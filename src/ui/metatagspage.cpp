@@ -75,19 +75,13 @@ TMetaTagsPage::TMetaTagsPage(TMetaEditor& creator, TMetaHtmlEditor& html,
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panels_);
 
-  html_.OnUrlBarChanged = [this] { ShowUrlBar(); };
-  html_.OnSourceLoaded = [this] {
+  listeners_ += html_.OnUrlBarChanged.Subscribe([this] { ShowUrlBar(); });
+  listeners_ += html_.OnSourceLoaded.Subscribe([this] {
     PullSource();
     ShowUrlBar();
-  };
+  });
   ShowUrlBar();
   ProjectSelected();
-}
-
-TMetaTagsPage::~TMetaTagsPage() {
-  // The HTML editor outlives the page: a load still under way may not call into it.
-  html_.OnUrlBarChanged = nullptr;
-  html_.OnSourceLoaded = nullptr;
 }
 
 // ---- the creator --------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "metatags/metaeditor.h"
@@ -40,7 +41,6 @@ class TMetaTagsPage : public QWidget {
   TMetaTagsPage(TMetaEditor& creator, TMetaHtmlEditor& html, const TMetaCatalogue& catalogue,
                 TProjectEditor& editor, TAppState& state, IDialogs& dialogs,
                 QWidget* parent = nullptr);
-  ~TMetaTagsPage() override;
 
   void OpenPanel(TMetaPanel panel);
   TMetaPanel OpenedPanel() const;
@@ -132,6 +132,9 @@ class TMetaTagsPage : public QWidget {
   QPushButton *metaGo_ = nullptr, *loadFile_ = nullptr, *loadUrl_ = nullptr, *deleteTags_ = nullptr,
               *pasteTags_ = nullptr, *injectTags_ = nullptr, *saveAs_ = nullptr,
               *updateMeta_ = nullptr;
+  // What the page listens to of the behaviour objects; it ends first, before the members
+  // its handlers use.
+  TSubscriptions listeners_;
 };
 
 }  // namespace qs

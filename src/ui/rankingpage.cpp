@@ -63,15 +63,9 @@ TRankingPage::TRankingPage(TRankEngineList& engines, TProjectEditor& editor,
 }
 
 TRankingPage::~TRankingPage() {
-  // The engine list and the editor outlive the page; the run and its view go with it.
-  engines_.OnChange = nullptr;
-  editor_.OnRankingUrl = nullptr;
-  editor_.OnRankingKeywords = nullptr;
-  run_->OnRunStateChange = nullptr;
-  run_->OnHistoryRecorded = nullptr;
-  view_.OnClear = nullptr;
-  view_.OnNodeAdded = nullptr;
-  view_.OnNodeChange = nullptr;
+  // The engine list and the editor outlive the page; the run and its view go with it, and
+  // nothing of theirs calls into the page while they go.
+  listeners_.Clear();
   run_.reset();
 }
 
@@ -250,20 +244,20 @@ QWidget* TRankingPage::BuildHistory() {
 // ---- binding ------------------------------------------------------------------------------
 
 void TRankingPage::Bind() {
-  engines_.OnChange = [this] { engineModel_->Changed(); };
-  view_.OnClear = [this] { treeModel_->Cleared(); };
-  view_.OnNodeAdded = [this](size_t node) { treeModel_->NodeAdded(node); };
-  view_.OnNodeChange = [this](size_t node) { treeModel_->NodeChanged(node); };
-  run_->OnRunStateChange = [this] { ShowButtons(); };
-  run_->OnHistoryRecorded = [this](const std::string& path) {
+  listeners_ += engines_.OnChange.Subscribe([this] { engineModel_->Changed(); });
+  listeners_ += view_.OnClear.Subscribe([this] { treeModel_->Cleared(); });
+  listeners_ += view_.OnNodeAdded.Subscribe([this](size_t node) { treeModel_->NodeAdded(node); });
+  listeners_ += view_.OnNodeChange.Subscribe([this](size_t node) { treeModel_->NodeChanged(node); });
+  listeners_ += run_->OnRunStateChange.Subscribe([this] { ShowButtons(); });
+  listeners_ += run_->OnHistoryRecorded.Subscribe([this](const std::string& path) {
     if (path == HistoryPath()) ReloadHistory();
-  };
-  editor_.OnRankingUrl = [this](const std::string& url) { rankUrl_->setText(Q(url)); };
-  editor_.OnRankingKeywords = [this] {
+  });
+  listeners_ += editor_.OnRankingUrl.Subscribe([this](const std::string& url) { rankUrl_->setText(Q(url)); });
+  listeners_ += editor_.OnRankingKeywords.Subscribe([this] {
     FillKeywords();
     // Another project (or none) was loaded: its own history.
     if (HistoryPath() != historyPath_) ReloadHistory();
-  };
+  });
 }
 
 void TRankingPage::ShowButtons() {

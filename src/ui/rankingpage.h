@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "net/connectionsettings.h"
@@ -119,6 +120,9 @@ class TRankingPage : public QWidget {
   QChart* chart_ = nullptr;
   QChartView* chartView_ = nullptr;
   QLabel* chartLegend_ = nullptr;
+  // What the page listens to of the behaviour objects; it ends first, before the members
+  // its handlers use.
+  TSubscriptions listeners_;
 };
 
 }  // namespace qs

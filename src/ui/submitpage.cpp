@@ -112,20 +112,6 @@ TSubmitPage::TSubmitPage(TRunControl& run, TScheduler& scheduler, TProjectEditor
   SchedulerChanged();
 }
 
-TSubmitPage::~TSubmitPage() {
-  // The run and the scheduler outlive the page: nothing of theirs may call into it now.
-  run_.OnQueueChanged = nullptr;
-  run_.OnRowsCleared = nullptr;
-  run_.OnRowAdded = nullptr;
-  run_.OnRowDecided = nullptr;
-  run_.OnButtonsChanged = nullptr;
-  run_.OnBusyIndicator = nullptr;
-  run_.OnUpdateDatabase = nullptr;
-  scheduler_.OnListRebuilt = nullptr;
-  scheduler_.OnLogLine = nullptr;
-  scheduler_.OnLogCleared = nullptr;
-}
-
 // ---- the three panels ---------------------------------------------------------------------
 
 QWidget* TSubmitPage::BuildAuto() {
@@ -352,7 +338,7 @@ void TSubmitPage::BindRun() {
   progress_->setSingleShot(true);
   progress_->setInterval(TRunQueueModel::kCountsMs);
   connect(progress_, &QTimer::timeout, this, &TSubmitPage::progressChanged);
-  run_.OnQueueChanged = [this] {
+  listeners_ += run_.OnQueueChanged.Subscribe([this] {
     queue_->Refresh();
     // The entry under promotion comes into sight when it begins.
     ShowCounters();
@@ -365,32 +351,32 @@ void TSubmitPage::BindRun() {
     } else if (!progress_->isActive()) {
       progress_->start();
     }
-  };
-  run_.OnRowsCleared = [this] { activity_->RowsCleared(); };
-  run_.OnRowAdded = [this](size_t row) { activity_->RowAdded(row); };
-  run_.OnRowDecided = [this](size_t row) {
+  });
+  listeners_ += run_.OnRowsCleared.Subscribe([this] { activity_->RowsCleared(); });
+  listeners_ += run_.OnRowAdded.Subscribe([this](size_t row) { activity_->RowAdded(row); });
+  listeners_ += run_.OnRowDecided.Subscribe([this](size_t row) {
     activity_->RowDecided(row);
     if (!progress_->isActive()) progress_->start();  // shown with the next batch
-  };
-  run_.OnButtonsChanged = [this] {
+  });
+  listeners_ += run_.OnButtonsChanged.Subscribe([this] {
     ShowButtons();
     ShowCounters();
     emit progressChanged();
-  };
-  run_.OnBusyIndicator = [this](bool shown, int frame) { busy_->Show(shown, frame); };
-  run_.OnUpdateDatabase = [this] { emit updateDatabaseRequested(); };
+  });
+  listeners_ += run_.OnBusyIndicator.Subscribe([this](bool shown, int frame) { busy_->Show(shown, frame); });
+  listeners_ += run_.OnUpdateDatabase.Subscribe([this] { emit updateDatabaseRequested(); });
 }
 
 void TSubmitPage::BindScheduler() {
-  scheduler_.OnListRebuilt = [this] {
+  listeners_ += scheduler_.OnListRebuilt.Subscribe([this] {
     scheduled_->Reset();
     scheduledCount_->display(scheduler_.ScheduledCount());
-  };
-  scheduler_.OnLogLine = [this](const std::string&) {
+  });
+  listeners_ += scheduler_.OnLogLine.Subscribe([this](const std::string&) {
     log_->Appended();
     logView_->scrollToBottom();
-  };
-  scheduler_.OnLogCleared = [this] { log_->Reset(); };
+  });
+  listeners_ += scheduler_.OnLogCleared.Subscribe([this] { log_->Reset(); });
 }
 
 void TSubmitPage::ShowButtons() {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "base/event.h"
 #include "base/dialogs.h"
 #include "engines/manuallist.h"
 #include "projects/projecteditor.h"
@@ -38,7 +39,6 @@ class TSubmitPage : public QWidget {
   TSubmitPage(TRunControl& run, TScheduler& scheduler, TProjectEditor& editor,
               const std::vector<TManualEngine>& manualEngines, IDialogs& dialogs,
               QWidget* parent = nullptr);
-  ~TSubmitPage() override;
 
   void OpenPanel(TSubmitPanel panel);
   TSubmitPanel OpenedPanel() const;
@@ -116,6 +116,9 @@ class TSubmitPage : public QWidget {
   QLCDNumber* scheduledCount_ = nullptr;
   TReadOnlyTableModel* log_ = nullptr;
   QListView* logView_ = nullptr;
+  // What the page listens to of the behaviour objects; it ends first, before the members
+  // its handlers use.
+  TSubscriptions listeners_;
 };
 
 }  // namespace qs

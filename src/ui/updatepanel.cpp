@@ -56,39 +56,29 @@ TUpdatePanel::TUpdatePanel(TDatabaseUpdate& update, QWidget* parent) : QWidget(p
 
   connect(update_, &QPushButton::clicked, this, &TUpdatePanel::StartUpdate);
   TUpdateTree& tree = model_.Tree();
-  tree.OnBuild = [this] { Build(); };
-  tree.OnTextChange = [this](TUpdateTree::TChild child, bool progress) {
+  listeners_ += tree.OnBuild.Subscribe([this] { Build(); });
+  listeners_ += tree.OnTextChange.Subscribe([this](TUpdateTree::TChild child, bool progress) {
     if (QTreeWidgetItem* root = tree_->topLevelItem(0))
       if (QTreeWidgetItem* item = root->child(int(child))) item->setText(0, Q(model_.Tree().Child(child).text));
     if (progress) ShowProgress();
-  };
-  tree.OnLineAdded = [this](TUpdateTree::TChild child, size_t line) {
+  });
+  listeners_ += tree.OnLineAdded.Subscribe([this](TUpdateTree::TChild child, size_t line) {
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     QTreeWidgetItem* item = root ? root->child(int(child)) : nullptr;
     if (!item) return;
     new QTreeWidgetItem(item, QStringList{Q(model_.Tree().Child(child).lines[line].Html())});
     tree_->expandAll();
-  };
-  model_.OnBusyChange = [this] {
+  });
+  listeners_ += model_.OnBusyChange.Subscribe([this] {
     update_->setEnabled(!model_.Busy());
     if (!model_.Busy()) progress_->setVisible(false);
-  };
-  model_.OnDatesChange = [this] { ShowDates(); };
-  model_.OnFinished = [this](bool ok) {
+  });
+  listeners_ += model_.OnDatesChange.Subscribe([this] { ShowDates(); });
+  listeners_ += model_.OnFinished.Subscribe([this](bool ok) {
     progress_->setVisible(false);
     emit finished(ok);
-  };
+  });
   ShowDates();
-}
-
-TUpdatePanel::~TUpdatePanel() {
-  TUpdateTree& tree = model_.Tree();
-  tree.OnBuild = nullptr;
-  tree.OnTextChange = nullptr;
-  tree.OnLineAdded = nullptr;
-  model_.OnBusyChange = nullptr;
-  model_.OnDatesChange = nullptr;
-  model_.OnFinished = nullptr;
 }
 
 void TUpdatePanel::StartUpdate() { model_.Update(); }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "base/event.h"
 #include "base/langtable.h"
 #include "engines/databaseupdate.h"
 
@@ -19,7 +20,6 @@ class TUpdatePanel : public QWidget {
   Q_OBJECT
  public:
   explicit TUpdatePanel(TDatabaseUpdate& update, QWidget* parent = nullptr);
-  ~TUpdatePanel() override;
 
   void ApplyTable(const TLanguageTable& table);
   // The Update button.
@@ -44,6 +44,9 @@ class TUpdatePanel : public QWidget {
   QPushButton* update_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  // What the page listens to of the behaviour objects; it ends first, before the members
+  // its handlers use.
+  TSubscriptions listeners_;
 };
 
 }  // namespace qs
