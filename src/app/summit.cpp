@@ -1,5 +1,7 @@
 #include "app/summit.h"
 
+#include <stdexcept>
+
 #include "base/filesystem.h"
 #include "doorways/doorwaypage.h"
 #include "engines/categories.h"
@@ -10,6 +12,120 @@ namespace qs {
 TSummit::TSummit(TAppFolder folder) {
   state.folder = std::move(folder);
   state.categories = BuiltinCategories();
+}
+
+TSummit::~TSummit() { EndObjects(); }
+
+void TSummit::EndObjects() {
+  // The listeners first, then what they listen to: the scheduler stops ticking, the
+  // import and the update let go of their clients, the run aborts what is under way.
+  if (scheduler) scheduler->Halt();
+  scheduler.reset();
+  update_.reset();
+  newProject_.reset();
+  newDomain_.reset();
+  import_.reset();
+  run_.reset();
+}
+
+void TSummit::Shutdown() {
+  EndObjects();
+  catalogue.Close();
+}
+
+void TSummit::Connect(TSummitServices services) {
+  services_ = std::move(services);
+  internet_ = services_.internet ? services_.internet : &platformInternet_;
+}
+
+IDialogs& TSummit::Dialogs() const {
+  if (!services_.dialogs) throw std::logic_error("TSummit: Connect() was not called");
+  return *services_.dialogs;
+}
+
+TConnectionSettings& TSummit::Connection() {
+  if (!connection_) {
+    connection_ = std::make_unique<TConnectionSettings>(state.folder);
+    connection_->ReadTimeoutsPorts();
+  }
+  return *connection_;
+}
+
+TProjectEditor& TSummit::Editor() {
+  if (!editor_) editor_ = std::make_unique<TProjectEditor>(state, Dialogs());
+  return *editor_;
+}
+
+TEditorKeys& TSummit::EditorKeys() {
+  if (!editorKeys_) editorKeys_ = std::make_unique<TEditorKeys>(state, Editor(), Dialogs());
+  return *editorKeys_;
+}
+
+TRunControl& TSummit::Run() {
+  if (!run_)
+    run_ = std::make_unique<TRunControl>(state, report, catalogue, Connection(), Dialogs(), Internet());
+  return *run_;
+}
+
+TScheduler& TSummit::Scheduler() {
+  if (!scheduler) {
+    AttachScheduler(Run(), Connection(), Internet(), Dialogs(),
+                    services_.schedulerPlatform ? services_.schedulerPlatform() : TSchedulerPlatform{});
+    scheduler->BindEditor(Editor());
+  }
+  return *scheduler;
+}
+
+TImportMonitor& TSummit::Import() {
+  if (!import_) import_ = std::make_unique<TImportMonitor>(state, handOff, Editor(), Dialogs());
+  return *import_;
+}
+
+TNewDomainWizard& TSummit::NewDomainWizard() {
+  if (!newDomain_) {
+    newDomain_ = std::make_unique<TNewDomainWizard>(state, handOff, Editor(), Dialogs());
+    newDomain_->importMonitor = &Import();
+    newDomain_->IsConnected = [this] {
+      return TConnectionSettings::CheckInternet(Internet(), nullptr, state.languageTable);
+    };
+  }
+  return *newDomain_;
+}
+
+TNewProjectWizard& TSummit::NewProjectWizard() {
+  if (!newProject_) {
+    newProject_ = std::make_unique<TNewProjectWizard>(state, handOff, Editor(), Dialogs());
+    newProject_->importMonitor = &Import();
+    newProject_->IsConnected = [this] {
+      return TConnectionSettings::CheckInternet(Internet(), nullptr, state.languageTable);
+    };
+  }
+  return *newProject_;
+}
+
+TMetaEditor& TSummit::MetaEditor() {
+  if (!metaEditor_) metaEditor_ = std::make_unique<TMetaEditor>(state, metaCatalogue);
+  return *metaEditor_;
+}
+
+TMetaHtmlEditor& TSummit::MetaHtmlEditor() {
+  if (!metaHtmlEditor_)
+    metaHtmlEditor_ = std::make_unique<TMetaHtmlEditor>(state, metaCatalogue, Dialogs(), Internet());
+  return *metaHtmlEditor_;
+}
+
+TDoorwayPage& TSummit::DoorwayPage() {
+  if (!doorwayPage_)
+    doorwayPage_ = std::make_unique<TDoorwayPage>(state, doorway, metaCatalogue, Dialogs());
+  return *doorwayPage_;
+}
+
+TDatabaseUpdate& TSummit::Update() {
+  if (!update_) {
+    update_ = std::make_unique<TDatabaseUpdate>(state, catalogue, Dialogs(), services_.updateKey);
+    update_->OnReloadLists = [this] { ReloadLists(); };
+  }
+  return *update_;
 }
 
 void PlugRankingEngines(TStartup& startup, TRankEngineList& list) {

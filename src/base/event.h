@@ -66,9 +66,9 @@ class TEvent {
   using Handler = std::function<void(Args...)>;
 
   TEvent() = default;
-  // An event belongs to its object: copying the object gives an event without listeners.
-  TEvent(const TEvent&) : TEvent() {}
-  TEvent& operator=(const TEvent&) { return *this; }
+  // An event belongs to its object: it is neither copied nor moved with a handler.
+  TEvent(const TEvent&) = delete;
+  TEvent& operator=(const TEvent&) = delete;
 
   // The owner's handler.
   TEvent& operator=(Handler handler) {

@@ -34,14 +34,7 @@ int RunEnginesCommand(const TAppFolder& folder, const std::vector<std::string>& 
   }
 
   TEngineCatalogue catalogue;
-  {
-    TBiggerIniFile ini(folder.Path(kSettingsFile));
-    TSettings settings(ini, folder);
-    catalogue.languageName = settings.Text(setting::kLang);
-    catalogue.applicationTitle = settings.Text(setting::kApp) + std::string(kVersionSuffix);
-    ini.Close();
-  }
-  catalogue.Open(folder);
+  catalogue.OpenWithSettings(folder);
   TSdfDataSet& table = custom ? catalogue.CustomTable : catalogue.EnginesTable;
   if (view != TTypeView::AllTypes) {
     catalogue.SelectView(table, view);

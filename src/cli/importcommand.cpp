@@ -1,13 +1,12 @@
 #include "cli/importcommand.h"
 
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <csignal>
 #include <memory>
 #include <ostream>
-#include <unistd.h>
 
 #include "base/errors.h"
+#include "cli/interruptwatch.h"
 #include "cli/projectsession.h"
 #include "cli/terminalanswerer.h"
 #include "net/connectionsettings.h"
@@ -27,13 +26,6 @@ constexpr const char* kImportUsage =
 int ImportUsage(std::ostream& err, const std::string& problem) {
   err << "quorvex-summit: import: " << problem << "\n" << kImportUsage;
   return kExitUsage;
-}
-
-// Ctrl-C reaches the event loop through a pipe.
-int interruptPipe[2] = {-1, -1};
-void OnInterrupt(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = write(interruptPipe[1], &byte, 1);
 }
 
 // The category and contact data of a stored project.
@@ -154,24 +146,14 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
     loop.quit();
   };
 
-  std::unique_ptr<QSocketNotifier> notifier;
-  if (pipe(interruptPipe) == 0) {
-    notifier = std::make_unique<QSocketNotifier>(interruptPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [&] {
-      char byte;
-      [[maybe_unused]] const ssize_t n = read(interruptPipe[0], &byte, 1);
+  {
+    // Ctrl-C stops the import after the page being fetched.
+    const TInterruptWatch interrupt({SIGINT}, [&](int) {
       io.err << "quorvex-summit: import: stopping\n";
       monitor.Stop();
     });
-    std::signal(SIGINT, OnInterrupt);
-  }
-  monitor.StartImport(ImportModeName(*parsedMode), url, handOff.newProject, handOff.spiderOptions);
-  if (monitor.Running()) loop.exec();
-  std::signal(SIGINT, SIG_DFL);
-  notifier.reset();
-  for (int& fd : interruptPipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
+    monitor.StartImport(ImportModeName(*parsedMode), url, handOff.newProject, handOff.spiderOptions);
+    if (monitor.Running()) loop.exec();
   }
 
   if (addAll && end != TImportEnd::Failed) {

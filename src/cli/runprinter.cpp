@@ -2,6 +2,7 @@
 
 #include "app/summit.h"
 
+#include <QEventLoop>
 #include <ostream>
 
 #include "cli/terminalanswerer.h"
@@ -45,18 +46,28 @@ void PrintRunProgress(TRunControl& run, std::ostream& out, int* failedEntries) {
 
 namespace {
 
-TConnectionSettings StoredConnection(const TAppFolder& folder) {
-  TConnectionSettings connection(folder);
-  connection.ReadTimeoutsPorts();
-  return connection;
+TRunControl& ConnectedRun(TSummit& summit, IDialogs& dialogs) {
+  TSummitServices services;
+  services.dialogs = &dialogs;
+  summit.Connect(std::move(services));
+  summit.Connection().ReadTimeoutsPorts();
+  return summit.Run();
 }
 
 }  // namespace
 
 TCommandRun::TCommandRun(TSummit& summit, IDialogs& dialogs, std::ostream& out)
-    : connection(StoredConnection(summit.state.folder)),
-      run(summit.state, summit.report, summit.catalogue, connection, dialogs, internet) {
+    : run(ConnectedRun(summit, dialogs)) {
   PrintRunProgress(run, out, &failedEntries);
+}
+
+void WaitUntilIdle(TRunControl& run) {
+  if (run.Idle()) return;
+  QEventLoop loop;
+  const TSubscription quiet = run.OnQuiet.Subscribe([&] {
+    if (run.Idle()) loop.quit();
+  });
+  loop.exec();
 }
 
 }  // namespace qs

@@ -18,14 +18,15 @@ class TSummit;
 // written: ...") adds one to *failedEntries.
 void PrintRunProgress(TRunControl& run, std::ostream& out, int* failedEntries = nullptr);
 
-// A started program's run with the stored time-out and ports and the platform's connection
-// state, printing its progress to `out`.
+// The run of a started program, connected to `dialogs` and the platform's connection state
+// with the stored time-out and ports, printing its progress to `out`.
 struct TCommandRun {
   TCommandRun(TSummit& summit, IDialogs& dialogs, std::ostream& out);
-  TConnectionSettings connection;
-  TPlatformInternetConnection internet;
-  TRunControl run;
+  TRunControl& run;
   int failedEntries = 0;  // entries whose end could not be written whole
 };
+
+// Runs the event loop until the run is idle (every entry ended, no request under way).
+void WaitUntilIdle(TRunControl& run);
 
 }  // namespace qs

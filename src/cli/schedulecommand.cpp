@@ -44,16 +44,13 @@ int ListCommand(const TAppFolder& folder, TCommandLineIo io) {
 
 // Stop Scheduler on the folder: [Application] schedule off and the autostart entry removed.
 int StopCommand(const TAppFolder& folder, TCommandLineIo io) {
-  TAppState state;
-  state.folder = folder;
-  LoadStartupTable(state.languageTable, folder);
-  TTerminalAnswerer answerer(io.in, io.err, state.applicationTitle);
-  TEngineCatalogue catalogue;
-  TConnectionSettings connection(folder);
-  TPlatformInternetConnection internet;
-  const TReportSettings report;
-  TRunControl run(state, report, catalogue, connection, answerer, internet);
-  TScheduler scheduler(state, run, connection, internet, answerer);
+  TSummit summit(folder);
+  LoadStartupTable(summit.state.languageTable, folder);
+  TTerminalAnswerer answerer(io.in, io.err, summit.state.applicationTitle);
+  TSummitServices services;
+  services.dialogs = &answerer;
+  summit.Connect(std::move(services));
+  TScheduler& scheduler = summit.Scheduler();
   scheduler.OnLogLine = [&](const std::string& line) { io.out << line << '\n'; };
   scheduler.Stop();
   return kExitOk;
@@ -61,11 +58,8 @@ int StopCommand(const TAppFolder& folder, TCommandLineIo io) {
 
 int RunCommand(const TAppFolder& folder, bool yes, TCommandLineIo io, int frameIntervalMs) {
   // Every question is answered alike; the terminal answerer shows it.
-  std::string script;
-  for (int i = 0; i < 4096; ++i) script += yes ? "Yes\n" : "No\n";
-  std::istringstream answers(script);
   TSummit summit(folder);
-  TTerminalAnswerer answerer(answers, io.err, summit.state.applicationTitle);
+  TTerminalAnswerer answerer(yes ? mbYes : mbNo, io.err, summit.state.applicationTitle);
   if (!summit.Start(answerer)) {
     summit.catalogue.Close();
     return kExitFailure;
@@ -79,19 +73,14 @@ int RunCommand(const TAppFolder& folder, bool yes, TCommandLineIo io, int frameI
     // the command starts the scheduler itself.
     TSchedulerPlatform platform;
     platform.timer = std::make_unique<TQtFrameTimer>(frameIntervalMs);
-    TScheduler& scheduler =
-        summit.AttachScheduler(run, commandRun.connection, commandRun.internet, answerer,
-                              std::move(platform));
+    TScheduler& scheduler = summit.AttachScheduler(run, summit.Connection(), summit.Internet(),
+                                                   answerer, std::move(platform));
     scheduler.OnLogLine = [&](const std::string& line) {
       io.out << line << '\n';
       io.out.flush();
     };
     QEventLoop loop;
     bool stopping = false;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-      if (stopping && run.LiveRequests() == 0) loop.quit();
-    });
     // A signal ends the scheduler as the end of the program would: [Application] schedule
     // and the autostart entry stay, and a run under way is stopped with its history and
     // report written.
@@ -101,7 +90,11 @@ int RunCommand(const TAppFolder& folder, bool yes, TCommandLineIo io, int frameI
       io.err << "quorvex-summit: schedule: stopped\n";
       scheduler.Halt();
       if (run.Buttons().stop) run.Stop();
-      check.start(20);
+      // The stopped entry's last requests end before the command does.
+      if (run.LiveRequests() == 0) loop.quit();
+    });
+    const TSubscription quiet = run.OnQuiet.Subscribe([&] {
+      if (stopping && run.LiveRequests() == 0) loop.quit();
     });
     if (!interrupt.Watching()) throw std::runtime_error("cannot watch for Ctrl-C");
     scheduler.Start();

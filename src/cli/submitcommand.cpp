@@ -43,11 +43,8 @@ int RunSubmitCommand(const TAppFolder& folder, const std::vector<std::string>& a
   const std::set<std::string> wanted(names.begin() + 1, names.end());
 
   // Every question is answered alike; the terminal answerer shows it.
-  std::string script;
-  for (int i = 0; i < 256; ++i) script += yes ? "Yes\n" : "No\n";
-  std::istringstream answers(script);
   TSummit summit(folder);
-  TTerminalAnswerer answerer(answers, io.err, summit.state.applicationTitle);
+  TTerminalAnswerer answerer(yes ? mbYes : mbNo, io.err, summit.state.applicationTitle);
   if (!summit.Start(answerer)) {
     summit.catalogue.Close();
     return kExitFailure;
@@ -74,21 +71,13 @@ int RunSubmitCommand(const TAppFolder& folder, const std::vector<std::string>& a
     } else {
       run.Start();
       if (run.Active()) {
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, [&] {
-          if (run.Total() == run.Completed() && run.LiveRequests() == 0) loop.quit();
-        });
-        check.start(20);
         // Ctrl-C, a termination request or a lost terminal stop the run as Stop does, so its
-        // history, dates and report are written.
+        // history, dates and report are written; waiting entries stay unsent.
         const TInterruptWatch interrupt({SIGINT, SIGTERM, SIGHUP}, [&](int) {
           io.err << "quorvex-summit: submit: stopped\n";
-          run.Stop();
-          // Waiting entries stay unsent; the stopped one has its history and report.
-          while (run.Queue().NextWaiting() >= 0) run.Cancel(static_cast<size_t>(run.Queue().NextWaiting()));
+          run.StopAll();
         });
-        loop.exec();
+        WaitUntilIdle(run);
         // A run whose dates, report or history could not be written did not end as it
         // should: the printed lines say which.
         code = commandRun.failedEntries == 0 ? kExitOk : kExitFailure;

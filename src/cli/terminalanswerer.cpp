@@ -42,7 +42,14 @@ int TTerminalAnswerer::Show(const std::string& text, TMsgDlgType type, int /*hel
     }
     err_ << "] " << std::flush;
     std::string answer;
-    if (!std::getline(in_, answer)) {
+    if (answer_) {
+      // As if the answer's caption had been typed, once.
+      for (TMsgDlgBtn b : offered)
+        if (b == *answer_) return ButtonResult(b);
+      err_ << '\n';
+      return mrClosed;
+    }
+    if (!std::getline(*in_, answer)) {
       err_ << '\n';
       return mrClosed;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "base/dialogs.h"
@@ -13,7 +14,12 @@ namespace qs {
 class TTerminalAnswerer : public IDialogs {
  public:
   TTerminalAnswerer(std::istream& in, std::ostream& err, std::string applicationTitle)
-      : in_(in), err_(err), title_(std::move(applicationTitle)) {}
+      : in_(&in), err_(err), title_(std::move(applicationTitle)) {}
+  // Every question answered alike (a command's --yes, or No without it), shown as a typed
+  // answer would be: the question, its choices, and the answer taken. A question that does
+  // not offer that answer is closed.
+  TTerminalAnswerer(TMsgDlgBtn answer, std::ostream& err, std::string applicationTitle)
+      : answer_(answer), err_(err), title_(std::move(applicationTitle)) {}
 
   int Show(const std::string& text, TMsgDlgType type, int helpContext,
            TMsgDlgButtons buttons) override;
@@ -22,7 +28,8 @@ class TTerminalAnswerer : public IDialogs {
   static std::string PlainText(const std::string& html);
 
  private:
-  std::istream& in_;
+  std::istream* in_ = nullptr;
+  std::optional<TMsgDlgBtn> answer_;
   std::ostream& err_;
   std::string title_;
 };

@@ -18,11 +18,14 @@ int RunUpdateCommand(const TAppFolder& folder, const std::vector<std::string>& a
   }
   TSummit summit(folder);
   TTerminalAnswerer answerer(io.in, io.err, summit.state.applicationTitle);
+  TSummitServices services;
+  services.dialogs = &answerer;
+  services.updateKey = trustedKey;
+  summit.Connect(std::move(services));
   // A folder whose tables cannot be opened is what an update may repair: go on regardless.
   summit.Start(answerer);
 
-  TDatabaseUpdate update(summit.state, summit.catalogue, answerer, trustedKey);
-  update.OnReloadLists = [&summit] { summit.ReloadLists(); };
+  TDatabaseUpdate& update = summit.Update();
   TUpdateTree& tree = update.Tree();
   auto print = [&](const std::string& text, int depth) {
     io.out << std::string(static_cast<size_t>(depth) * 2, ' ')

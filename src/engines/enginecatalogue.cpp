@@ -2,6 +2,9 @@
 
 #include "engines/enginefields.h"
 
+#include "base/appstate.h"
+#include "store/settings.h"
+
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -63,6 +66,17 @@ TEngineCatalogue::TableState& TEngineCatalogue::StateOf(const TSdfDataSet& table
 }
 const TEngineCatalogue::TableState& TEngineCatalogue::StateOf(const TSdfDataSet& table) const {
   return &table == &EnginesTable ? main_ : custom_;
+}
+
+void TEngineCatalogue::OpenWithSettings(const TAppFolder& folder) {
+  {
+    TBiggerIniFile ini(folder.Path(kSettingsFile));
+    TSettings settings(ini, folder);
+    languageName = settings.Text(setting::kLang);
+    applicationTitle = settings.Text(setting::kApp) + std::string(kVersionSuffix);
+    ini.Close();
+  }
+  Open(folder);
 }
 
 void TEngineCatalogue::Open(const TAppFolder& folder) {

@@ -42,6 +42,9 @@ class TEngineCatalogue {
   // Opens both tables and counts both, the main table first. Throws IoError "Cannot open
   // file %s" for a table that cannot be opened, ConversionError from the counting.
   void Open(const TAppFolder& folder);
+  // The same without a start-up: the language and the program's title are read from the
+  // settings file first, as start-up reads them.
+  void OpenWithSettings(const TAppFolder& folder);
   // Closes both tables, writing what changed.
   void Close();
 

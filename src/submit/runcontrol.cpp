@@ -131,6 +131,7 @@ void TRunControl::Cancel(size_t index) {
     SetButtons(b);
   }
   Changed();
+  Quieted();
 }
 
 // ---- start, pause, stop, reset
@@ -150,7 +151,7 @@ void TRunControl::Start() {
   }
   proxy_ = connection_.ReadProxy();
   if (buttons_.stop) {  // paused: resume
-    SetButtons({false, true, true, false});
+    SetButtons(run_state::kRunning);
     if (current_ >= 0) {
       RunEntry& e = CurrentEntry();
       e.state = TEntryState::UnderPromotion;
@@ -161,13 +162,13 @@ void TRunControl::Start() {
     ScheduleWalk();
     return;
   }
-  SetButtons({false, true, true, false});
+  SetButtons(run_state::kRunning);
   ChooseNext();
 }
 
 void TRunControl::Pause() {
   if (!buttons_.pause) return;
-  SetButtons({true, false, true, false});
+  SetButtons(run_state::kPaused);
   if (current_ >= 0) {
     RunEntry& e = CurrentEntry();
     e.state = TEntryState::Paused;
@@ -182,6 +183,15 @@ void TRunControl::Stop() {
   StopCurrent();
 }
 
+void TRunControl::StopAll() {
+  Stop();
+  while (queue_.NextWaiting() >= 0) Cancel(static_cast<size_t>(queue_.NextWaiting()));
+}
+
+void TRunControl::Quieted() {
+  if (live_.empty() && OnQuiet) OnQuiet();
+}
+
 void TRunControl::StopCurrent() {
   if (OnTrayLook) OnTrayLook(false);
   StopTimer();
@@ -194,9 +204,10 @@ void TRunControl::StopCurrent() {
     CompletionActions(e);
   }
   scheduledRun_ = false;
-  SetButtons({total_ != completed_, false, false, true});
+  SetButtons(run_state::Stopped(total_ != completed_));
   AbortLive(404, state_.languageTable.Lookup("130"), false);
   if (current_ >= 0 && OnEntryEnded) OnEntryEnded(CurrentEntry());
+  Quieted();
 }
 
 void TRunControl::Reset() {
@@ -210,7 +221,7 @@ void TRunControl::Reset() {
   completed_ = total_ = inFlight_ = 0;
   scheduledRun_ = false;
   walkTable_ = TWalkTable::Done;
-  SetButtons({});
+  SetButtons(run_state::kEmpty);
   Changed();
 }
 
@@ -396,11 +407,15 @@ void TRunControl::RequestDone(TLiveRequest* request) {
     }
   }
   if (!held) return;
-  if (held->generation != generation_) return;  // an earlier entry's request, or one Reset left
+  if (held->generation != generation_) {  // an earlier entry's request, or one Reset left
+    Quieted();
+    return;
+  }
   --inFlight_;
   Classify(held->row, held->status, std::move(held->text));
   // `held` frees the client here, inside its own request-done event, which it allows.
   ScheduleWalk();
+  Quieted();
 }
 
 void TRunControl::Classify(size_t index, int status, std::string text) {
@@ -442,11 +457,12 @@ void TRunControl::EndEntry() {
   scheduledRun_ = false;
   if (OnTrayLook) OnTrayLook(false);
   if (total_ == completed_) {
-    SetButtons({false, false, false, true});
+    SetButtons(run_state::kFinished);
     StopTimer();
   }
   if (OnEntryEnded) OnEntryEnded(CurrentEntry());
   ChooseNext();
+  Quieted();
 }
 
 void TRunControl::CompletionActions(RunEntry& entry) {

@@ -40,6 +40,17 @@ struct TRunButtons {
   bool operator==(const TRunButtons&) const = default;
 };
 
+// The run's states, as its buttons show them. Queuing an entry also enables Start and Reset
+// in whatever state the run is.
+namespace run_state {
+inline constexpr TRunButtons kEmpty{};  // nothing queued, or Reset
+inline constexpr TRunButtons kRunning{false, true, true, false};
+inline constexpr TRunButtons kPaused{true, false, true, false};
+inline constexpr TRunButtons kFinished{false, false, false, true};  // every entry ended
+// Stopped: Start goes on with the entries still waiting; Reset empties the queue.
+constexpr TRunButtons Stopped(bool entriesWaiting) { return {entriesWaiting, false, false, true}; }
+}  // namespace run_state
+
 class TRunControl {
  public:
   TRunControl(TAppState& state, const TReportSettings& report, TEngineCatalogue& catalogue, TConnectionSettings& connection,
@@ -60,6 +71,9 @@ class TRunControl {
   void Start();
   void Pause();
   void Stop();
+  // Stop, then every entry still waiting is taken off the queue: an interrupted command
+  // sends nothing more, and the stopped entry's history and report are written.
+  void StopAll();
   void Reset();
 
   // One 100 ms tick of the busy timer: the next frame, and every 17th tick the time-out
@@ -80,6 +94,8 @@ class TRunControl {
   int Current() const { return current_; }
   bool ScheduledRun() const { return scheduledRun_; }
   bool Active() const { return !buttons_.start && buttons_.pause; }
+  // Every queued entry has ended and no request is under way.
+  bool Idle() const { return total_ == completed_ && live_.empty(); }
   // The weight (`e_count`) of the current entry's rows decided so far, skipped rows included:
   // it reaches the entry's expected total when every visited record is decided.
   long long DecidedWeight() const { return decidedWeight_; }
@@ -100,6 +116,9 @@ class TRunControl {
   TEvent<> OnReloadHistory;         // the open project's history has a new line
   TEvent<bool> OnTrayLook;
   TEvent<bool, int> OnBusyIndicator;
+  // No request is under way: the last one ended, or an entry ended, stopped or was taken off
+  // the queue with none. Idle() may then hold.
+  TEvent<> OnQuiet;
   // Called before each write of an entry's end (see CompletionActions); false ends the
   // completion there, as if the process had been killed at that moment. For tests.
   std::function<bool(TCompletionStep)> OnCompletionStep;
@@ -127,6 +146,7 @@ class TRunControl {
   void RequestDone(TLiveRequest* request);
   void Classify(size_t row, int status, std::string text);
   void EndEntry();
+  void Quieted();
   void CompletionActions(RunEntry& entry);
   void StopCurrent();
   void AbortLive(int status, const std::string& text, bool dropEnds);

@@ -8,9 +8,8 @@
 
 namespace qs {
 
-TDatabasePage::TDatabasePage(TSummit& summit, IDialogs& dialogs, TPublicKey updateKey, QWidget* parent)
-    : QWidget(parent), summit_(summit), update_(std::make_unique<TDatabaseUpdate>(summit.state, summit.catalogue, dialogs, updateKey)) {
-  listeners_ += update_->OnReloadLists.Subscribe([&summit] { summit.ReloadLists(); });
+TDatabasePage::TDatabasePage(TSummit& summit, IDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), summit_(summit), update_(&summit.Update()) {
   setObjectName(QStringLiteral("DatabasePage"));
   TEngineCatalogue& catalogue = summit_.catalogue;
   main_ = new TEngineTablePanel(catalogue, catalogue.EnginesTable, dialogs, "MainDatabase");

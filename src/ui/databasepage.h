@@ -21,7 +21,7 @@ enum class TDatabasePanel { Main, Custom, Updates };
 class TDatabasePage : public QWidget {
   Q_OBJECT
  public:
-  TDatabasePage(TSummit& summit, IDialogs& dialogs, TPublicKey updateKey, QWidget* parent = nullptr);
+  TDatabasePage(TSummit& summit, IDialogs& dialogs, QWidget* parent = nullptr);
   ~TDatabasePage() override;
 
   void OpenPanel(TDatabasePanel panel);
@@ -42,7 +42,7 @@ class TDatabasePage : public QWidget {
 
  private:
   TSummit& summit_;
-  std::unique_ptr<TDatabaseUpdate> update_;
+  TDatabaseUpdate* update_;  // the program's, which outlives the page
   QToolBox* panels_ = nullptr;
   TEngineTablePanel *main_ = nullptr, *custom_ = nullptr;
   TUpdatePanel* updates_ = nullptr;

@@ -65,14 +65,13 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
       ownDialog_(options.dialogs ? nullptr : std::make_unique<TDialog97>()),
       splashAside_(options.dialogs ? *options.dialogs : *ownDialog_, splash_),
       dialogs_(&splashAside_),
-      internet_(options.internet ? options.internet : &platformConnection_),
-      updateKey_(options.updateKey ? *options.updateKey : PublisherKey()),
+      internet_(Connect(options)),
       trayAvailable_(options.systemTray ? options.systemTray : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
-      connection_(folder),
-      editor_(summit_.state, *dialogs_),
-      editorKeys_(summit_.state, editor_, *dialogs_),
-      newDomainModel_(summit_.state, summit_.handOff, editor_, *dialogs_),
-      newProjectModel_(summit_.state, summit_.handOff, editor_, *dialogs_) {
+      connection_(summit_.Connection()),
+      editor_(summit_.Editor()),
+      editorKeys_(summit_.EditorKeys()),
+      newDomainModel_(summit_.NewDomainWizard()),
+      newProjectModel_(summit_.NewProjectWizard()) {
   setObjectName(QStringLiteral("Form1"));
   summit_.state.versionSuffix = std::string(kVersionSuffix);
   setWindowIcon(QIcon(Q(folder.Path("\\icon.ico"))));
@@ -81,17 +80,12 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
     ownDialog_->OnHelp = [this](int context) { OpenHelp(std::string(HelpFileForContext(context))); };
   }
   RunStartup(options.splash);
-  run_ = std::make_unique<TRunControl>(summit_.state, summit_.report, summit_.catalogue, connection_, *dialogs_, *internet_);
-  import_ = std::make_unique<TImportMonitor>(summit_.state, summit_.handOff, editor_, *dialogs_);
-  metaEditor_ = std::make_unique<TMetaEditor>(summit_.state, summit_.metaCatalogue);
-  metaHtmlEditor_ = std::make_unique<TMetaHtmlEditor>(summit_.state, summit_.metaCatalogue,
-                                                      *dialogs_, *internet_);
-  doorway_ = std::make_unique<TDoorwayPage>(summit_.state, summit_.doorway, summit_.metaCatalogue, *dialogs_);
-  newDomainModel_.importMonitor = import_.get();
-  newProjectModel_.importMonitor = import_.get();
-  summit_.AttachScheduler(*run_, connection_, *internet_, *dialogs_,
-                          options.schedulerPlatform ? options.schedulerPlatform() : TSchedulerPlatform{});
-  Scheduler().BindEditor(editor_);
+  run_ = &summit_.Run();
+  import_ = &summit_.Import();
+  metaEditor_ = &summit_.MetaEditor();
+  metaHtmlEditor_ = &summit_.MetaHtmlEditor();
+  doorway_ = &summit_.DoorwayPage();
+  summit_.Scheduler();  // over the run, bound to the editor's schedule fields
   BuildWindow();
   BindScheduler();
   listeners_ += run_->OnReloadHistory.Subscribe([this] {
@@ -113,9 +107,16 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
       RefreshAll();
       if (page_ == TPage::About) ShowPage(TPage::Projects);  // the new project is to be edited
     };
-  auto connected = [this] { return TConnectionSettings::CheckInternet(*internet_, nullptr, summit_.state.languageTable); };
-  newDomainModel_.IsConnected = connected;
-  newProjectModel_.IsConnected = connected;
+}
+
+IInternetConnection* TForm1::Connect(TFormOptions& options) {
+  TSummitServices services;
+  services.dialogs = &splashAside_;
+  services.internet = options.internet;
+  services.schedulerPlatform = std::move(options.schedulerPlatform);
+  if (options.updateKey) services.updateKey = *options.updateKey;
+  summit_.Connect(std::move(services));
+  return &summit_.Internet();
 }
 
 TForm1::~TForm1() {
@@ -123,17 +124,14 @@ TForm1::~TForm1() {
   // The behaviour goes first, while the widgets its events reach are still there.
   if (summit_.scheduler) summit_.scheduler->Halt();
   // The pages let go of the run's, the scheduler's, the catalogue's, the update's, the
-  // editor's and the engine list's events.
+  // editor's and the engine list's events with their own subscriptions.
   delete std::exchange(submitPage_, nullptr);
   delete std::exchange(databasePage_, nullptr);
   delete std::exchange(rankingPage_, nullptr);
   delete std::exchange(metaTagsPage_, nullptr);
   delete std::exchange(doorwaysPage_, nullptr);
   listeners_.Clear();
-  summit_.scheduler.reset();
-  import_.reset();
-  run_.reset();
-  summit_.catalogue.Close();
+  summit_.Shutdown();
 }
 
 void TForm1::BindScheduler() {
@@ -238,7 +236,7 @@ void TForm1::BuildWindow() {
   pageWidgets_[int(TPage::Doorways)] = doorwaysPage_;
   reportsPage_ = new TReportsPage(summit_.state, summit_.report, editor_, *dialogs_);
   pageWidgets_[int(TPage::Reports)] = reportsPage_;
-  databasePage_ = new TDatabasePage(summit_, *dialogs_, updateKey_);
+  databasePage_ = new TDatabasePage(summit_, *dialogs_);
   connect(databasePage_, &TDatabasePage::dataUpdated, this, [this] {
     submitPage_->ManualListChanged();
     rankingPage_->EngineListChanged();

@@ -78,7 +78,7 @@ class TForm1 : public QMainWindow {
   IDialogs& Dialogs() { return *dialogs_; }
   TRunControl& Run() { return *run_; }
   TMetaHtmlEditor& MetaHtml() { return *metaHtmlEditor_; }
-  TScheduler& Scheduler() { return *summit_.scheduler; }
+  TScheduler& Scheduler() { return summit_.Scheduler(); }
   bool StartupComplete() const { return startupComplete_; }
 
   // ---- pages and tabs
@@ -180,20 +180,21 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TSplash> splash_;
   TSplashAside splashAside_;
   IDialogs* dialogs_;
-  TPlatformInternetConnection platformConnection_;
+  // Gives the wiring its services; the connection state it then uses.
+  IInternetConnection* Connect(TFormOptions& options);
   IInternetConnection* internet_;
-  TPublicKey updateKey_;
   std::function<bool()> trayAvailable_;
-  TConnectionSettings connection_;
-  TProjectEditor editor_;
-  TEditorKeys editorKeys_;
-  std::unique_ptr<TRunControl> run_;
-  std::unique_ptr<TImportMonitor> import_;
-  std::unique_ptr<TMetaEditor> metaEditor_;
-  std::unique_ptr<TMetaHtmlEditor> metaHtmlEditor_;
-  std::unique_ptr<TDoorwayPage> doorway_;
-  TNewDomainWizard newDomainModel_;
-  TNewProjectWizard newProjectModel_;
+  // The behaviour objects the window binds to, all the wiring's.
+  TConnectionSettings& connection_;
+  TProjectEditor& editor_;
+  TEditorKeys& editorKeys_;
+  TNewDomainWizard& newDomainModel_;
+  TNewProjectWizard& newProjectModel_;
+  TRunControl* run_ = nullptr;
+  TImportMonitor* import_ = nullptr;
+  TMetaEditor* metaEditor_ = nullptr;
+  TMetaHtmlEditor* metaHtmlEditor_ = nullptr;
+  TDoorwayPage* doorway_ = nullptr;
   bool startupComplete_ = false;
   bool shownOnce_ = false;
   bool sessionEnding_ = false;
