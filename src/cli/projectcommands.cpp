@@ -1,6 +1,6 @@
 #include "cli/projectcommands.h"
 
-#include <map>
+#include <algorithm>
 #include <ostream>
 
 #include "base/appstate.h"
@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "cli/projectsession.h"
 #include "platform/regional.h"
+#include "projects/contactfields.h"
 #include "projects/projecteditor.h"
 #include "projects/wizards.h"
 
@@ -19,21 +20,6 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The wizard's Step 1 fields as options.
-const std::map<std::string, std::string TContactData::*>& ContactOptions() {
-  static const std::map<std::string, std::string TContactData::*> options = {
-      {"--category", &TContactData::category}, {"--first", &TContactData::firstName},
-      {"--last", &TContactData::lastName},     {"--email", &TContactData::email},
-      {"--alt-email", &TContactData::altEmail}, {"--password", &TContactData::password},
-      {"--company", &TContactData::company},   {"--address1", &TContactData::address1},
-      {"--address2", &TContactData::address2}, {"--city", &TContactData::city},
-      {"--state", &TContactData::state},       {"--zip", &TContactData::zip},
-      {"--country", &TContactData::country},   {"--phone", &TContactData::phone},
-      {"--fax", &TContactData::fax},
-  };
-  return options;
-}
-
 // --url and the contact options from `args` (from `first` on) into the wizard; the options
 // given replace the prefilled fields.
 void ApplyStep1(TWizard& wizard, const std::vector<std::string>& args, size_t first) {
@@ -43,8 +29,8 @@ void ApplyStep1(TWizard& wizard, const std::vector<std::string>& args, size_t fi
     if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
     if (a == "--url") {
       wizard.SetUrl(args[++i]);
-    } else if (auto it = ContactOptions().find(a); it != ContactOptions().end()) {
-      contact.*(it->second) = args[++i];
+    } else if (const TContactField* f = a.starts_with("--") ? ContactFieldByName(a.substr(2)) : nullptr) {
+      contact.*f->member = args[++i];
     } else {
       throw UsageError("unknown option " + a);
     }
