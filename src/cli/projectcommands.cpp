@@ -4,12 +4,10 @@
 #include <ostream>
 
 #include "base/appstate.h"
-#include "base/errors.h"
-#include "base/text.h"
 #include "cli/projectsession.h"
-#include "platform/regional.h"
 #include "projects/contactfields.h"
 #include "projects/projecteditor.h"
+#include "projects/projectfields.h"
 #include "projects/wizards.h"
 
 namespace qs {
@@ -38,42 +36,14 @@ void ApplyStep1(TWizard& wizard, const std::vector<std::string>& args, size_t fi
   wizard.SetContact(contact);
 }
 
-bool ParseFlag(const std::string& value) {
-  if (value == "-1" || value == "1" || EqualsIgnoreCase(value, "yes") || EqualsIgnoreCase(value, "true"))
-    return true;
-  if (value == "0" || EqualsIgnoreCase(value, "no") || EqualsIgnoreCase(value, "false")) return false;
-  throw ConversionError("'" + value + "' is not an option value (use -1 or 0)");
-}
-
 void Show(TProjectEditor& e, std::ostream& out) {
-  for (std::string_view key : kEditorTextKeys) out << key << '=' << e.Text(key) << '\n';
-  for (std::string_view key : kEditorOptionKeys)
-    out << key << '=' << (e.Option(key) ? "-1" : "0") << '\n';
-  out << "submitcustom=" << static_cast<int>(e.DatabaseChoice()) << '\n'
-      << "startdate=" << regional::FormatDate(e.StartDate()) << '\n'
-      << "enddate=" << regional::FormatDate(e.EndDate()) << '\n'
-      << "besttime=" << regional::FormatTime(e.BestTime()) << '\n'
-      << "daysbetween=" << e.DaysBetween() << '\n';
+  for (const auto& [key, value] : TProjectFields(e).Shown()) out << key << '=' << value << '\n';
 }
 
 void Set(TProjectEditor& e, const std::string& assignment) {
   const auto eq = assignment.find('=');
   if (eq == std::string::npos || eq == 0) throw UsageError("expected FIELD=VALUE, not " + assignment);
-  const std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
-  for (std::string_view k : kEditorTextKeys)
-    if (k == key) return e.SetText(key, value);
-  for (std::string_view k : kEditorOptionKeys)
-    if (k == key) return e.SetOption(key, ParseFlag(value));
-  if (key == "submitcustom") {
-    if (value != "0" && value != "1" && value != "2")
-      throw ConversionError("'" + value + "' is not a database choice (0, 1 or 2)");
-    return e.SetDatabaseChoice(static_cast<TDatabaseChoice>(value[0] - '0'));
-  }
-  if (key == "startdate") return e.LeaveStartDate(regional::ParseDate(value));
-  if (key == "enddate") return e.LeaveEndDate(regional::ParseDate(value));
-  if (key == "besttime") return e.LeaveBestTime(regional::ParseTime(value));
-  if (key == "daysbetween") return e.LeaveDaysBetween(value);
-  throw NameError("The project has no field \"" + key + "\".");
+  TProjectFields(e).Set(assignment.substr(0, eq), assignment.substr(eq + 1));
 }
 
 int Run(const TAppFolder& folder, const std::string& command, const std::vector<std::string>& args,
