@@ -13,14 +13,13 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
-#include <QFileInfo>
 #include <QToolBox>
 #include <QVBoxLayout>
 
-#include "platform/desktop.h"
 #include "platform/regional.h"
 #include "projects/contactfields.h"
 #include "projects/history.h"
+#include "reports/reportlink.h"
 #include "ui/datefield.h"
 #include "ui/htmldelegate.h"
 #include "ui/indexnowbar.h"
@@ -248,8 +247,8 @@ QWidget* TProjectsPage::BuildHistory() {
   history_->setItemDelegate(delegate);
   // A report link holds the report file's path.
   connect(delegate, &THtmlDelegate::linkActivated, this, [this](const QString& href) {
-    const std::string path = ResolvedReportPath(state_.folder, href.toStdString());
-    if (!QFileInfo::exists(Q(path)) || !OpenWithDefaultHandler(path))
+    std::string path;
+    if (!OpenReportLink(state_.folder, href.toStdString(), &path))
       dialogs_.Message("Cannot open file " + path, TMsgDlgType::Error);
   });
   layout->addWidget(history_);
