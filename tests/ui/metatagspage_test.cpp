@@ -204,16 +204,11 @@ TEST_F(MetaTagsPageTest, LoadUrlShowsConnectingDownloadingThenUrlAndTheSourceHol
   QStringList seen;
   QEventLoop loop;
   TMetaHtmlEditor& html = form->MetaHtml();
-  auto shown = html.OnUrlBarChanged;
-  html.OnUrlBarChanged = [&] {
-    shown();
+  // Subscribed after the page: each handler sees the bar as the page has just shown it.
+  const TSubscription shown = html.OnUrlBarChanged.Subscribe([&] {
     seen << page.Label20()->text() + (page.MetaGo()->isHidden() ? "" : " [Go]");
-  };
-  auto loaded = html.OnSourceLoaded;
-  html.OnSourceLoaded = [&] {
-    loaded();
-    loop.quit();
-  };
+  });
+  const TSubscription loaded = html.OnSourceLoaded.Subscribe([&] { loop.quit(); });
   QTest::keyClicks(page.MetaUrl(), QString::fromStdString(server.Base() + "/page.html"));
   QTest::keyClick(page.MetaUrl(), Qt::Key_Return);
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);
