@@ -11,6 +11,7 @@
 #include "cli/terminalanswerer.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
+#include "projects/contactfields.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
 #include "spider/importmonitor.h"
@@ -35,46 +36,13 @@ TContactData ContactOf(const TDomainStore& store, const std::string& domain,
   if (std::find(projects.begin(), projects.end(), listedName) == projects.end())
     throw NameError("There is no project \"" + listedName + "\" in " + domain + ".");
   const std::string key = ProjectKeyOf(listedName);
-  auto read = [&](std::string_view name) {
+  return ReadContact([&](std::string_view name) {
     return store.ReadProjectValue(domain, key, key, name, "");
-  };
-  TContactData c;
-  c.category = read("catagory");
-  c.firstName = read("name");
-  c.lastName = read("last");
-  c.email = read("email");
-  c.altEmail = read("alt_email");
-  c.password = read("password");
-  c.company = read("company");
-  c.address1 = read("address1");
-  c.address2 = read("address2");
-  c.city = read("city");
-  c.state = read("state");
-  c.zip = read("zip");
-  c.country = read("country");
-  c.phone = read("phone");
-  c.fax = read("fax");
-  return c;
+  });
 }
 
 TContactData ContactOfEditor(const TProjectEditor& editor) {
-  TContactData c;
-  c.category = editor.Text("catagory");
-  c.firstName = editor.Text("name");
-  c.lastName = editor.Text("last");
-  c.email = editor.Text("email");
-  c.altEmail = editor.Text("alt_email");
-  c.password = editor.Text("password");
-  c.company = editor.Text("company");
-  c.address1 = editor.Text("address1");
-  c.address2 = editor.Text("address2");
-  c.city = editor.Text("city");
-  c.state = editor.Text("state");
-  c.zip = editor.Text("zip");
-  c.country = editor.Text("country");
-  c.phone = editor.Text("phone");
-  c.fax = editor.Text("fax");
-  return c;
+  return ReadContact([&](std::string_view key) { return editor.Text(key); });
 }
 
 }  // namespace

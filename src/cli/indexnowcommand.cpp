@@ -1,15 +1,12 @@
 #include "cli/indexnowcommand.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <algorithm>
 #include <ostream>
 
-#include "indexnow/indexnowcheck.h"
 #include "indexnow/indexnowkey.h"
+#include "indexnow/keyactions.h"
 #include "indexnow/sitekeys.h"
-#include "net/connectionsettings.h"
-#include "base/filesystem.h"
 #include "projects/domainstore.h"
 
 namespace qs {
@@ -29,13 +26,6 @@ std::string Joined(const std::vector<std::string>& names) {
   std::string out;
   for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
-}
-
-// FILE, or FILE/<key>.txt when FILE is a folder.
-std::string KeyFilePath(const std::string& file, const std::string& key) {
-  if (QFileInfo(QString::fromStdString(file)).isDir())
-    return file + (file.back() == '/' ? "" : "/") + IndexNowKeyFileName(key);
-  return file;
 }
 
 }  // namespace
@@ -74,17 +64,18 @@ int RunIndexNowCommand(const TAppFolder& folder, const std::vector<std::string>&
     return kExitFailure;
   }
 
+  TKeyActions actions(folder, table);
   TDomainKeys keys = ReadDomainKeys(folder, domain);
   if (generate) {
-    if (keys.keyless.empty()) {
-      io.err << table.Lookup("indexnowallkeyed") << '\n';
+    const TKeyGeneration generated = actions.Generate(domain);
+    if (!generated.refusal.empty()) {
+      io.err << generated.refusal << '\n';
     } else {
-      const std::string key = GenerateIndexNowKey();
-      const std::vector<std::string> written = WriteKeyIntoKeyless(folder, domain, key);
-      io.out << "Generated: " << key << " (written into " << Joined(written) << ")\n";
+      io.out << "Generated: " << generated.key << " (written into " << Joined(generated.written)
+             << ")\n";
       keys = ReadDomainKeys(folder, domain);
       // What follows is about the key just made.
-      keys.key = key;
+      keys.key = generated.key;
     }
   }
 
@@ -100,36 +91,31 @@ int RunIndexNowCommand(const TAppFolder& folder, const std::vector<std::string>&
            << (keys.host.empty() ? "<host>" : keys.host) << "/" << IndexNowKeyFileName(keys.key)
            << '\n';
     if (!save.empty()) {
-      const std::string path = KeyFilePath(save, keys.key);
-      WriteFileAtomically(path, IndexNowKeyFileText(keys.key));
-      io.out << table.Lookup("indexnowsaved") << ' ' << path << '\n';
+      const TKeyStatus saved = actions.Save(keys.key, [&](const std::string& name) {
+        return TKeyActions::PathIn(save, name);
+      });
+      io.out << saved.text << '\n';
     }
     return kExitOk;
   }
 
-  if (!problem.empty()) {
-    io.err << problem << '\n';
+  const TKeyStatus prepared = actions.PrepareCheck(keys.key, keys.host);
+  if (prepared.problem) {
+    io.err << prepared.text << '\n';
     return kExitFailure;
   }
-  if (keys.host.empty()) {
-    io.err << table.Lookup("indexnownosite") << '\n';
-    return kExitFailure;
-  }
-  const TProxyValues proxy = TConnectionSettings(folder).ReadProxy();
-  TIndexNowCheck checker;
-  TKeyFileCheck result;
+  TKeyStatus checked{{}, true};
   QEventLoop loop;
-  checker.OnDone = [&](const TKeyFileCheck& r) {
-    result = r;
+  actions.OnChecked = [&](const TKeyFileCheck&, const TKeyStatus& status) {
+    checked = status;
     loop.quit();
   };
-  io.out << table.Lookup("indexnowchecking") << " https://" << keys.host << "/"
-         << IndexNowKeyFileName(keys.key) << '\n';
+  io.out << prepared.text << '\n';
   io.out.flush();
-  checker.Start(keys.host, keys.key, proxy);
-  if (checker.Running()) loop.exec();
-  io.out << KeyFileCheckText(result, table) << '\n';
-  return result.state == TKeyFileState::Found ? kExitOk : kExitFailure;
+  actions.StartCheck();
+  if (actions.Checking()) loop.exec();
+  io.out << checked.text << '\n';
+  return checked.problem ? kExitFailure : kExitOk;
 }
 
 }  // namespace qs

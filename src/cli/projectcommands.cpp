@@ -1,14 +1,13 @@
 #include "cli/projectcommands.h"
 
-#include <map>
+#include <algorithm>
 #include <ostream>
 
 #include "base/appstate.h"
-#include "base/errors.h"
-#include "base/text.h"
 #include "cli/projectsession.h"
-#include "platform/regional.h"
+#include "projects/contactfields.h"
 #include "projects/projecteditor.h"
+#include "projects/projectfields.h"
 #include "projects/wizards.h"
 
 namespace qs {
@@ -19,21 +18,6 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The wizard's Step 1 fields as options.
-const std::map<std::string, std::string TContactData::*>& ContactOptions() {
-  static const std::map<std::string, std::string TContactData::*> options = {
-      {"--category", &TContactData::category}, {"--first", &TContactData::firstName},
-      {"--last", &TContactData::lastName},     {"--email", &TContactData::email},
-      {"--alt-email", &TContactData::altEmail}, {"--password", &TContactData::password},
-      {"--company", &TContactData::company},   {"--address1", &TContactData::address1},
-      {"--address2", &TContactData::address2}, {"--city", &TContactData::city},
-      {"--state", &TContactData::state},       {"--zip", &TContactData::zip},
-      {"--country", &TContactData::country},   {"--phone", &TContactData::phone},
-      {"--fax", &TContactData::fax},
-  };
-  return options;
-}
-
 // --url and the contact options from `args` (from `first` on) into the wizard; the options
 // given replace the prefilled fields.
 void ApplyStep1(TWizard& wizard, const std::vector<std::string>& args, size_t first) {
@@ -43,8 +27,8 @@ void ApplyStep1(TWizard& wizard, const std::vector<std::string>& args, size_t fi
     if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
     if (a == "--url") {
       wizard.SetUrl(args[++i]);
-    } else if (auto it = ContactOptions().find(a); it != ContactOptions().end()) {
-      contact.*(it->second) = args[++i];
+    } else if (const TContactField* f = a.starts_with("--") ? ContactFieldByName(a.substr(2)) : nullptr) {
+      contact.*f->member = args[++i];
     } else {
       throw UsageError("unknown option " + a);
     }
@@ -52,42 +36,14 @@ void ApplyStep1(TWizard& wizard, const std::vector<std::string>& args, size_t fi
   wizard.SetContact(contact);
 }
 
-bool ParseFlag(const std::string& value) {
-  if (value == "-1" || value == "1" || EqualsIgnoreCase(value, "yes") || EqualsIgnoreCase(value, "true"))
-    return true;
-  if (value == "0" || EqualsIgnoreCase(value, "no") || EqualsIgnoreCase(value, "false")) return false;
-  throw ConversionError("'" + value + "' is not an option value (use -1 or 0)");
-}
-
 void Show(TProjectEditor& e, std::ostream& out) {
-  for (std::string_view key : kEditorTextKeys) out << key << '=' << e.Text(key) << '\n';
-  for (std::string_view key : kEditorOptionKeys)
-    out << key << '=' << (e.Option(key) ? "-1" : "0") << '\n';
-  out << "submitcustom=" << static_cast<int>(e.DatabaseChoice()) << '\n'
-      << "startdate=" << regional::FormatDate(e.StartDate()) << '\n'
-      << "enddate=" << regional::FormatDate(e.EndDate()) << '\n'
-      << "besttime=" << regional::FormatTime(e.BestTime()) << '\n'
-      << "daysbetween=" << e.DaysBetween() << '\n';
+  for (const auto& [key, value] : TProjectFields(e).Shown()) out << key << '=' << value << '\n';
 }
 
 void Set(TProjectEditor& e, const std::string& assignment) {
   const auto eq = assignment.find('=');
   if (eq == std::string::npos || eq == 0) throw UsageError("expected FIELD=VALUE, not " + assignment);
-  const std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
-  for (std::string_view k : kEditorTextKeys)
-    if (k == key) return e.SetText(key, value);
-  for (std::string_view k : kEditorOptionKeys)
-    if (k == key) return e.SetOption(key, ParseFlag(value));
-  if (key == "submitcustom") {
-    if (value != "0" && value != "1" && value != "2")
-      throw ConversionError("'" + value + "' is not a database choice (0, 1 or 2)");
-    return e.SetDatabaseChoice(static_cast<TDatabaseChoice>(value[0] - '0'));
-  }
-  if (key == "startdate") return e.LeaveStartDate(regional::ParseDate(value));
-  if (key == "enddate") return e.LeaveEndDate(regional::ParseDate(value));
-  if (key == "besttime") return e.LeaveBestTime(regional::ParseTime(value));
-  if (key == "daysbetween") return e.LeaveDaysBetween(value);
-  throw NameError("The project has no field \"" + key + "\".");
+  TProjectFields(e).Set(assignment.substr(0, eq), assignment.substr(eq + 1));
 }
 
 int Run(const TAppFolder& folder, const std::string& command, const std::vector<std::string>& args,

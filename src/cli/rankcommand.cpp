@@ -10,10 +10,10 @@
 #include "net/connectionsettings.h"
 #include "base/filesystem.h"
 #include "platform/internetconnection.h"
-#include "platform/regional.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
 #include "ranking/rankhistorylist.h"
+#include "ranking/rankproject.h"
 #include "ranking/rankenginelist.h"
 #include "ranking/rankrun.h"
 #include "ranking/rankview.h"
@@ -145,15 +145,15 @@ int RunRankHistoryCommand(const TAppFolder& folder, const std::vector<std::strin
   }
   TLanguageTable language;
   LoadStartupTable(language, folder);
-  TRankHistory history(language);
-  history.Load(store.RankHistoryFile(names[0], key));
+  TRankProject project(folder, language);
+  project.Load(project.HistoryPathOf(names[0], key));
+  TRankHistory& history = project.History();
   if (keyword)
     history.SelectKeyword(*keyword);
   else
     history.SelectAllKeywords();
-  if (history.Skipped() > 0)
-    io.err << "quorvex-summit: rank-history: " << history.Skipped() << ' '
-           << language.Lookup("435") << '\n';
+  if (const std::string skipped = project.SkippedText(); !skipped.empty())
+    io.err << "quorvex-summit: rank-history: " << skipped << '\n';
   if (csv) {
     io.out << history.Csv();
     return kExitOk;
@@ -163,9 +163,7 @@ int RunRankHistoryCommand(const TAppFolder& folder, const std::vector<std::strin
       io.out << (c > 0 ? "\t" : "") << history.Cell(r, c);
     io.out << '\n';
   }
-  if (const auto best = history.BestEver())
-    io.out << language.Lookup("432") << ' ' << best->position << " (" << best->engine << ", "
-           << regional::FormatDate(best->when.date()) << ")\n";
+  if (const std::string best = project.BestEverText(false); !best.empty()) io.out << best << '\n';
   return kExitOk;
 }
 

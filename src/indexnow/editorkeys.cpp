@@ -2,6 +2,7 @@
 
 #include "engines/enginecatalogue.h"
 #include "indexnow/indexnowkey.h"
+#include "indexnow/keyactions.h"
 
 namespace qs {
 
@@ -19,19 +20,18 @@ std::string TEditorKeys::PasswordProblem() {
 
 std::string TEditorKeys::GenerateDomainKey() {
   if (state_.currentDomain.empty()) return {};
-  const TDomainKeys keys = ReadDomainKeys(state_.folder, state_.currentDomain);
-  if (keys.keyless.empty()) {
-    dialogs_.Message(Lookup("indexnowallkeyed"), TMsgDlgType::Information);
-    return {};
-  }
-  std::string names;
-  for (const std::string& listed : keys.keyless) names += "\n" + listed;
-  if (!dialogs_.Ask(Lookup("indexnowgenerateask") + names)) return {};
-  const std::string key = GenerateIndexNowKey();
-  WriteKeyIntoKeyless(state_.folder, state_.currentDomain, key);
+  const TKeyGeneration generated =
+      TKeyActions(state_.folder, state_.languageTable)
+          .Generate(state_.currentDomain, [&](const std::vector<std::string>& keyless) {
+            std::string names;
+            for (const std::string& listed : keyless) names += "\n" + listed;
+            return dialogs_.Ask(Lookup("indexnowgenerateask") + names);
+          });
+  if (!generated.refusal.empty()) dialogs_.Message(generated.refusal, TMsgDlgType::Information);
+  if (generated.key.empty()) return {};
   if (editor_.ProjectLoaded() && editor_.Text("password").empty())
-    editor_.TakeStoredText("password", key);
-  return key;
+    editor_.TakeStoredText("password", generated.key);
+  return generated.key;
 }
 
 }  // namespace qs

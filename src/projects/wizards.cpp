@@ -8,14 +8,7 @@ namespace qs {
 
 void TWizard::SetUrl(std::string_view url) { url_ = std::string(CutUtf8(url, kUrlFieldLimit)); }
 
-void TWizard::SetContact(TContactData contact) {
-  for (std::string* f : {&contact.category, &contact.firstName, &contact.lastName, &contact.email,
-                         &contact.altEmail, &contact.password, &contact.company, &contact.address1,
-                         &contact.address2, &contact.city, &contact.state, &contact.zip,
-                         &contact.country, &contact.phone, &contact.fax})
-    *f = std::string(CutUtf8(*f, kContactFieldLimit));
-  contact_ = std::move(contact);
-}
+void TWizard::SetContact(TContactData contact) { contact_ = WithinContactLimits(std::move(contact)); }
 
 void TWizard::Reset() {
   handOff_.spiderOptions = TSpiderOptions{};
@@ -23,14 +16,7 @@ void TWizard::Reset() {
   choice_ = TAddChoice::JustAdd;
 }
 
-std::string TWizard::ValidateContact() const {
-  if (contact_.category.empty()) return "nocategory";
-  if (contact_.firstName.empty()) return "nofname";
-  if (contact_.lastName.empty()) return "nolname";
-  if (contact_.email.empty()) return "noemail";
-  if (contact_.altEmail.empty()) return "noaltemail";
-  return {};
-}
+std::string TWizard::ValidateContact() const { return std::string(MissingContactField(contact_)); }
 
 bool TWizard::LeaveStep1() {
   const std::string failure = ValidateStep1();
@@ -109,23 +95,7 @@ void TNewProjectWizard::Open() {
   }
   if (auto slash = source.find('/'); slash != std::string::npos) source.resize(slash);
   SetUrl(scheme + source + "/");
-  TContactData c;
-  c.category = editor_.Text("catagory");
-  c.firstName = editor_.Text("name");
-  c.lastName = editor_.Text("last");
-  c.email = editor_.Text("email");
-  c.altEmail = editor_.Text("alt_email");
-  c.password = editor_.Text("password");
-  c.company = editor_.Text("company");
-  c.address1 = editor_.Text("address1");
-  c.address2 = editor_.Text("address2");
-  c.city = editor_.Text("city");
-  c.state = editor_.Text("state");
-  c.zip = editor_.Text("zip");
-  c.country = editor_.Text("country");
-  c.phone = editor_.Text("phone");
-  c.fax = editor_.Text("fax");
-  SetContact(std::move(c));
+  SetContact(ReadContact([this](std::string_view key) { return editor_.Text(key); }));
 }
 
 std::string TNewProjectWizard::ValidateStep1() const {

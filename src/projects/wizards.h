@@ -7,13 +7,13 @@
 
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "projects/contactfields.h"
 #include "projects/newproject.h"
 #include "projects/projecteditor.h"
 
 namespace qs {
 
 inline constexpr size_t kUrlFieldLimit = 100;
-inline constexpr size_t kContactFieldLimit = 60;
 
 class TWizard {
  public:
@@ -24,7 +24,8 @@ class TWizard {
   const TNewProjectRecord& Record() const { return handOff_.newProject; }
   virtual ~TWizard() = default;
 
-  // Step 1. The setters keep a field within its limit (100 for the URL, 60 for the others).
+  // Step 1. The setters keep a field within its limit (100 for the URL, the contact fields
+  // theirs).
   const std::string& Url() const { return url_; }
   void SetUrl(std::string_view url);
   const TContactData& Contact() const { return contact_; }

@@ -8,9 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "indexnow/indexnowkey.h"
-#include "net/connectionsettings.h"
-#include "base/filesystem.h"
 #include "ui/uierrors.h"
 
 namespace qs {
@@ -20,7 +17,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TIndexNowBar::TIndexNowBar(const TAppState& state, IDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), state_(state), dialogs_(dialogs) {
+    : QWidget(parent), dialogs_(dialogs), actions_(state.folder, state.languageTable) {
   setObjectName(QStringLiteral("IndexNowBar"));
   caption_ = new QLabel(this);
   generate_ = new QPushButton(this);
@@ -59,13 +56,12 @@ TIndexNowBar::TIndexNowBar(const TAppState& state, IDialogs& dialogs, QWidget* p
   });
   connect(save_, &QPushButton::clicked, this, [this] { SaveKeyFile(); });
   connect(check_, &QPushButton::clicked, this, [this] { Check(); });
-  listeners_ += checker_.OnDone.Subscribe([this](const TKeyFileCheck& result) {
+  listeners_ += actions_.OnChecked.Subscribe([this](const TKeyFileCheck& result, const TKeyStatus& status) {
     check_->setEnabled(true);
     if (refocusCheck_ && QApplication::focusWidget() == focusMovedTo_.data())
       check_->setFocus(Qt::OtherFocusReason);
     refocusCheck_ = false;
-    ShowStatus(KeyFileCheckText(result, state_.languageTable),
-               result.state != TKeyFileState::Found);
+    ShowStatus(status.text, status.problem);
     if (OnChecked) OnChecked(result);
   });
 }
@@ -84,40 +80,32 @@ void TIndexNowBar::ShowStatus(const std::string& text, bool problem) {
 }
 
 void TIndexNowBar::SaveKeyFile() {
-  const std::string k = key ? key() : std::string();
-  if (const std::string problem = IndexNowKeyProblem(k, state_.languageTable); !problem.empty()) {
-    ShowStatus(problem, true);
+  TKeyStatus status;
+  if (!Guarded(dialogs_, [&] {
+        status = actions_.Save(key ? key() : std::string(), [this](const std::string& name) {
+          return pickSavePath(Q(name)).toStdString();
+        });
+      }))
     return;
-  }
-  const QString path = pickSavePath(Q(IndexNowKeyFileName(k)));
-  if (path.isEmpty()) return;
-  if (Guarded(dialogs_, [&] { WriteFileAtomically(path.toStdString(), IndexNowKeyFileText(k)); }))
-    ShowStatus(state_.languageTable.Lookup("indexnowsaved") + " " + path.toStdString(), false);
+  if (!status.text.empty()) ShowStatus(status.text, status.problem);
 }
 
 void TIndexNowBar::Check() {
-  const std::string k = key ? key() : std::string();
-  if (const std::string problem = IndexNowKeyProblem(k, state_.languageTable); !problem.empty()) {
-    ShowStatus(problem, true);
+  TKeyStatus status;
+  if (!Guarded(dialogs_, [&] {
+        status = actions_.PrepareSiteCheck(key ? key() : std::string(),
+                                           siteUrl ? siteUrl() : std::string());
+      }))
     return;
-  }
-  const std::string host = SiteHostOf(siteUrl ? siteUrl() : std::string());
-  if (host.empty()) {
-    ShowStatus(state_.languageTable.Lookup("indexnownosite"), true);
-    return;
-  }
-  TProxyValues proxy;
-  if (!Guarded(dialogs_, [&] { proxy = TConnectionSettings(state_.folder).ReadProxy(); })) return;
-  ShowStatus(state_.languageTable.Lookup("indexnowchecking") + " https://" + host + "/" +
-                 IndexNowKeyFileName(k),
-             false);
+  ShowStatus(status.text, status.problem);
+  if (status.problem) return;
   // Disabling the focused button hands the focus on to the next field, its text selected, where
   // the next key typed would replace it. The focus comes back when the check ends, unless the
   // user has gone somewhere else meanwhile.
   refocusCheck_ = check_->hasFocus();
   check_->setEnabled(false);
   focusMovedTo_ = QApplication::focusWidget();
-  checker_.Start(host, k, proxy);
+  actions_.StartCheck();
 }
 
 }  // namespace qs

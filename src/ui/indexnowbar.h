@@ -12,6 +12,7 @@
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "indexnow/indexnowcheck.h"
+#include "indexnow/keyactions.h"
 
 class QLabel;
 class QPushButton;
@@ -45,11 +46,10 @@ class TIndexNowBar : public QWidget {
   void SaveKeyFile();
   void Check();
 
-  const TAppState& state_;
   IDialogs& dialogs_;
   QLabel *caption_, *status_;
   QPushButton *generate_, *save_, *check_;
-  TIndexNowCheck checker_;
+  TKeyActions actions_;
   // Where the focus went when the focused Check button was disabled (see Check).
   bool refocusCheck_ = false;
   QPointer<QWidget> focusMovedTo_;

@@ -563,9 +563,10 @@ void TForm1::UpdateMetaInfo() {
 void TForm1::OpenHelp(const std::string& file) { help_->ShowTopic(file); }
 
 void TForm1::SwitchTo(TLanguage language) {
-  if (Guarded(*dialogs_, [&] { SwitchLanguage(summit_.state.languageTable, summit_.state.folder, language); }))
-    ApplyTable();
+  if (Guarded(*dialogs_, [&] { Languages().Switch(language); })) ApplyTable();
 }
+
+TLanguageChoice TForm1::Languages() { return {summit_.state.folder, summit_.state.languageTable}; }
 
 void TForm1::FitTabs() {
   const auto widths = TabWidths(summit_.state.languageTable.Lookup("lang"));
@@ -583,12 +584,7 @@ void TForm1::FitTabs() {
 }
 
 void TForm1::ChooseTable(const std::string& choice) {
-  if (!Guarded(*dialogs_, [&] {
-        LoadChosenTable(summit_.state.languageTable, summit_.state.folder, choice);
-        WriteSettingText(summit_.state.folder, setting::kTableLang, choice);
-      }))
-    return;
-  ApplyTable();
+  if (Guarded(*dialogs_, [&] { Languages().Choose(choice); })) ApplyTable();
 }
 
 void TForm1::ApplyTable() {
@@ -628,11 +624,8 @@ void TForm1::ApplyTable() {
   options_->ApplyTable(table);
   help_->ApplyTable(table);
   Guarded(*dialogs_, [&] {
-    const TAppFolder& folder = summit_.state.folder;
-    std::string current = ReadSettingText(folder, setting::kTableLang);
-    const bool custom = FileExists(folder.Path("\\lang.ini"));
-    if (current.empty()) current = custom ? "custom" : "english";
-    options_->ShowLanguages(current, custom);
+    const TLanguageChoice languages = Languages();
+    options_->ShowLanguages(languages.Offers(), languages.Current());
   });
   RefreshLists();
 }
@@ -668,10 +661,7 @@ void TForm1::FirstShowing() {
   options_->ShowProxyPanel();
   caption("Loading... Language");
   // The table chosen in Options, if the user chose one.
-  Guarded(*dialogs_, [&] {
-    const std::string choice = ReadSettingText(summit_.state.folder, setting::kTableLang);
-    if (!choice.empty()) LoadChosenTable(summit_.state.languageTable, summit_.state.folder, choice);
-  });
+  Guarded(*dialogs_, [&] { Languages().LoadKept(); });
   ApplyTable();
   caption("Loading... Skin");
   std::string skin;

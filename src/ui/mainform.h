@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "app/languagechoice.h"
 #include "app/summit.h"
 #include "app/windowtexts.h"
 #include "doorways/doorwaypage.h"
@@ -160,6 +161,7 @@ class TForm1 : public QMainWindow {
   void UpdateMetaInfo();
   void OpenHelp(const std::string& file);
   void SwitchTo(TLanguage language);
+  TLanguageChoice Languages();
 
   TSummit summit_;
   std::unique_ptr<TDialog97> ownDialog_;

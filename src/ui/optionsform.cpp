@@ -186,12 +186,10 @@ QWidget* TOptionsForm::BuildLanguage() {
   return page;
 }
 
-void TOptionsForm::ShowLanguages(const std::string& current, bool custom) {
+void TOptionsForm::ShowLanguages(const std::vector<TLanguageOffer>& offers,
+                                 const std::string& current) {
   language_->clear();
-  // Each language by its own name, which its speakers look for.
-  language_->addItem(QStringLiteral("English"), QStringLiteral("english"));
-  language_->addItem(QStringLiteral("Español"), QStringLiteral("spanish"));
-  if (custom) language_->addItem(QStringLiteral("lang.ini"), QStringLiteral("custom"));
+  for (const TLanguageOffer& offer : offers) language_->addItem(Q(offer.name), Q(offer.choice));
   const int i = language_->findData(Q(current));
   language_->setCurrentIndex(i < 0 ? 0 : i);
 }

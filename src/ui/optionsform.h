@@ -4,7 +4,10 @@
 
 #include <QDialog>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "app/languagechoice.h"
 #include "base/dialogs.h"
 #include "base/langtable.h"
 #include "net/connectionsettings.h"
@@ -34,9 +37,9 @@ class TOptionsForm : public QDialog {
   void OpenPanel(TOptionsPanel panel);
   void ApplyTable(const TLanguageTable& table);
 
-  // The language panel: the choices (English, Spanish, and \lang.ini when `custom`), the
-  // current one selected ("english", "spanish", "custom").
-  void ShowLanguages(const std::string& current, bool custom);
+  // The language panel: the choices offered, the current one selected (the first when it is
+  // none of them).
+  void ShowLanguages(const std::vector<TLanguageOffer>& offers, const std::string& current);
   // Apply on the language panel, with the choice.
   std::function<void(const std::string& choice)> OnLanguageChosen;
   QComboBox* LanguageField() const { return language_; }

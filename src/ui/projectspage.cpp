@@ -13,13 +13,13 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
-#include <QFileInfo>
 #include <QToolBox>
 #include <QVBoxLayout>
 
-#include "platform/desktop.h"
 #include "platform/regional.h"
+#include "projects/contactfields.h"
 #include "projects/history.h"
+#include "reports/reportlink.h"
 #include "ui/datefield.h"
 #include "ui/htmldelegate.h"
 #include "ui/indexnowbar.h"
@@ -30,25 +30,25 @@ namespace qs {
 
 namespace {
 
-// The editor's text fields with the keys of their captions, in the order they are shown.
+// The editor's text fields with the keys of their captions, in the order they are shown: the
+// page's own, then the contact fields (the category, a list, comes after the keywords).
 struct TFieldCaption {
-  const char* key;
-  const char* label;
+  std::string_view key;
+  std::string_view label;
 };
-constexpr TFieldCaption kPageFields[] = {
-    {"url", "label2"},       {"title", "label3"},     {"description", "label4"},
-    {"key1", "label19"},     {"name", "label23"},     {"last", "label27"},
-    {"email", "label28"},    {"alt_email", "label5"}, {"password", "label6"},
-    {"company", "label29"},  {"address1", "label31"}, {"address2", "label32"},
-    {"city", "label33"},     {"state", "label69"},    {"zip", "label34"},
-    {"country", "label35"},  {"phone", "label39"},    {"fax", "label70"},
-};
+std::vector<TFieldCaption> PageFields() {
+  std::vector<TFieldCaption> fields = {
+      {"url", "label2"}, {"title", "label3"}, {"description", "label4"}, {"key1", "label19"}};
+  for (const TContactField& f : kContactFields)
+    if (f.member != &TContactData::category) fields.push_back({f.key, f.caption});
+  return fields;
+}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QLabel* Caption(const char* name, QWidget* parent) {
+QLabel* Caption(std::string_view name, QWidget* parent) {
   auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
+  label->setObjectName(QString::fromLatin1(name.data(), qsizetype(name.size())));
   return label;
 }
 
@@ -80,10 +80,10 @@ QWidget* TProjectsPage::BuildInformation() {
     counter->setObjectName(Q(key + "Counter"));
     grid->addWidget(counter, row, 2);
   };
-  for (const TFieldCaption& f : kPageFields) {
+  for (const TFieldCaption& f : PageFields()) {
     grid->addWidget(Caption(f.label, page), row, 0);
     auto* edit = new QLineEdit(page);
-    const std::string key = f.key;
+    const std::string key(f.key);
     edit->setObjectName(Q("edit_" + key));
     texts_[key] = edit;
     connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& t) { TextEdited(key, t); });
@@ -122,7 +122,7 @@ QWidget* TProjectsPage::BuildInformation() {
     }
     ++row;
     if (key == "key1") {  // the category follows the keywords
-      grid->addWidget(Caption("label21", page), row, 0);
+      grid->addWidget(Caption(ContactFieldByKey("catagory")->caption, page), row, 0);
       category_ = new QComboBox(page);
       category_->setObjectName(QStringLiteral("edit_catagory"));
       category_->setEditable(true);
@@ -247,8 +247,8 @@ QWidget* TProjectsPage::BuildHistory() {
   history_->setItemDelegate(delegate);
   // A report link holds the report file's path.
   connect(delegate, &THtmlDelegate::linkActivated, this, [this](const QString& href) {
-    const std::string path = ResolvedReportPath(state_.folder, href.toStdString());
-    if (!QFileInfo::exists(Q(path)) || !OpenWithDefaultHandler(path))
+    std::string path;
+    if (!OpenReportLink(state_.folder, href.toStdString(), &path))
       dialogs_.Message("Cannot open file " + path, TMsgDlgType::Error);
   });
   layout->addWidget(history_);

@@ -17,11 +17,9 @@
 #include <QToolBox>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "base/errors.h"
 #include "platform/desktop.h"
-#include "platform/regional.h"
-#include "projects/domainstore.h"
 #include "ui/htmldelegate.h"
 #include "ui/rankchart.h"
 #include "ui/rankenginemodel.h"
@@ -49,7 +47,7 @@ TRankingPage::TRankingPage(TRankEngineList& engines, TProjectEditor& editor,
       state_(state),
       run_(std::make_unique<TRankRun>(state.folder, state.languageTable, dialogs, internet,
                                       engines, view_)),
-      history_(state.languageTable) {
+      project_(state.folder, state.languageTable) {
   setObjectName(QStringLiteral("RankingPage"));
   panels_ = new QToolBox(this);
   panels_->setObjectName(QStringLiteral("RankingPanels"));
@@ -77,7 +75,7 @@ QWidget* TRankingPage::BuildCheck() {
   urlCaption_ = new QLabel(panel);
   keyCaption_ = new QLabel(panel);
   depthCaption_ = new QLabel(panel);
-  rankUrl_ = new QLineEdit(QStringLiteral("http://"), panel);
+  rankUrl_ = new QLineEdit(Q(std::string(kInitialRankUrl)), panel);
   rankUrl_->setObjectName(QStringLiteral("RankUrl"));
   rankKey_ = new QComboBox(panel);
   rankKey_->setObjectName(QStringLiteral("RankKey"));
@@ -194,7 +192,7 @@ QWidget* TRankingPage::BuildHistory() {
   head->addWidget(bestEver_);
   head->addStretch(1);
 
-  historyModel_ = new TRankHistoryModel(history_, this);
+  historyModel_ = new TRankHistoryModel(project_.History(), this);
   historyTable_ = new QTableView(panel);
   historyTable_->setObjectName(QStringLiteral("RankHistoryTable"));
   historyTable_->setModel(historyModel_);
@@ -256,7 +254,7 @@ void TRankingPage::Bind() {
   listeners_ += editor_.OnRankingKeywords.Subscribe([this] {
     FillKeywords();
     // Another project (or none) was loaded: its own history.
-    if (HistoryPath() != historyPath_) ReloadHistory();
+    if (HistoryPath() != project_.LoadedPath()) ReloadHistory();
   });
 }
 
@@ -266,78 +264,53 @@ void TRankingPage::ShowButtons() {
 }
 
 void TRankingPage::FillKeywords() {
-  const QString text = rankKey_->currentText();
+  const std::vector<std::string>& keywords = editor_.RankingKeywords();
+  const std::string keyword = TRankProject::CheckKeyword(rankKey_->currentText().toStdString(), keywords);
   const QSignalBlocker quiet(rankKey_);
   rankKey_->clear();
-  for (const std::string& k : editor_.RankingKeywords()) rankKey_->addItem(Q(k));
-  // The keyword being checked stays; an empty field takes the project's first keyword.
-  rankKey_->setEditText(text.isEmpty() && rankKey_->count() > 0 ? rankKey_->itemText(0) : text);
+  for (const std::string& k : keywords) rankKey_->addItem(Q(k));
+  rankKey_->setEditText(Q(keyword));
   run_->SetRankKey(rankKey_->currentText().toStdString());
 }
 
 void TRankingPage::PageShown() {
   editor_.RefillRankingKeywords();
-  // The URL follows the project's URL field only when it changes while the page is current;
-  // an untouched field takes the current project's URL when the page comes up.
-  if (rankUrl_->text() == QLatin1String("http://") && editor_.ProjectLoaded() &&
-      !editor_.Text("url").empty())
-    rankUrl_->setText(Q(editor_.Text("url")));
+  // The URL follows the project's URL field only when it changes while the page is current
+  // (OnRankingUrl); on coming up, the project's URL is offered to an untouched field.
+  const std::string url = TRankProject::CheckUrlOnShow(rankUrl_->text().toStdString(), editor_);
+  if (Q(url) != rankUrl_->text()) rankUrl_->setText(Q(url));
   ReloadHistory();
 }
 
 // ---- the history --------------------------------------------------------------------------
 
-std::string TRankingPage::HistoryPath() const {
-  if (!editor_.ProjectLoaded()) return {};
-  try {
-    return TDomainStore(state_.folder).RankHistoryFile(editor_.CurrentDomain(), editor_.CurrentProjectKey());
-  } catch (const NameError&) {
-    return {};
-  }
-}
+std::string TRankingPage::HistoryPath() const { return project_.HistoryPathOf(editor_); }
 
 void TRankingPage::ReloadHistory() {
-  historyPath_ = HistoryPath();
   // A file that cannot be read is said, and the panel shows no history rather than the last.
-  if (!Guarded(dialogs_, [&] {
-        if (historyPath_.empty())
-          history_.Clear();
-        else
-          history_.Load(historyPath_);
-      }))
-    history_.Clear();
-  const QString chosen = historyKeyword_->currentText();
-  const std::vector<std::string> keywords = history_.Keywords();
+  const std::string path = HistoryPath();
+  Guarded(dialogs_, [&] { project_.Load(path); });
+  const std::string chosen = project_.HistoryKeyword(historyKeyword_->currentText().toStdString(),
+                                                     rankKey_->currentText().toStdString());
   {
     const QSignalBlocker quiet(historyKeyword_);
     historyKeyword_->clear();
-    for (const std::string& k : keywords) historyKeyword_->addItem(Q(k));
-    // The keyword shown before, else the one being checked, else the first.
-    int at = historyKeyword_->findText(chosen);
-    if (at < 0) at = historyKeyword_->findText(rankKey_->currentText());
-    historyKeyword_->setCurrentIndex(at < 0 ? 0 : at);
+    for (const std::string& k : project_.History().Keywords()) historyKeyword_->addItem(Q(k));
+    historyKeyword_->setCurrentIndex(std::max(0, historyKeyword_->findText(Q(chosen))));
   }
   ShowHistoryKeyword(historyKeyword_->currentText());
 }
 
 void TRankingPage::ShowHistoryKeyword(const QString& keyword) {
-  const TLanguageTable& table = state_.languageTable;
-  history_.SelectKeyword(keyword.toStdString());
+  TRankHistory& history = project_.History();
+  history.SelectKeyword(keyword.toStdString());
   historyModel_->Reset();
   historyTable_->scrollToBottom();
-  const TRankChart data = history_.Chart();
+  const TRankChart data = history.Chart();
   DrawRankChart(*chart_, data);
   chartLegend_->setText(RankLegendHtml(data));
-  const auto best = history_.BestEver();
-  bestEver_->setText(best ? Q(table.Lookup("432")) + QStringLiteral(" <b>%1</b> (%2, %3)")
-                                                         .arg(best->position)
-                                                         .arg(Q(best->engine).toHtmlEscaped())
-                                                         .arg(Q(regional::FormatDate(best->when.date())))
-                          : QString());
-  QString note;
-  if (history_.Checks().empty()) note = Q(table.Lookup("437"));
-  if (history_.Skipped() > 0)
-    note = QString::number(history_.Skipped()) + QLatin1Char(' ') + Q(table.Lookup("435"));
+  bestEver_->setText(Q(project_.BestEverText(true)));
+  const QString note = Q(project_.Note());
   historyNote_->setText(note);
   historyNote_->setVisible(!note.isEmpty());
 }

@@ -17,6 +17,7 @@
 #include "projects/projecteditor.h"
 #include "ranking/rankenginelist.h"
 #include "ranking/rankhistorylist.h"
+#include "ranking/rankproject.h"
 #include "ranking/rankrun.h"
 #include "ranking/rankview.h"
 
@@ -49,7 +50,7 @@ class TRankingPage : public QWidget {
 
   TRankRun& Run() { return *run_; }
   const TRankView& View() const { return view_; }
-  const TRankHistory& History() const { return history_; }
+  const TRankHistory& History() const { return project_.History(); }
 
   // The page became the current page: the keyword list follows the project, the URL is
   // taken from it while it is still the initial "http://", and the history is read.
@@ -99,8 +100,7 @@ class TRankingPage : public QWidget {
   const TAppState& state_;
   TRankView view_;
   std::unique_ptr<TRankRun> run_;
-  TRankHistory history_;
-  std::string historyPath_;  // the file the history was read from
+  TRankProject project_;  // the history shown, and the file it was read from
 
   QToolBox* panels_ = nullptr;
   QLabel *urlCaption_ = nullptr, *keyCaption_ = nullptr, *depthCaption_ = nullptr,

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "platform/desktop.h"
-#include "base/filesystem.h"
 #include "projects/history.h"
+#include "reports/reportlink.h"
 #include "reports/reporttemplate.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/uierrors.h"
@@ -181,10 +181,7 @@ void TReportsPage::BrowseTemplate() {
 
 void TReportsPage::OpenReport(int row) {
   if (row < 0 || size_t(row) >= reports_.size()) return;
-  // A history file may have been edited by hand: only a report file that is there is opened,
-  // never an address or a text the handler would take for an option.
-  const std::string& file = reports_[size_t(row)];
-  if (!file.empty() && file.front() == '/' && FileExists(file)) OpenWithDefaultHandler(file);
+  OpenReportLink(state_.folder, reports_[size_t(row)]);
 }
 
 void TReportsPage::ApplyTable(const TLanguageTable& table) {

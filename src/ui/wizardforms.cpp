@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "indexnow/indexnowkey.h"
+#include "projects/contactfields.h"
 #include "projects/projectkeys.h"
 #include "ui/indexnowbar.h"
 #include "ui/uierrors.h"
@@ -24,28 +25,10 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-struct TContactField {
-  const char* name;
-  const char* label;  // caption key
-  std::string TContactData::*member;
-  bool required;
-};
-const TContactField kContactFields[] = {
-    {"name", "label23", &TContactData::firstName, true},
-    {"LastN", "label27", &TContactData::lastName, true},
-    {"email", "label28", &TContactData::email, true},
-    {"alt_email", "label5", &TContactData::altEmail, true},
-    {"password", "label6", &TContactData::password, false},
-    {"company", "label29", &TContactData::company, false},
-    {"address1", "label31", &TContactData::address1, false},
-    {"address2", "label32", &TContactData::address2, false},
-    {"city", "label33", &TContactData::city, false},
-    {"state", "label69", &TContactData::state, false},
-    {"zip", "label34", &TContactData::zip, false},
-    {"country", "label35", &TContactData::country, false},
-    {"phone", "label39", &TContactData::phone, false},
-    {"fax", "label70", &TContactData::fax, false},
-};
+// The object name of a contact field's edit: its key, but for the last name's.
+QString FieldName(const TContactField& f) {
+  return f.key == "last" ? QStringLiteral("LastN") : Q(std::string(f.key));
+}
 
 }  // namespace
 
@@ -75,17 +58,18 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   categoryLabel->setObjectName(QStringLiteral("categoryCaption"));
   form->addRow(categoryLabel, category_);
   for (const TContactField& f : kContactFields) {
+    if (f.member == &TContactData::category) continue;  // the list above
     auto* edit = new QLineEdit(step1);
-    edit->setObjectName(QString::fromLatin1(f.name));
-    edit->setMaxLength(int(kContactFieldLimit));
+    edit->setObjectName(FieldName(f));
+    edit->setMaxLength(int(f.limit));
     auto* label = new QLabel(step1);
-    label->setObjectName(QString::fromLatin1(f.name) + QStringLiteral("Caption"));
-    label->setProperty("captionKey", QString::fromLatin1(f.label));
+    label->setObjectName(FieldName(f) + QStringLiteral("Caption"));
+    label->setProperty("captionKey", Q(std::string(f.caption)));
     form->addRow(label, edit);
     contact_.emplace_back(edit, f.member);
   }
   urlLabel->setProperty("captionKey", QStringLiteral("label2"));
-  categoryLabel->setProperty("captionKey", QStringLiteral("label21"));
+  categoryLabel->setProperty("captionKey", Q(std::string(ContactFieldByKey("catagory")->caption)));
   auto* buttons1 = new QHBoxLayout;
   next_ = new QPushButton(step1);
   next_->setObjectName(QStringLiteral("Next"));
