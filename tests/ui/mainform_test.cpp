@@ -485,8 +485,11 @@ TEST_F(MainFormTest, TheHelpWindowKeepsTheSizeTheUserGaveIt) {
   help->ShowTopic("dompro.html");
   EXPECT_TRUE(help->isMaximized());
   help->showNormal();
+  const std::string stored = ReadSettingText(dir.AppFolder(), setting::kHelpGeometry);
   help->resize(640, 480);
-  QTest::qWait(1500);  // the size is written a moment after the last change
+  // The size is written a moment after the last change.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return ReadSettingText(dir.AppFolder(), setting::kHelpGeometry) != stored; }, 10000));
   help->close();
   THelpForm again(dir.AppFolder());
   again.ShowTopic("dompro.html");

@@ -282,7 +282,8 @@ TEST_F(SubmitPageTest, TheActivityListFollowsTheNewestRowUntilTheUserScrollsAway
     ASSERT_TRUE(RunUntil([&] { return run.Rows().size() >= target && bar->maximum() > 0; }));
     Click("Pause");
     ASSERT_TRUE(RunUntil([&] { return run.LiveRequests() == 0; }));
-    QTest::qWait(150);
+    // The list has shown every row.
+    ASSERT_TRUE(RunUntil([&] { return size_t(Page().Activity()->rowCount()) == run.Rows().size(); }));
   };
   runFor(30);
   EXPECT_EQ(bar->value(), bar->maximum());  // following
@@ -330,9 +331,9 @@ TEST_F(SubmitPageTest, PauseStopAndResetFollowTheRunsButtonTable) {
     if (std::string(step.command) == "Pause") {
       // What was in flight ends; nothing new starts while paused.
       ASSERT_TRUE(RunUntil([&] { return run.LiveRequests() == 0; }));
-      QTest::qWait(2 * TActivityModel::kFlushMs);  // the rows made before Pause are shown
+      // The rows made before Pause are shown.
+      ASSERT_TRUE(RunUntil([&] { return size_t(Page().Activity()->rowCount()) == run.Rows().size(); }));
       const int rows = Page().Activity()->rowCount();
-      EXPECT_EQ(size_t(rows), run.Rows().size());
       const size_t received = server.Received().size();
       QTest::qWait(700);
       EXPECT_EQ(Page().Activity()->rowCount(), rows);
