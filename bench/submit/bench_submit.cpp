@@ -16,10 +16,14 @@
 // time per request (user + system of the process) and the peak resident memory (as GNU time
 // reports it), and their medians over the rounds; the ratio is the median of the rounds'
 // ratios of the rates.
-// Goals: at least 1.0x curl at 10,000 engines; the cost grows linearly: our CPU per request
-// grows from 10,000 to the largest size by at most 10 % more than curl's does (the kernel's
-// cost per connection grows for both with the connections closed just before); peak memory
-// at 50,000 under 60 MB and under 0.6 KB more per engine than at the smallest size.
+// Before the sizes, the headless program's start-up alone: `quorvex-summit --version` and a
+// `submit` of a project to an empty engine table (start-up, the run's end, report and
+// history), each its wall time and peak memory, median of the rounds.
+// Goals: `--version` at most 15 MB; at least 0.8x curl at 1,000 engines and 1.0x at 10,000;
+// the cost grows linearly: our CPU per request grows from 10,000 to the largest size by at
+// most 10 % more than curl's does (the kernel's cost per connection grows for both with the
+// connections closed just before); peak memory at 50,000 under 45 MB and under 0.6 KB more
+// per engine than at the smallest size.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -225,8 +229,41 @@ bool RunSize(Size& s, int rounds, const std::string& base, const std::string& sc
   if (s.engines == 10000)
     std::printf("  ratio ours / curl (median of the rounds): %.2fx (goal at least 1.0x at 10,000: %s)\n", ratio,
                 Verdict(ratio >= 1.0));
+  else if (s.engines == 1000)
+    std::printf("  ratio ours / curl (median of the rounds): %.2fx (goal at least 0.8x at 1,000: %s)\n", ratio,
+                Verdict(ratio >= 0.8));
   else
     std::printf("  ratio ours / curl (median of the rounds): %.2fx\n", ratio);
+  std::fflush(stdout);
+  return true;
+}
+
+// The start-up cost of the headless program: --version, and a submit with no engine.
+bool StartUp(int rounds, const std::string& scratch) {
+  const std::string root = scratch + "/app0";
+  Prepare(root, "");
+  const std::string outFile = scratch + "/out.txt";
+  std::vector<double> versionSeconds, versionPeak, emptySeconds, emptyPeak;
+  for (int r = 0; r < rounds; ++r) {
+    const Figures version = Spawn({QS_PROGRAM, "--version"}, outFile, scratch);
+    ResetProject(root);
+    const Figures empty =
+        Spawn({QS_PROGRAM, "--home", root, "submit", "--yes", "bench.example"}, outFile, scratch);
+    if (!version.ok || !empty.ok) {
+      std::fprintf(stderr, "bench_submit: %s failed\n", version.ok ? "the empty submit" : "--version");
+      return false;
+    }
+    versionSeconds.push_back(version.seconds);
+    versionPeak.push_back(version.peakMb);
+    emptySeconds.push_back(empty.seconds);
+    emptyPeak.push_back(empty.peakMb);
+  }
+  const double peak = Median(versionPeak);
+  std::printf("\nstart-up of the headless program, median of %d rounds:\n", rounds);
+  std::printf("  --version:               %6.1f ms %6.1f MB (goal at most 15 MB: %s)\n",
+              Median(versionSeconds) * 1e3, peak, Verdict(peak <= 15));
+  std::printf("  submit with no engine:   %6.1f ms %6.1f MB\n", Median(emptySeconds) * 1e3,
+              Median(emptyPeak));
   std::fflush(stdout);
   return true;
 }
@@ -260,6 +297,12 @@ int main(int argc, char** argv) {
   std::printf("practice server on %s, a process of its own; Ports 25; curl %s\n", base.c_str(),
               "--parallel --parallel-max 25 --http1.0");
 
+  if (!StartUp(rounds, scratch.path().toStdString())) {
+    server.kill();
+    server.waitForFinished();
+    return 1;
+  }
+
   std::vector<Size> results;
   bool ok = true;
   for (int n : sizes) {
@@ -290,7 +333,7 @@ int main(int argc, char** argv) {
   }
   if (largest.engines == 50000) {
     const double peak = Median(largest.oursPeak);
-    std::printf("peak memory at 50,000: %.1f MB (goal under 60 MB: %s)\n", peak, Verdict(peak < 60));
+    std::printf("peak memory at 50,000: %.1f MB (goal under 45 MB: %s)\n", peak, Verdict(peak < 45));
   }
   if (largest.engines > smallest.engines) {
     const double perEngine = (Median(largest.oursPeak) - Median(smallest.oursPeak)) * 1024.0 /

@@ -6,7 +6,7 @@ namespace qs {
 
 bool TPlatformInternetConnection::Connected() {
   static const bool loaded =
-      QNetworkInformation::load(QNetworkInformation::Feature::Reachability);
+      QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
   QNetworkInformation* info = loaded ? QNetworkInformation::instance() : nullptr;
   if (!info) return true;
   return info->reachability() != QNetworkInformation::Reachability::Disconnected;
