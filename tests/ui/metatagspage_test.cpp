@@ -204,16 +204,11 @@ TEST_F(MetaTagsPageTest, LoadUrlShowsConnectingDownloadingThenUrlAndTheSourceHol
   QStringList seen;
   QEventLoop loop;
   TMetaHtmlEditor& html = form->MetaHtml();
-  auto shown = html.OnUrlBarChanged;
-  html.OnUrlBarChanged = [&] {
-    shown();
-    seen << page.Label20()->text() + (page.MetaGo()->isHidden() ? "" : " [Go]");
-  };
-  auto loaded = html.OnSourceLoaded;
-  html.OnSourceLoaded = [&] {
-    loaded();
-    loop.quit();
-  };
+  // Listening after the page, so each change is seen as the page shows it.
+  TSubscriptions listening;
+  listening += html.OnUrlBarChanged.Subscribe(
+      [&] { seen << page.Label20()->text() + (page.MetaGo()->isHidden() ? "" : " [Go]"); });
+  listening += html.OnSourceLoaded.Subscribe([&] { loop.quit(); });
   QTest::keyClicks(page.MetaUrl(), QString::fromStdString(server.Base() + "/page.html"));
   QTest::keyClick(page.MetaUrl(), Qt::Key_Return);
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);
