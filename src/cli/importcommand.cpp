@@ -126,11 +126,8 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
 
   if (addAll && end != TImportEnd::Failed) {
     // Every page that offers "Add to projects?", as its link would add it.
-    for (size_t i = 0; i < monitor.Tree().Count(); ++i) {
-      if (monitor.Tree().Node(i).lines[kImportStatusLine].find("<a href=\"add\"") == std::string::npos)
-        continue;
-      if (monitor.LinkClicked(i, "add")) statusLine(i);
-    }
+    for (size_t i = 0; i < monitor.Tree().Count(); ++i)
+      if (monitor.MayAdd(i) && monitor.LinkClicked(i, "add")) statusLine(i);
   }
   io.out << "Url's Found: " << monitor.UrlsFound() << '\n'
          << "Url's Spidered: " << monitor.UrlsSpidered() << '\n';

@@ -16,10 +16,19 @@ std::string_view TrimBlanks(std::string_view s) {
 
 }  // namespace
 
+TRgb ColourToRgb(uint32_t colour) {
+  return {int(colour & 0xFFu), int((colour >> 8) & 0xFFu), int((colour >> 16) & 0xFFu)};
+}
+
+uint32_t RgbToColour(TRgb rgb) {
+  return (uint32_t(rgb.red) & 0xFFu) | (uint32_t(rgb.green) & 0xFFu) << 8 |
+         (uint32_t(rgb.blue) & 0xFFu) << 16;
+}
+
 std::string ColourToHtml(uint32_t colour) {
+  const TRgb rgb = ColourToRgb(colour);
   char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFFu, (colour >> 8) & 0xFFu,
-                (colour >> 16) & 0xFFu);
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
   return text;
 }
 
@@ -68,7 +77,7 @@ std::string BuildDoorwayPage(std::string_view templateText, const TDoorwaySettin
   put("$footer", o.footer);
   put("$header", o.header);
   put("$metatags", p.metaTags);
-  put("$redirect", o.java == "ON" ? RedirectScript(p.url) : std::string());
+  put("$redirect", o.RedirectOn() ? RedirectScript(p.url) : std::string());
   put("$tableborder", std::to_string(o.border));
   put("$cellpadding", std::to_string(o.cellPadding));
   put("$cellspacing", std::to_string(o.cellSpacing));

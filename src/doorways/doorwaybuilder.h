@@ -20,6 +20,14 @@ struct TDoorwayProject {
   std::string metaTags;   // the meta tag block, CR LF after each tag line
 };
 
+// A stored colour's parts, each 0 to 255.
+struct TRgb {
+  int red = 0, green = 0, blue = 0;
+  bool operator==(const TRgb&) const = default;
+};
+// The parts of a 0x00BBGGRR colour (the top byte is not part of it), and the colour of parts.
+TRgb ColourToRgb(uint32_t colour);
+uint32_t RgbToColour(TRgb rgb);
 // "#RRGGBB" of a 0x00BBGGRR colour.
 std::string ColourToHtml(uint32_t colour);
 // The HTML font size of a size in points: points - 10.

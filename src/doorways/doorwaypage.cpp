@@ -1,10 +1,12 @@
 #include "doorways/doorwaypage.h"
 
+#include <QByteArray>
 #include <cerrno>
 
 #include "base/errors.h"
 #include "store/settings.h"
 #include "base/text.h"
+#include "metatags/metahtml.h"
 #include "metatags/metatagblock.h"
 #include "base/filesystem.h"
 #include "projects/domainstore.h"
@@ -29,10 +31,18 @@ std::string ReadExisting(const std::string& path) {
   return std::move(*bytes);
 }
 
+std::string TemplatePath(int number, std::string_view extension) {
+  return "\\data\\doorways\\templates\\template" + std::to_string(number) + std::string(extension);
+}
+
 }  // namespace
 
 std::string DoorTemplateFile(int number) {
-  return "\\data\\doorways\\templates\\template" + std::to_string(number) + ".html";
+  return TemplatePath(number, ".html");
+}
+
+std::string DoorTemplatePicture(int number) {
+  return TemplatePath(number, ".png");
 }
 
 TDoorwayPage::TDoorwayPage(TAppState& state, TDoorwaySettings& options, const TMetaCatalogue& catalogue, IDialogs& dialogs)
@@ -59,6 +69,17 @@ std::string TDoorwayPage::BlockToFile(std::string_view block) {
   std::string bytes;
   for (std::string_view line : SplitLines(block)) bytes.append(line).append("\r\n");
   return bytes;
+}
+
+QString TDoorwayPage::BlockToEditor(std::string_view block) {
+  QString text = QString::fromUtf8(block.data(), qsizetype(block.size()));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+std::string TDoorwayPage::BlockFromEditor(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  return AsLineBreaks(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 void TDoorwayPage::LoadSettings(const TAppFolder& folder, TDoorwaySettings& d) {

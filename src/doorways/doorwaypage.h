@@ -3,6 +3,7 @@
 // templates into \data\doorways\templates\temp.html, which Save As copies.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,9 @@ inline constexpr std::string_view kDoorFooterFile = "\\data\\doorfooter.htm";
 inline constexpr std::string_view kDoorPreviewFile = "\\data\\doorways\\templates\\temp.html";
 inline constexpr int kDoorTemplateCount = 8;
 
-// \data\doorways\templates\templateN.html
+// \data\doorways\templates\templateN.html, and its picture templateN.png.
 std::string DoorTemplateFile(int number);
+std::string DoorTemplatePicture(int number);
 
 class TDoorwayPage {
  public:
@@ -34,6 +36,9 @@ class TDoorwayPage {
   // block are CR LF; the file's last line ends with one too.
   static std::string BlockFromFile(std::string_view bytes);
   static std::string BlockToFile(std::string_view block);
+  // A content block as a plain-text editor shows it (LF for CR LF) and back.
+  static QString BlockToEditor(std::string_view block);
+  static std::string BlockFromEditor(const QString& text);
   // The thirteen [Doorway] keys (defaults when absent) and the block files that exist, as
   // start-up reads them. A colour that is not hexadecimal throws ConversionError.
   static void LoadSettings(const TAppFolder& folder, TDoorwaySettings& settings);

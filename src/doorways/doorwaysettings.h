@@ -22,6 +22,8 @@ struct TDoorwaySettings {
   std::string bodyFace = "Arial";
   uint32_t bodyColor = 0;
   std::string java = "OFF";
+  // The redirect is on only for exactly "ON"; anything else is off.
+  bool RedirectOn() const { return java == "ON"; }
   // The three page parts; files that exist replace the built-in texts at start-up.
   std::string header, content, footer;
 };

@@ -1,6 +1,15 @@
 #include "schedule/trayanimation.h"
 
+#include <cstdio>
+
 namespace qs {
+
+std::string TTrayAnimation::FrameFile(int frame, bool scheduledLook) {
+  char name[40];
+  std::snprintf(name, sizeof name, "\\tray\\%s%02d.png", scheduledLook ? "scheduled" : "normal",
+                frame % kFrames + 1);
+  return name;
+}
 
 TTrayAnimation::TTrayAnimation(std::unique_ptr<IFrameTimer> timer) : timer_(std::move(timer)) {
   if (!timer_) timer_ = std::make_unique<TQtFrameTimer>();

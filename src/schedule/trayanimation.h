@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "base/event.h"
 #include "schedule/frametimer.h"
@@ -17,6 +18,10 @@ class TTrayAnimation {
   static constexpr int kLastCount = 30;  // the tick counter runs 0 to 30: a tick every 31 cycles
 
   explicit TTrayAnimation(std::unique_ptr<IFrameTimer> timer);
+
+  // The picture of a frame: \tray\normal01.png to normal16.png, or in the scheduled look
+  // \tray\scheduled01.png to scheduled16.png. Frames past the last start the cycle again.
+  static std::string FrameFile(int frame, bool scheduledLook);
 
   // Starts from the first frame with the tick counter at 0, so the first tick comes one
   // whole period (49.6 s) after the start.

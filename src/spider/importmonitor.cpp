@@ -65,6 +65,10 @@ bool TImportMonitor::Waiting(size_t node) const {
   return tree_.Node(node).lines[kImportStatusLine] == texts_.waiting;
 }
 
+bool TImportMonitor::MayAdd(size_t node) const {
+  return node < tree_.Count() && OffersAdd(tree_.Node(node).lines[kImportStatusLine]);
+}
+
 void TImportMonitor::SetStopEnabled(bool enabled) {
   if (stopEnabled_ == enabled) return;
   stopEnabled_ = enabled;

@@ -73,6 +73,8 @@ class TImportMonitor : public IImportHandOff {
   const TImportTexts& Texts() const { return texts_; }
   // True when the node's status line is exactly the waiting text.
   bool Waiting(size_t node) const;
+  // True when the node's status line offers "Add to projects?": its "add" link may add it.
+  bool MayAdd(size_t node) const;
 
   // ---- commands
   void EnableStop() { SetStopEnabled(true); }

@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::string_view kUpdateOpening = " <a href=\"update\" value=\"";
 constexpr std::string_view kDuplicateOpening = ".</b> <a href=\"update\" value=\"";
+constexpr std::string_view kAddLink = "<a href=\"add\"";
 constexpr std::string_view kAddOpening = "</b> <a href=\"add\" value=\"";
 constexpr std::string_view kLinkMiddle = "\">";
 
@@ -72,6 +73,10 @@ TPageStatus PageStatus(TImportMode mode, std::string_view reason, std::string_vi
   }
   if (!ok) return {Cat({t.status, " <b>", reason, "</b>"})};
   return {Cat({t.status, " <b>", reason, kAddOpening, url, kLinkMiddle, t.addIt, "</a>"})};
+}
+
+bool OffersAdd(std::string_view status) {
+  return status.find(kAddLink) != std::string_view::npos;
 }
 
 std::string StartFailedStatus(std::string_view reason, const TImportTexts& t) {

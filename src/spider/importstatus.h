@@ -52,6 +52,9 @@ struct TPageStatus {
 TPageStatus PageStatus(TImportMode mode, std::string_view reason, std::string_view url,
                        bool isProject, const TImportTexts& texts);
 
+// Whether a status line offers to add its page to the projects ("Add to projects?").
+bool OffersAdd(std::string_view status);
+
 // The status line of a page whose request could not be started.
 std::string StartFailedStatus(std::string_view reason, const TImportTexts& texts);
 

@@ -20,7 +20,6 @@
 #include <QWebEngineView>
 
 #include "app/windowtexts.h"
-#include "metatags/metahtml.h"
 #include "metatags/metahtmleditor.h"
 #include "ui/mnemonics.h"
 #include "ui/namedbutton.h"
@@ -32,17 +31,6 @@ namespace {
 
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
-}
-
-// A block as the editor shows it (LF) and as it is kept (CR LF).
-QString BlockText(const std::string& block) {
-  QString text = Q(block);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
-}
-std::string KeptBlock(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return AsLineBreaks(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 QSpinBox* Spin(const char* name, int minimum, int maximum, QWidget* parent) {
@@ -72,15 +60,16 @@ void ShowFace(QComboBox* box, const std::string& face) {
   box->setEditText(Q(face));
 }
 
+QColor ToQColor(uint32_t colour) {
+  const TRgb rgb = ColourToRgb(colour);
+  return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+uint32_t FromQColor(const QColor& colour) {
+  return RgbToColour({colour.red(), colour.green(), colour.blue()});
+}
+
 }  // namespace
-
-QColor TDoorwaysPage::ToQColor(uint32_t c) {
-  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-uint32_t TDoorwaysPage::FromQColor(const QColor& c) {
-  return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
-}
 
 TDoorwaysPage::TDoorwaysPage(TDoorwayPage& doorway, TProjectEditor& editor, TAppState& state,
                              IDialogs& dialogs, QWidget* parent)
@@ -124,9 +113,7 @@ QWidget* TDoorwaysPage::BuildBuilder() {
     b->setCheckable(true);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const std::string picture =
-        "\\data\\doorways\\templates\\template" + std::to_string(i + 1) + ".png";
-    b->setIcon(QIcon(Q(state_.folder.Path(picture))));
+    b->setIcon(QIcon(Q(state_.folder.Path(DoorTemplatePicture(i + 1)))));
     b->setIconSize(QSize(80, 60));
     templates_->addButton(b, i);
     templateButtons_.push_back(b);
@@ -273,7 +260,7 @@ QWidget* TDoorwaysPage::BuildContent() {
     caption->setBuddy(edit);
     QPlainTextEdit* e = edit;
     connect(edit, &QPlainTextEdit::textChanged, this, [this, e, member] {
-      if (!showing_) doorway_.Options().*member = KeptBlock(e->toPlainText());
+      if (!showing_) doorway_.Options().*member = TDoorwayPage::BlockFromEditor(e->toPlainText());
     });
   };
   block("HeaderBlock", headerCaption_, header_, &TDoorwaySettings::header);
@@ -302,12 +289,11 @@ void TDoorwaysPage::ShowOptions() {
   bodySize_->setValue(d.bodySize);
   ShowFace(titleFace_, d.titleFace);
   ShowFace(bodyFace_, d.bodyFace);
-  // The redirect is on only for exactly "ON"; anything else shows as OFF.
-  redirect_->setCurrentIndex(d.java == "ON" ? 0 : 1);
+  redirect_->setCurrentIndex(d.RedirectOn() ? 0 : 1);
   for (auto& [button, member] : colours_) ShowColour(button, d.*member);
-  header_->setPlainText(BlockText(d.header));
-  body_->setPlainText(BlockText(d.content));
-  footer_->setPlainText(BlockText(d.footer));
+  header_->setPlainText(TDoorwayPage::BlockToEditor(d.header));
+  body_->setPlainText(TDoorwayPage::BlockToEditor(d.content));
+  footer_->setPlainText(TDoorwayPage::BlockToEditor(d.footer));
   const int selected = doorway_.SelectedTemplate();
   templateButtons_[size_t(selected >= 0 && selected < kDoorTemplateCount ? selected : 0)]
       ->setChecked(true);

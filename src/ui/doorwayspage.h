@@ -56,10 +56,6 @@ class TDoorwaysPage : public QWidget {
   std::function<QColor(const QColor& current, const QString& title)> pickColour;
   TPickFile pickSaveFile;
 
-  // 0x00BBGGRR as a colour and back.
-  static QColor ToQColor(uint32_t colour);
-  static uint32_t FromQColor(const QColor& colour);
-
   QAbstractButton* TemplateButton(int index) const;
   QSpinBox* BorderSize() const { return border_; }
   QPushButton* ColourButton(const char* name) const;

@@ -32,11 +32,16 @@ constexpr const char* kCommandKeys[] = {"navfirst", "navprior", "navnext", "navl
 constexpr const char* kCommandNames[] = {"First", "Prior", "Next", "Last", "Insert",
                                          "Delete", "Edit", "Post", "Cancel", "Refresh"};
 
+TNavCommand NavCommand(TEngineTablePanel::TCommand command) {
+  static_assert(int(TNavCommand::Refresh) + 1 == TEngineTablePanel::kCommands);
+  return TNavCommand(command);
+}
+
 }  // namespace
 
 TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& table,
                                      IDialogs& dialogs, const char* objectName, QWidget* parent)
-    : QWidget(parent), catalogue_(catalogue), table_(table), dialogs_(dialogs) {
+    : QWidget(parent), catalogue_(catalogue), table_(table), dialogs_(dialogs), navigator_(table) {
   setObjectName(QString::fromLatin1(objectName));
 
   // The view choice and the counters.
@@ -233,7 +238,7 @@ void TEngineTablePanel::SelectCurrentRow() {
 
 void TEngineTablePanel::ShowRecord() {
   showing_ = true;
-  const bool record = table_.Active() && (!table_.IsEmpty() || table_.State() == TDataSetState::Insert);
+  const bool record = navigator_.RecordShown();
   for (TEditorField& f : editors_) {
     const QString value = record ? Q(table_.FieldText(f.field)) : QString();
     if (f.line) {
@@ -249,17 +254,8 @@ void TEngineTablePanel::ShowRecord() {
 }
 
 void TEngineTablePanel::ShowButtons() {
-  const TDataSetState s = table_.State();
-  const bool active = s != TDataSetState::Inactive;
-  const bool editing = s == TDataSetState::Edit || s == TDataSetState::Insert;
-  const bool record = active && !table_.IsEmpty();
-  for (TCommand c : {kFirst, kPrior, kNext, kLast}) buttons_[c]->setEnabled(record);
-  buttons_[kInsert]->setEnabled(active && !editing);
-  buttons_[kDelete]->setEnabled(record && !editing);
-  buttons_[kEdit]->setEnabled(record && !editing);
-  buttons_[kPost]->setEnabled(editing);
-  buttons_[kCancel]->setEnabled(editing);
-  buttons_[kRefresh]->setEnabled(active);
+  const TNavigatorButtons enabled = navigator_.Buttons();
+  for (int c = 0; c < kCommands; ++c) buttons_[c]->setEnabled(enabled.Enabled(NavCommand(TCommand(c))));
 }
 
 // ---- what the user does -------------------------------------------------------------------
@@ -271,27 +267,8 @@ void TEngineTablePanel::SelectView(TTypeView view) {
 }
 
 void TEngineTablePanel::Command(TCommand command) {
-  const TDataSetState before = table_.State();
-  const bool wasEditing = before == TDataSetState::Edit || before == TDataSetState::Insert;
-  Guarded(dialogs_, [&] {
-    switch (command) {
-      case kFirst: table_.First(); break;
-      case kPrior: table_.Prior(); break;
-      case kNext: table_.Next(); break;
-      case kLast: table_.Last(); break;
-      case kInsert: table_.Insert(); break;
-      case kDelete: table_.Delete(); break;  // at once, without asking
-      case kEdit: table_.Edit(); break;
-      case kPost: table_.Post(); break;
-      case kCancel: table_.Cancel(); break;
-      case kRefresh: table_.Refresh(); break;
-      case kCommands: break;
-    }
-  });
-  // A post, a delete, a refresh or a move that posted a pending record changes the lines;
-  // anything else only moves the cursor.
-  const bool linesChanged = command == kPost || command == kDelete || command == kRefresh ||
-                            (wasEditing && command != kCancel && command != kInsert && command != kEdit);
+  const bool linesChanged = navigator_.ChangesLines(NavCommand(command));
+  Guarded(dialogs_, [&] { navigator_.Command(NavCommand(command)); });
   if (linesChanged) {
     Reload();
   } else {
@@ -302,13 +279,8 @@ void TEngineTablePanel::Command(TCommand command) {
 
 bool TEngineTablePanel::Find(const QString& name) {
   if (name.isEmpty()) return false;
-  const int before = table_.CurrentLine();
   bool found = false;
-  // A prefix is enough: the user types the beginning of a name they remember.
-  Guarded(dialogs_, [&] {
-    found = table_.Locate("e_name", {name.toStdString()}, {.partialKey = true, .caseInsensitive = true});
-  });
-  if (!found) table_.GotoLine(before);
+  Guarded(dialogs_, [&] { found = navigator_.Find(name.toStdString()); });
   find_->setStyleSheet(found ? QString() : QStringLiteral("QLineEdit { background: #ffd6d6; }"));
   Reload();
   return found;
@@ -316,28 +288,18 @@ bool TEngineTablePanel::Find(const QString& name) {
 
 void TEngineTablePanel::RowChosen(int row) {
   if (showing_ || row < 0) return;
-  const int line = model_->LineOfRow(row);
-  const TDataSetState before = table_.State();
-  if (before == TDataSetState::Edit || before == TDataSetState::Insert) {
-    // Leaving a changed record posts it, which may move the lines: go by the record's tag.
-    const int32_t tag = table_.LineTag(line);
-    Guarded(dialogs_, [&] { table_.GotoBookmark(tag); });
+  const bool posts = navigator_.Editing();
+  Guarded(dialogs_, [&] { navigator_.GoToLine(model_->LineOfRow(row)); });
+  if (posts) {
     Reload();
-    return;
+  } else {
+    ShowRecord();
   }
-  Guarded(dialogs_, [&] { table_.GotoLine(line); });
-  ShowRecord();
 }
 
 void TEngineTablePanel::FieldEdited(int field, const QString& text) {
-  if (showing_ || field < 0) return;
-  Guarded(dialogs_, [&] {
-    if (table_.State() == TDataSetState::Browse) {
-      if (table_.IsEmpty()) return;
-      table_.Edit();
-    }
-    table_.SetFieldText(field, text.toStdString());
-  });
+  if (showing_) return;
+  Guarded(dialogs_, [&] { navigator_.EditField(field, text.toStdString()); });
   ShowButtons();
 }
 

@@ -11,6 +11,7 @@
 #include "base/dialogs.h"
 #include "base/langtable.h"
 #include "engines/enginecatalogue.h"
+#include "engines/enginenavigator.h"
 
 class QComboBox;
 class QLCDNumber;
@@ -26,7 +27,7 @@ class TEngineTableModel;
 class TEngineTablePanel : public QWidget {
   Q_OBJECT
  public:
-  // The navigator's commands, in the order of their buttons.
+  // The navigator's commands, in the order of their buttons (as TNavCommand).
   enum TCommand { kFirst, kPrior, kNext, kLast, kInsert, kDelete, kEdit, kPost, kCancel, kRefresh,
                   kCommands };
 
@@ -67,6 +68,7 @@ class TEngineTablePanel : public QWidget {
   TEngineCatalogue& catalogue_;
   TSdfDataSet& table_;
   IDialogs& dialogs_;
+  TEngineNavigator navigator_;
   bool showing_ = false;
 
   QComboBox* view_ = nullptr;

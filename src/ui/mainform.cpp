@@ -20,6 +20,7 @@
 #include "store/settings.h"
 #include "base/filesystem.h"
 #include "platform/skin.h"
+#include "schedule/trayanimation.h"
 #include "ui/applytable.h"
 #include "ui/dialog97.h"
 #include "ui/doorwayspage.h"
@@ -49,13 +50,8 @@ QPixmap Picture(const TAppFolder& folder, const char* relative) {
   return QPixmap(Q(folder.Path(relative)));
 }
 
-// The tray animation's frames, \tray\normal01.png to normal16.png, and the look of a
-// scheduled run, \tray\scheduled01.png to scheduled16.png.
 QIcon TrayIcon(const TAppFolder& folder, int frame, bool scheduledLook) {
-  char name[40];
-  std::snprintf(name, sizeof name, "\\tray\\%s%02d.png", scheduledLook ? "scheduled" : "normal",
-                frame % 16 + 1);
-  return QIcon(Q(folder.Path(name)));
+  return QIcon(Q(folder.Path(TTrayAnimation::FrameFile(frame, scheduledLook))));
 }
 
 }  // namespace

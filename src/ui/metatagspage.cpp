@@ -13,10 +13,9 @@
 #include <QTextCursor>
 #include <QToolBox>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "app/windowtexts.h"
-#include "metatags/metahtml.h"
+#include "metatags/editortext.h"
 #include "ui/ledcounter.h"
 #include "ui/metataglistmodel.h"
 #include "ui/mnemonics.h"
@@ -36,20 +35,6 @@ QLabel* Label(const char* name, QWidget* parent) {
   auto* l = new QLabel(parent);
   if (name) l->setObjectName(QString::fromLatin1(name));
   return l;
-}
-
-// The source's line breaks (CR LF, CR or LF) as the editor's single LF.
-QString EditorText(std::string_view source) {
-  QString text = QString::fromUtf8(source.data(), qsizetype(source.size()));
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
-
-// The editor's text as the source holds it: UTF-8 with CR LF line breaks.
-std::string SourceText(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return AsLineBreaks(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 }  // namespace
@@ -313,7 +298,7 @@ QWidget* TMetaTagsPage::BuildEditor() {
 void TMetaTagsPage::PushSource() {
   const QString text = source_->toPlainText();
   const int position = source_->textCursor().position();
-  html_.SetSource(SourceText(text), SourceText(text.left(position)).size());
+  html_.SetSource(SourceText(text), SourceCaret(text, position));
 }
 
 void TMetaTagsPage::PullSource() {
@@ -328,8 +313,7 @@ void TMetaTagsPage::PullSource() {
     all.endEditBlock();
   }
   QTextCursor caret(source_->document());
-  const size_t at = std::min(html_.Caret(), source.size());
-  caret.setPosition(int(EditorText(std::string_view(source).substr(0, at)).size()));
+  caret.setPosition(EditorCaret(source, html_.Caret()));
   source_->setTextCursor(caret);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/errors.h"
 #include "app/summit.h"
 #include "support/tempfolder.h"
@@ -43,6 +45,49 @@ TEST(DoorwayValues, DefaultsColoursAndFontSizes) {
   EXPECT_EQ(ColourToHtml(0x00123456), "#563412");
   EXPECT_EQ(ColourToHtml(0xFF00FF00), "#00FF00");
   EXPECT_EQ(FontSizeToHtml(7), "-3");
+}
+
+TEST(DoorwayValues, AStoredColourIsBlueGreenRedFromTheTopAndBack) {
+  const struct {
+    uint32_t stored;
+    TRgb rgb;
+    uint32_t back;  // the top byte is no part of the colour
+  } cases[] = {{0x00000000, {0, 0, 0}, 0x00000000},   {0x000000FF, {255, 0, 0}, 0x000000FF},
+               {0x0000FF00, {0, 255, 0}, 0x0000FF00}, {0x00FF0000, {0, 0, 255}, 0x00FF0000},
+               {0x00123456, {0x56, 0x34, 0x12}, 0x00123456},
+               {0xFF00FF00, {0, 255, 0}, 0x0000FF00}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(ColourToRgb(c.stored), c.rgb);
+    EXPECT_EQ(RgbToColour(c.rgb), c.back);
+  }
+}
+
+TEST(DoorwayValues, EveryTemplateShipsWithItsPicture) {
+  const TAppFolder shipped(QS_SOURCE_DIR "/data");
+  for (int n = 1; n <= kDoorTemplateCount; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(std::filesystem::is_regular_file(shipped.Path(DoorTemplateFile(n))));
+    EXPECT_TRUE(std::filesystem::is_regular_file(shipped.Path(DoorTemplatePicture(n))));
+  }
+  EXPECT_EQ(DoorTemplatePicture(3), "\\data\\doorways\\templates\\template3.png");
+}
+
+TEST(DoorwayBlocks, TheEditorShowsLfWhereTheBlockKeepsCrLf) {
+  const struct {
+    const char *block, *editor;
+  } cases[] = {{"", ""},
+               {"$title", "$title"},
+               {"one\r\n\r\nthree\r\n", "one\n\nthree\n"},
+               {"caf\xC3\xA9\r\n$url", "caf\xC3\xA9\n$url"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    const QString editor = TDoorwayPage::BlockToEditor(c.block);
+    EXPECT_EQ(editor.toStdString(), c.editor);
+    EXPECT_EQ(TDoorwayPage::BlockFromEditor(editor), c.block);
+  }
+  // A block edited in the editor is kept with CR LF whatever breaks it had.
+  EXPECT_EQ(TDoorwayPage::BlockFromEditor(TDoorwayPage::BlockToEditor("a\nb")), "a\r\nb");
 }
 
 TEST(DoorwayValues, ContentBlockCarriesTheLaterPlaceholders) {
@@ -107,6 +152,8 @@ TEST(DoorwayValues, RedirectOnlyForExactlyOn) {
        "else{window.parent.location=\"http://a.test/\"}}</SCRIPT>"},
       {"on", "http://a.test/", ""},
       {"OFF", "http://a.test/", ""},
+      {" ON", "http://a.test/", ""},
+      {"", "http://a.test/", ""},
   };
   for (const auto& c : cases) {
     TDoorwaySettings d = Defaults();
@@ -116,6 +163,7 @@ TEST(DoorwayValues, RedirectOnlyForExactlyOn) {
     p.url = c.url;
     p.editorUrl = "http://other.test/";
     EXPECT_EQ(Build("$redirect", d, p), c.result) << c.java << " " << c.url;
+    EXPECT_EQ(d.RedirectOn(), !c.result.empty()) << c.java;
   }
 }
 

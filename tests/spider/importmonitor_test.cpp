@@ -70,6 +70,29 @@ TEST(ImportStatusTest, StatusLineByModeReasonAndProjectList) {
   }
 }
 
+TEST(ImportStatusTest, OnlyAnUnknownGoodPageWhileJustSpideringOffersAdding) {
+  const TLanguageTable language;
+  const TImportTexts t(language);
+  const std::string u = "http://h.test/add";
+  const struct {
+    TImportMode mode;
+    const char* reason;
+    bool isProject;
+    bool offersAdd;
+  } cases[] = {
+      {TImportMode::JustSpider, "OK", false, true},
+      {TImportMode::JustSpider, "OK", true, false},
+      {TImportMode::JustSpider, "Not Found", false, false},
+      {TImportMode::AddSpidered, "OK", false, false},
+      {TImportMode::UpdateProject, "OK", false, false},
+  };
+  for (const auto& c : cases) {
+    const std::string status = PageStatus(c.mode, c.reason, u, c.isProject, t).text;
+    EXPECT_EQ(OffersAdd(status), c.offersAdd) << status;
+  }
+  EXPECT_FALSE(OffersAdd(t.projectAdded));
+}
+
 TEST(ImportLogTest, TrimmedLinesKeepTheNewestThirtyBeforeTheirOwn) {
   TImportLog log;
   size_t removed = 0;
@@ -153,6 +176,9 @@ TEST_F(ImportMonitorTest, JustSpiderOffersAddWhichCreatesTheProjectFromTheLines)
                            "\">Add to projects?</a>");
   EXPECT_EQ(Status(1), "Status: <b>Fine</b>");  // only "OK" is success
   EXPECT_TRUE(editor.Projects().empty());
+  EXPECT_TRUE(monitor.MayAdd(0));
+  EXPECT_FALSE(monitor.MayAdd(1));
+  EXPECT_FALSE(monitor.MayAdd(2));  // no such node
 
   EXPECT_FALSE(monitor.LinkClicked(0, "remove"));
   EXPECT_TRUE(monitor.LinkClicked(0, "add"));
@@ -164,6 +190,7 @@ TEST_F(ImportMonitorTest, JustSpiderOffersAddWhichCreatesTheProjectFromTheLines)
   EXPECT_EQ(ProjectValue("Index", "name"), "Ada");
   EXPECT_EQ(handOff.newProject.listedName, "Index");
   // Once it is a project, "add" does nothing more.
+  EXPECT_FALSE(monitor.MayAdd(0));
   EXPECT_FALSE(monitor.LinkClicked(0, "add"));
   EXPECT_EQ(editor.Projects(), std::vector<std::string>{"Index"});
 }
