@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -48,10 +49,8 @@ int main(int argc, char** argv) {
   std::string home;
   if (qs::WantsDesktop(args, home)) {
     if (DisplayAvailable()) {
-      const std::string program = [&] {
-        QCoreApplication probe(argc, argv);
-        return QCoreApplication::applicationFilePath().toStdString();
-      }();
+      std::error_code error;
+      const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
       std::cerr << "quorvex-summit: cannot start the desktop program: "
                 << StartDesktop(argv, program) << '\n';
       return qs::kExitFailure;
