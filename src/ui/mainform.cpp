@@ -435,11 +435,11 @@ void TForm1::BuildMenus() {
   Command("actHelpFiles")->setShortcut(QKeySequence::HelpContents);
   Command("actNewProject")->setShortcut(QKeySequence::New);
   auto step = [this](int by) {
-    int tab = -1;
+    int current = -1;
     for (int i = 0; i < kTabCount; ++i)
-      if (kTabRules[i].page == page_) tab = i;
-    tab = tab < 0 ? (by > 0 ? 0 : kTabCount - 1) : (tab + by + kTabCount) % kTabCount;
-    ChooseTab(kTabRules[tab].page);
+      if (kTabRules[i].page == page_) current = i;
+    current = current < 0 ? (by > 0 ? 0 : kTabCount - 1) : (current + by + kTabCount) % kTabCount;
+    ChooseTab(kTabRules[current].page);
   };
   for (auto [keys, by] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
                           {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},

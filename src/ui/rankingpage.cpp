@@ -306,9 +306,9 @@ void TRankingPage::ShowHistoryKeyword(const QString& keyword) {
   history.SelectKeyword(keyword.toStdString());
   historyModel_->Reset();
   historyTable_->scrollToBottom();
-  const TRankChart data = history.Chart();
-  DrawRankChart(*chart_, data);
-  chartLegend_->setText(RankLegendHtml(data));
+  const TRankChart points = history.Chart();
+  DrawRankChart(*chart_, points);
+  chartLegend_->setText(RankLegendHtml(points));
   bestEver_->setText(Q(project_.BestEverText(true)));
   const QString note = Q(project_.Note());
   historyNote_->setText(note);
