@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/errors.h"
 #include "support/tempfolder.h"
@@ -454,24 +457,95 @@ TEST_F(SdfTest, AFailedCloseKeepsTheChangesForTheNextClose) {
   EXPECT_EQ(dir.Read("sub/t.czc"), "changed\r\n");
 }
 
+// Values for a failure message: a long value by its length, head and tail, bytes outside
+// printable ASCII as \xNN.
+std::string Described(const Values& values) {
+  auto escaped = [](std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+      if (c >= 32 && c < 127) {
+        out += static_cast<char>(c);
+      } else {
+        constexpr char kHex[] = "0123456789ABCDEF";
+        out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+      }
+    }
+    return out;
+  };
+  std::string out = "{";
+  for (const std::string& v : values) {
+    if (out.size() > 1) out += ", ";
+    if (v.size() <= 40)
+      out += '"' + escaped(v) + '"';
+    else
+      out += std::to_string(v.size()) + " bytes \"" + escaped(v.substr(0, 12)) + "..." +
+             escaped(v.substr(v.size() - 12)) + '"';
+  }
+  return out + "}";
+}
+
 TEST_F(SdfTest, HostileFilesLoad) {
+  // Every byte from 1 to 255 in turn, 131 apart: LF and CR come once in every 255 bytes and
+  // never as a pair, so the 5000 bytes hold 39 line breaks and 40 lines. The first line is
+  // bytes 0 to 38: a control byte, skipped, then 38 bytes without a delimiter or a quote.
   std::string binary;
   for (int i = 0; i < 5000; ++i) binary += static_cast<char>(1 + (i * 131) % 255);
-  const std::string cases[] = {
-      binary,
-      std::string(10'000'000, 'x'),
-      std::string(10'000, ','),
-      "\"" + std::string(100'000, 'a') + "\"b\"c,\"\"\"",
-      std::string(100'000, '"'),
+  const std::string binaryFirst = binary.substr(1, 38);
+  const std::string xs(10'000'000, 'x');
+  const std::string as(100'000, 'a');
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int records;
+    Values first;         // the first record as loaded
+    std::string written;  // its line after c was set to "z" and posted
+    Values reopened;      // the first record when the written file is opened again
+  } cases[] = {
+      {"bytes 1 to 255 over and over", binary, 40, {binaryFirst, "", ""}, binaryFirst + ",,z",
+       {binaryFirst, "", "z"}},
+      {"a 10 MB line without a delimiter is one value", xs, 1, {xs, "", ""}, xs + ",,z",
+       {xs, "", "z"}},
+      {"a line of 10,000 delimiters has only empty values", std::string(10'000, ','), 1,
+       {"", "", ""}, ",,z", {"", "", "z"}},
+      // The quotes after "a" and "b" are not followed by a delimiter and close nothing; the
+      // last quote of the line closes the value, so it holds the delimiter and two quotes.
+      {"a quoted value closed only at the end of the line",
+       "\"" + as + "\"b\"c,\"\"\"", 1, {as + "\"b\"c,\"\"", "", ""},
+       "\"" + as + "\"b\"c,\"\"\",,z", {as + "\"b\"c,\"\"", "", "z"}},
+      // The first and the last quote enclose the value. Written back unquoted (it holds no
+      // delimiter), its first quote and the one before the delimiter enclose it again.
+      {"a line of 100,000 quotes", std::string(100'000, '"'), 1,
+       {std::string(99'998, '"'), "", ""}, std::string(99'998, '"') + ",,z",
+       {std::string(99'996, '"'), "", "z"}},
   };
-  for (const auto& bytes : cases) {
-    Open(bytes);
-    for (table.First(); !table.Eof(); table.Next()) Current();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.bytes);
+    EXPECT_EQ(table.RecordCount(), c.records);
+    const std::vector<Values> loaded = All();
+    ASSERT_EQ(loaded.size(), static_cast<size_t>(c.records));
+    EXPECT_TRUE(loaded[0] == c.first)
+        << Described(loaded[0]) << " instead of " << Described(c.first);
+
+    table.First();
     table.Edit();
     table.Fields(2).SetAsString("z");
     table.Post();
-    Closed();
+    const std::string file = Closed();
+    const std::string firstLine = file.substr(0, file.find("\r\n"));
+    EXPECT_TRUE(firstLine == c.written)
+        << Described({firstLine}) << " instead of " << Described({c.written});
+
     table.Open();
+    EXPECT_EQ(table.RecordCount(), c.records);
+    const std::vector<Values> again = All();
+    ASSERT_EQ(again.size(), loaded.size());
+    EXPECT_TRUE(again[0] == c.reopened)
+        << Described(again[0]) << " instead of " << Described(c.reopened);
+    for (size_t i = 1; i < again.size(); ++i)
+      EXPECT_TRUE(again[i] == loaded[i]) << "record " << i << ": " << Described(again[i])
+                                         << " instead of " << Described(loaded[i]);
     table.Close();
   }
 }
