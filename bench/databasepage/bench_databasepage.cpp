@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
   qs::TScriptedAnswerer answers;
   const double idle = ResidentMegabytes();
   qs::TSummit summit{qs::TAppFolder(root)};
+  qs::TSummitServices services;
+  services.dialogs = &answers;
+  summit.Connect(std::move(services));
   QElapsedTimer t;
   t.start();
   summit.catalogue.Open(summit.state.folder);  // opens and counts both tables
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
   std::printf("table open + counting walk: %8.1f ms, %.1f MB\n", openMs, tableMb);
 
   t.restart();
-  auto* page = new qs::TDatabasePage(summit, answers, qs::PublisherKey());
+  auto* page = new qs::TDatabasePage(summit, answers);
   page->resize(1100, 800);
   page->show();
   QCoreApplication::processEvents();

@@ -74,8 +74,9 @@ Figures RunOurs(const std::string& start, int maxPages, std::vector<std::string>
   qs::TNewProjectRecord domain;
   domain.domain = "127.0.0.1";
   editor.CreateDomain(domain);
-  qs::TImportMonitor monitor(state, editor, answers);
-  state.spiderOptions = {"All", "10", std::to_string(maxPages)};
+  qs::TWizardHandOff handOff;
+  qs::TImportMonitor monitor(state, handOff, editor, answers);
+  handOff.spiderOptions = {"All", "10", std::to_string(maxPages)};
 
   Figures f;
   QEventLoop loop;
@@ -86,7 +87,7 @@ Figures RunOurs(const std::string& start, int maxPages, std::vector<std::string>
   rusage before{}, after{};
   getrusage(RUSAGE_SELF, &before);
   const double t0 = Now();
-  monitor.StartImport("justspider", start, state.newProject, state.spiderOptions);
+  monitor.StartImport("justspider", start, handOff.newProject, handOff.spiderOptions);
   if (monitor.Running()) loop.exec();
   f.seconds = Now() - t0;
   getrusage(RUSAGE_SELF, &after);
