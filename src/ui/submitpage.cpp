@@ -172,6 +172,7 @@ QWidget* TSubmitPage::BuildAuto() {
   auto follow = std::make_shared<bool>(true);
   connect(bar, &QScrollBar::valueChanged, this, [bar, follow](int value) { *follow = value >= bar->maximum(); });
   auto* scroll = new QTimer(this);
+  scroll->setObjectName(QStringLiteral("ActivityFollowTimer"));
   scroll->setSingleShot(true);
   scroll->setInterval(40);
   connect(scroll, &QTimer::timeout, this, [this, follow] {

@@ -282,8 +282,13 @@ TEST_F(SubmitPageTest, TheActivityListFollowsTheNewestRowUntilTheUserScrollsAway
     ASSERT_TRUE(RunUntil([&] { return run.Rows().size() >= target && bar->maximum() > 0; }));
     Click("Pause");
     ASSERT_TRUE(RunUntil([&] { return run.LiveRequests() == 0; }));
-    // The list has shown every row.
-    ASSERT_TRUE(RunUntil([&] { return size_t(Page().Activity()->rowCount()) == run.Rows().size(); }));
+    // The list has shown every row and made its scroll.
+    const auto* follow = Page().findChild<QTimer*>("ActivityFollowTimer");
+    ASSERT_NE(follow, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+      return size_t(Page().Activity()->rowCount()) == run.Rows().size() && !follow->isActive();
+    }));
+    QCoreApplication::processEvents();  // the view's layout after the scroll
   };
   runFor(30);
   EXPECT_EQ(bar->value(), bar->maximum());  // following
