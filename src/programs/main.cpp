@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     if (DisplayAvailable()) {
       std::error_code error;
       const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
-      std::cerr << "quorvex-summit: cannot start the desktop program: "
-                << StartDesktop(argv, program) << '\n';
+      const std::string failure = StartDesktop(argv, program);  // returns only on failure
+      std::cerr << "quorvex-summit: cannot start the desktop program: " << failure << '\n';
       return qs::kExitFailure;
     }
     std::cerr << "quorvex-summit: no display; running the start-up headless (see --help)\n";
