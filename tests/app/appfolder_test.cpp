@@ -83,7 +83,7 @@ TEST(AppFolder, HowTheFolderWasChosenAndTheOptionsThatChooseItAgain) {
        TFolderChoice::Executable, false},
   };
   for (const Case& c : cases) {
-    EnvScope env("QUORVEX_HOME", c.envHome.empty() ? nullptr : c.envHome.c_str());
+    EnvScope scope("QUORVEX_HOME", c.envHome.empty() ? nullptr : c.envHome.c_str());
     const TAppFolder folder = TAppFolder::Resolve(c.homeOption, exe.Root(), c.installedData);
     EXPECT_EQ(folder.Root(), c.root) << c.what;
     EXPECT_EQ(folder.Choice(), c.choice) << c.what;

@@ -57,9 +57,9 @@ class UpdateTest : public testing::Test {
   void TearDown() override {
     if (summit) summit->catalogue.Close();
   }
-  void WriteVersions(const std::string& update, const std::string& db,
+  void WriteVersions(const std::string& version, const std::string& db,
                      const std::string& software, const std::string& base = "") {
-    dir.Write("dfd.ini", "[Application]\r\nupdate=" + update + "\r\ndb=" + db +
+    dir.Write("dfd.ini", "[Application]\r\nupdate=" + version + "\r\ndb=" + db +
                              "\r\nmandb=2\r\ncats=3\r\nrank=1\r\nsoftware=" + software +
                              "\r\nupdateurl=" + (base.empty() ? std::string("@BASE@/") : base) +
                              "\r\n");

@@ -184,7 +184,7 @@ TEST(HttpFailure, EachFailureEndsWithItsResult) {
     EXPECT_EQ(o.events, "Done(" + std::to_string(c.error) + ")");
     EXPECT_EQ(cli->StatusCode(), 404);
     EXPECT_EQ(cli->ReasonPhrase(), c.reason);
-    if (c.url == "http:///path") EXPECT_TRUE(fake->lookups.empty());
+    if (c.url == "http:///path") { EXPECT_TRUE(fake->lookups.empty()); }
   }
 
   // A local address that is none, on the real socket.

@@ -88,14 +88,14 @@ TEST_F(HttpPeers, NginxPagesRelocationsPostAndErrors) {
     EXPECT_EQ(cli.StatusCode(), c.status);
     EXPECT_EQ(statusAtHeaderEnd, c.status);
     EXPECT_EQ(cli.ReasonPhrase(), c.reason);
-    if (!c.body.empty()) EXPECT_EQ(o.body, c.body);
+    if (!c.body.empty()) { EXPECT_EQ(o.body, c.body); }
     EXPECT_EQ(cli.Location(), nginx_->Base() + c.location);
     // A relocated POST ends as a GET; an answered one stays a POST.
     EXPECT_EQ(cli.RequestType(), c.post.empty() || c.location != c.path ? THttpRequest::Get
                                                                         : THttpRequest::Post);
-    if (c.status == 200) EXPECT_EQ(cli.ContentLength(), static_cast<int64_t>(o.body.size()));
+    if (c.status == 200) { EXPECT_EQ(cli.ContentLength(), static_cast<int64_t>(o.body.size())); }
     // An error answer's body is not read beyond what came with its header.
-    if (c.status >= 400) EXPECT_LE(o.body.size(), 1024u);
+    if (c.status >= 400) { EXPECT_LE(o.body.size(), 1024u); }
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(HttpPeers, ThroughTinyproxyWithBasicAuthentication) {
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.error, 0);
     EXPECT_EQ(cli.StatusCode(), c.status);
-    if (!c.body.empty()) EXPECT_EQ(o.body, c.body);
+    if (!c.body.empty()) { EXPECT_EQ(o.body, c.body); }
     if (c.status != 200) {
       const auto& h = cli.RcvdHeader();
       EXPECT_NE(std::find_if(h.begin(), h.end(),
@@ -213,8 +213,8 @@ TEST_F(HttpPeers, NginxOverTlsPagesPostErrorsAndRelocationsBothWays) {
     EXPECT_EQ(o.dones, 1);
     EXPECT_EQ(o.error, 0) << cli.ReasonPhrase();
     EXPECT_EQ(cli.StatusCode(), c.status);
-    if (!c.body.empty()) EXPECT_EQ(o.body, c.body);
-    if (c.status >= 400) EXPECT_LE(o.body.size(), 1024u);
+    if (!c.body.empty()) { EXPECT_EQ(o.body, c.body); }
+    if (c.status >= 400) { EXPECT_LE(o.body.size(), 1024u); }
     EXPECT_EQ(cli.Location(), c.location);
     test::RunUntil([&] { return nginx_->TlsRequestLines().size() >= logged + c.tlsLines.size(); },
                    3000);
@@ -270,7 +270,7 @@ TEST_F(HttpPeers, ThroughTinyproxyHttpsGoesThroughACONNECTTunnel) {
     EXPECT_EQ(o.dones, 1);
     EXPECT_EQ(o.error, 0) << cli.ReasonPhrase();
     EXPECT_EQ(cli.StatusCode(), c.status);
-    if (!c.body.empty()) EXPECT_EQ(o.body, c.body);
+    if (!c.body.empty()) { EXPECT_EQ(o.body, c.body); }
     if (c.status == 200) {
       // Inside the tunnel the server got the origin-form target.
       test::RunUntil([&] { return nginx_->TlsRequestLines().size() > logged; }, 3000);

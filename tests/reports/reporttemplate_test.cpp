@@ -16,6 +16,14 @@
 namespace qs {
 namespace {
 
+// An activity row with its engine and result only.
+ActivityRow Row(const char* engine, const char* result) {
+  ActivityRow row;
+  row.engine = engine;
+  row.result = result;
+  return row;
+}
+
 TEST(ReportTemplate, CutsAtTheFirstMarkers) {
   const struct {
     const char* what;
@@ -114,7 +122,7 @@ TEST(ReportTemplate, TheStreamedReportIsTheComposedOne) {
                                   ++pieceCount;
                                 });
         EXPECT_EQ(streamed, TReportTemplate::Compose(pieces, head, rows, settings));
-        if (pieces.hasRows) EXPECT_GE(pieceCount, rows.size());  // a piece per row, not one whole
+        if (pieces.hasRows) { EXPECT_GE(pieceCount, rows.size()); }  // a piece per row, not one whole
       }
     }
   }
@@ -143,7 +151,7 @@ TEST_F(ReportFiles, AReportOfTheDayReplacesTheEarlierOne) {
   e.lines[kStatusLine] = "Stopped";
   TReportWriter writer(folder, language, settings);
   const QDate day(2024, 8, 12);
-  const std::string path = WriteRunReport(writer, e, {{"E1", "", "OK"}, {"E2", "", ""}}, day);
+  const std::string path = WriteRunReport(writer, e, {Row("E1", "OK"), Row("E2", "")}, day);
   EXPECT_EQ(path, dir.Path("data/domains/projects/dom.example/_a_b.htm8122024.htm"));
   EXPECT_EQ(dir.Read("data/domains/projects/dom.example/_a_b.htm8122024.htm"),
             "<title>dom.example [/a/b.htm] Stopped</title>\r\n"

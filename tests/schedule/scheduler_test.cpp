@@ -213,7 +213,7 @@ TEST_F(Scheduler, HangsUpAtEveryFrameOnlyWhileNoScheduledRunIsUnderWay) {
   Schedule({Line("/a.htm", 0, 30, Time(9, 0), "7")});
   test::CountingConnection net;
   connection = std::make_unique<TConnectionSettings>(state.folder);
-  run = std::make_unique<TRunControl>(state, report, catalogue, *connection, answerer, net);
+  run = std::make_unique<TRunControl>(state, reportSettings, catalogue, *connection, answerer, net);
   run->SetOwnTimer(false);
   MakeScheduler(&net);
   scheduler->Start();

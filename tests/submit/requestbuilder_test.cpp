@@ -68,7 +68,7 @@ TEST_F(SubmitBuilder, RequestsByTheirRecordAndProject) {
     TEngineTable table = TEngineTable::Main;
     bool due = true;
     bool post = false;
-    std::string url, body;
+    std::string url = {}, body = {};  // a case not due has neither
   } cases[] = {
       {"pairs in field-map order, one for an empty value",
        with({{"url", "u"}, {"descr", "d"}, {"title", "t"}, {"email", "m"}, {"key1", "k"}}),

@@ -61,7 +61,7 @@ class SubmitFixture : public ::testing::Test {
   void MakeRun() {
     connection = std::make_unique<TConnectionSettings>(state.folder);
     connection->ReadTimeoutsPorts();
-    run = std::make_unique<TRunControl>(state, report, catalogue, *connection, answerer, internet);
+    run = std::make_unique<TRunControl>(state, reportSettings, catalogue, *connection, answerer, internet);
     run->SetOwnTimer(false);
   }
   // Lets the event loop run until `done` holds; false when it did not within `ms`.
@@ -84,7 +84,7 @@ class SubmitFixture : public ::testing::Test {
     s.folder = dir.AppFolder();
     return s;
   }();
-  TReportSettings report = [this] {
+  TReportSettings reportSettings = [this] {
     TReportSettings r;
     r.templateFile = dir.Path("data/domains/report-template.htm");
     return r;
