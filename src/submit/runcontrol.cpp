@@ -132,15 +132,9 @@ void TRunControl::Cancel(size_t index) {
 void TRunControl::Start() {
   if (!buttons_.start) return;
   if (!TConnectionSettings::CheckInternet(internet_, &dialogs_, state_.languageTable)) return;
-  {
-    TBiggerIniFile ini(state_.folder.Path(kSettingsFile));
-    TSettings settings(ini, state_.folder);
-    const std::string update = settings.Text(setting::kUpdate);
-    ini.Close();
-    if (update == "0") {
-      if (dialogs_.Ask(state_.languageTable.Lookup("170")) && OnUpdateDatabase) OnUpdateDatabase();
-      return;
-    }
+  if (ReadSettingText(state_.folder, setting::kUpdate) == "0") {
+    if (dialogs_.Ask(state_.languageTable.Lookup("170")) && OnUpdateDatabase) OnUpdateDatabase();
+    return;
   }
   walk_.SetProxy(connection_.ReadProxy());
   if (buttons_.stop) {  // paused: resume
