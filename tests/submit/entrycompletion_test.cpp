@@ -75,8 +75,9 @@ TEST(EntryCompletion, DatesThenReportThenHistoryAndAFailedWriteStopsNoOther) {
               c.dates);
     EXPECT_EQ(dir.Exists(folder + "Index8122024.htm"), c.report);
     EXPECT_EQ(reports.size(), c.report ? 1u : 0u);
-    if (c.report)
+    if (c.report) {
       EXPECT_NE(dir.Read(folder + "Index8122024.htm").find("Engine One"), std::string::npos);
+    }
     const auto lines = ReadHistoryLines(dir.Path(folder + "Index.hst"));
     if (c.historyLine.empty()) {
       EXPECT_TRUE(lines.empty());
