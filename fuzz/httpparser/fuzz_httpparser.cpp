@@ -12,6 +12,7 @@
 //     the content type has no upper-case letter, a field's name no upper-case letter and no
 //     colon, its value no leading blank;
 //   - the body framing is None exactly for a content length of 0.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
