@@ -38,14 +38,7 @@ bool TStartup::Run() {
       OwnWork(step);
       for (auto& action : actions_[i]) action(state_);
     } catch (const std::exception& e) {
-      if (settings_) {
-        try {
-          settings_->Close();
-        } catch (const std::exception&) {
-          // The step's own failure is the one worth showing.
-        }
-        settings_.reset();
-      }
+      settings_.reset();  // closed; the step's own failure is the one worth showing
       dialogs_.Message(e.what(), TMsgDlgType::Error);
       return false;
     }
@@ -89,8 +82,8 @@ void TStartup::OwnWork(TStartupStep step) {
       }
       break;
     case TStartupStep::Settings: {
-      settings_ = std::make_unique<TBiggerIniFile>(s.folder.Path(kSettingsFile));
-      TSettings settings(*settings_, s.folder);
+      settings_ = std::make_unique<TSettingsFile>(s.folder);
+      TSettings& settings = **settings_;
       s.schedulerFlag = settings.Flag(setting::kSchedule);
       s.languageName = settings.Text(setting::kLang);
       s.caption = settings.Text(setting::kApp) + s.versionSuffix;
@@ -98,7 +91,7 @@ void TStartup::OwnWork(TStartupStep step) {
       break;
     }
     case TStartupStep::UpdateDates: {
-      TSettings settings(*settings_, s.folder);
+      TSettings& settings = **settings_;
       s.dbUp = settings.Text(setting::kDbUp);
       s.softUp = settings.Text(setting::kSoftUp);
       break;

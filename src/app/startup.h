@@ -14,7 +14,7 @@
 
 #include "base/appstate.h"
 #include "base/dialogs.h"
-#include "store/biginifile.h"
+#include "store/settings.h"
 
 namespace qs {
 
@@ -50,7 +50,7 @@ class TStartup {
 
   // The settings file \dfd.ini, open from the Settings step to the EngineDatabase step: the
   // steps between read their keys from it.
-  TBiggerIniFile& SettingsFile() { return *settings_; }
+  TSettings& Settings() { return **settings_; }
 
   // Told each caption as it is shown on the splash window.
   std::function<void(const std::string&)> OnCaption;
@@ -67,7 +67,7 @@ class TStartup {
   TAppState& state_;
   IDialogs& dialogs_;
   std::array<std::vector<Action>, kStartupStepCount> actions_;
-  std::unique_ptr<TBiggerIniFile> settings_;  // \dfd.ini, open from Settings to EngineDatabase
+  std::unique_ptr<TSettingsFile> settings_;  // \dfd.ini, open from Settings to EngineDatabase
 };
 
 }  // namespace qs

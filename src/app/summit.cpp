@@ -138,7 +138,7 @@ void PlugReportAndDoorwaySettings(TStartup& startup, TReportSettings& report,
   // lines of a block.
   startup.Add(TStartupStep::Prepare, [&doorway](TAppState&) { TDoorwayPage::BuiltinBlocks(doorway); });
   startup.Add(TStartupStep::DoorwaySettings, [&startup, &report, &doorway](TAppState& s) {
-    TSettings settings(startup.SettingsFile(), s.folder);
+    TSettings& settings = startup.Settings();
     ReadReportSettings(settings, report);
     ReadDoorwaySettings(settings, doorway);
     const std::pair<std::string_view, std::string*> parts[] = {
@@ -151,9 +151,8 @@ void PlugReportAndDoorwaySettings(TStartup& startup, TReportSettings& report,
     for (std::string* block : {&doorway.header, &doorway.content, &doorway.footer})
       *block = TDoorwayPage::BlockFromFile(*block);
   });
-  startup.Add(TStartupStep::ReportSettings, [&startup, &report](TAppState& s) {
-    TSettings settings(startup.SettingsFile(), s.folder);
-    ReadSubmissionTemplate(settings, report);
+  startup.Add(TStartupStep::ReportSettings, [&startup, &report](TAppState&) {
+    ReadSubmissionTemplate(startup.Settings(), report);
   });
 }
 

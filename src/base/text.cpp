@@ -1,6 +1,9 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <charconv>
+
+#include "base/errors.h"
 
 namespace qs {
 
@@ -65,6 +68,31 @@ std::string HtmlEscaped(std::string_view value) {
     }
   }
   return out;
+}
+
+int32_t WholeNumber(std::string_view text) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  int32_t value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+  return value;
+}
+
+void AppendCsvField(std::string& line, std::string_view field) {
+  const bool quote = field.find_first_of(",\"") != std::string_view::npos ||
+                     (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+  if (!quote) {
+    line += field;
+    return;
+  }
+  line += '"';
+  for (char c : field) {
+    if (c == '"') line += '"';
+    line += c;
+  }
+  line += '"';
 }
 
 }  // namespace qs

@@ -1,6 +1,7 @@
 // Byte-level text helpers shared by every subsystem. Texts are std::string holding UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,15 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Every occurrence of `from` replaced by `to`, letter case significant.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// A whole number typed by the user: an optional "+", then an optional "-" and decimal digits
+// within 32 bits, nothing else (no blanks). Anything else throws ConversionError
+// "'<text>' is not a valid integer value".
+int32_t WholeNumber(std::string_view text);
+
+// Appends `field` to a CSV line as it stands, or in double quotes (each one in it doubled)
+// when it holds a comma or a double quote, or starts or ends with a blank.
+void AppendCsvField(std::string& line, std::string_view field);
 
 // The text as HTML text or attribute value: "&", "\"", "<" and ">" become entities, so that
 // text from outside can neither end an attribute nor make markup of its own.

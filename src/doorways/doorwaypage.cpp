@@ -83,15 +83,11 @@ std::string TDoorwayPage::BlockFromEditor(const QString& text) {
 }
 
 void TDoorwayPage::LoadSettings(const TAppFolder& folder, TDoorwaySettings& d) {
-  TBiggerIniFile ini(folder.Path(kSettingsFile));
-  try {
-    TSettings settings(ini, folder);
-    ReadDoorwaySettings(settings, d);
-  } catch (...) {
-    ini.Close();
-    throw;
+  {
+    TSettingsFile settings(folder);
+    ReadDoorwaySettings(*settings, d);
+    settings.Close();
   }
-  ini.Close();
   BuiltinBlocks(d);
   const std::pair<std::string_view, std::string*> blocks[] = {
       {kDoorHeaderFile, &d.header}, {kDoorContentFile, &d.content}, {kDoorFooterFile, &d.footer}};
@@ -141,22 +137,21 @@ void TDoorwayPage::SaveAs(const std::string& path) {
 void TDoorwayPage::SaveProperties() {
   using namespace setting;
   const TDoorwaySettings& d = options_;
-  TBiggerIniFile ini(state_.folder.Path(kSettingsFile));
-  TSettings settings(ini, state_.folder);
-  settings.WriteNumber(kDoorBorder, d.border);
-  settings.WriteColour(kDoorBorderColor, d.borderColor);
-  settings.WriteColour(kDoorPageBgColor, d.pageBgColor);
-  settings.WriteColour(kDoorTableBgColor, d.tableBgColor);
-  settings.WriteNumber(kDoorCellPadding, d.cellPadding);
-  settings.WriteNumber(kDoorCellSpacing, d.cellSpacing);
-  settings.WriteNumber(kDoorTitleSize, d.titleSize);
-  settings.WriteText(kDoorTitleFace, d.titleFace);
-  settings.WriteColour(kDoorTitleColor, d.titleColor);
-  settings.WriteNumber(kDoorBodySize, d.bodySize);
-  settings.WriteText(kDoorBodyFace, d.bodyFace);
-  settings.WriteColour(kDoorBodyColor, d.bodyColor);
-  settings.WriteText(kDoorJava, d.java);
-  ini.Close();
+  TSettingsFile settings(state_.folder);
+  settings->WriteNumber(kDoorBorder, d.border);
+  settings->WriteColour(kDoorBorderColor, d.borderColor);
+  settings->WriteColour(kDoorPageBgColor, d.pageBgColor);
+  settings->WriteColour(kDoorTableBgColor, d.tableBgColor);
+  settings->WriteNumber(kDoorCellPadding, d.cellPadding);
+  settings->WriteNumber(kDoorCellSpacing, d.cellSpacing);
+  settings->WriteNumber(kDoorTitleSize, d.titleSize);
+  settings->WriteText(kDoorTitleFace, d.titleFace);
+  settings->WriteColour(kDoorTitleColor, d.titleColor);
+  settings->WriteNumber(kDoorBodySize, d.bodySize);
+  settings->WriteText(kDoorBodyFace, d.bodyFace);
+  settings->WriteColour(kDoorBodyColor, d.bodyColor);
+  settings->WriteText(kDoorJava, d.java);
+  settings.Close();
   WriteFileAtomically(state_.folder.Path(kDoorHeaderFile), BlockToFile(d.header));
   WriteFileAtomically(state_.folder.Path(kDoorContentFile), BlockToFile(d.content));
   WriteFileAtomically(state_.folder.Path(kDoorFooterFile), BlockToFile(d.footer));

@@ -13,31 +13,6 @@
 namespace qs {
 namespace {
 
-// The settings file, open for one step and closed on every way out.
-class TSettingsFile {
- public:
-  explicit TSettingsFile(const TAppFolder& folder)
-      : ini_(folder.Path(kSettingsFile)), settings_(ini_, folder) {}
-  ~TSettingsFile() {
-    try {
-      Close();
-    } catch (...) {
-    }
-  }
-  TSettings& operator*() { return settings_; }
-  TSettings* operator->() { return &settings_; }
-  void Close() {
-    if (closed_) return;
-    closed_ = true;
-    ini_.Close();
-  }
-
- private:
-  TBiggerIniFile ini_;
-  TSettings settings_;
-  bool closed_ = false;
-};
-
 constexpr const char* kSignatureFailure = "signature";
 constexpr const char* kUnpackFailure = "unpack: ";
 

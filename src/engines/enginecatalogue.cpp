@@ -70,11 +70,10 @@ const TEngineCatalogue::TableState& TEngineCatalogue::StateOf(const TSdfDataSet&
 
 void TEngineCatalogue::OpenWithSettings(const TAppFolder& folder) {
   {
-    TBiggerIniFile ini(folder.Path(kSettingsFile));
-    TSettings settings(ini, folder);
-    languageName = settings.Text(setting::kLang);
-    applicationTitle = settings.Text(setting::kApp) + std::string(kVersionSuffix);
-    ini.Close();
+    TSettingsFile settings(folder);
+    languageName = settings->Text(setting::kLang);
+    applicationTitle = settings->Text(setting::kApp) + std::string(kVersionSuffix);
+    settings.Close();
   }
   Open(folder);
 }

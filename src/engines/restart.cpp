@@ -70,12 +70,7 @@ TRestartResult RunRestart(const TRestartOptions& options) {
     if (options.log) options.log(line);
   };
   const TAppFolder folder(options.appDir);
-  std::string appName;
-  {
-    TBiggerIniFile ini(folder.Path(kSettingsFile));
-    appName = TSettings(ini, folder).Text(setting::kAppName);
-    ini.Close();
-  }
+  std::string appName = ReadSettingText(folder, setting::kAppName);
   if (SafeAppName(appName) != appName) {
     log("The stored program name \"" + appName + "\" is refused; using " +
         SafeAppName(appName) + ".");

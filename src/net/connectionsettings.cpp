@@ -1,52 +1,28 @@
 #include "net/connectionsettings.h"
 
-#include "store/settings.h"
 #include "net/httpcli.h"
 #include "net/tlstrust.h"
-#include "store/biginifile.h"
+#include "store/settings.h"
 
 namespace qs {
-
-namespace {
-
-// Opens \dfd.ini, runs `work` on its settings, closes it (writing any change).
-template <class Work>
-auto WithSettings(const TAppFolder& folder, Work work) {
-  TBiggerIniFile ini(folder.Path(kSettingsFile));
-  TSettings settings(ini, folder);
-  try {
-    if constexpr (std::is_void_v<decltype(work(settings))>) {
-      work(settings);
-      ini.Close();
-    } else {
-      auto result = work(settings);
-      ini.Close();
-      return result;
-    }
-  } catch (...) {
-    ini.Close();
-    throw;
-  }
-}
-
-}  // namespace
 
 TConnectionSettings::TConnectionSettings(TAppFolder folder) : folder_(std::move(folder)) {}
 
 TProxyValues TConnectionSettings::ReadProxy() {
   using namespace setting;
-  TProxyPanel panel = WithSettings(folder_, [](TSettings& s) {
-    TProxyPanel p;
-    p.behindProxy = s.Flag(kKeyProxy);
-    if (p.behindProxy) {
-      p.fields.host = s.Text(kProxyHost);
-      p.fields.port = s.Text(kProxyPort);
-      p.fields.password = s.Text(kProxyPassword);
-      p.fields.username = s.Text(kProxyUsername);
+  TProxyPanel panel;
+  {
+    TSettingsFile file(folder_);
+    panel.behindProxy = file->Flag(kKeyProxy);
+    if (panel.behindProxy) {
+      panel.fields.host = file->Text(kProxyHost);
+      panel.fields.port = file->Text(kProxyPort);
+      panel.fields.password = file->Text(kProxyPassword);
+      panel.fields.username = file->Text(kProxyUsername);
     }
-    p.caFile = s.Text(kCaFile);
-    return p;
-  });
+    panel.caFile = file->Text(kCaFile);
+    file.Close();
+  }
   SetExtraCaFile(panel.caFile);
   panel_ = panel;
   return panel.fields;
@@ -55,14 +31,14 @@ TProxyValues TConnectionSettings::ReadProxy() {
 TProxyValues TConnectionSettings::ApplyProxyPanel() {
   using namespace setting;
   const TProxyPanel panel = panel_;
-  WithSettings(folder_, [&panel](TSettings& s) {
-    s.WriteText(kProxyHost, panel.fields.host);
-    s.WriteText(kProxyPassword, panel.fields.password);
-    s.WriteText(kProxyPort, panel.fields.port);
-    s.WriteText(kProxyUsername, panel.fields.username);
-    s.WriteFlag(kKeyProxy, panel.behindProxy);
-    s.WriteText(kCaFile, panel.caFile);
-  });
+  TSettingsFile file(folder_);
+  file->WriteText(kProxyHost, panel.fields.host);
+  file->WriteText(kProxyPassword, panel.fields.password);
+  file->WriteText(kProxyPort, panel.fields.port);
+  file->WriteText(kProxyUsername, panel.fields.username);
+  file->WriteFlag(kKeyProxy, panel.behindProxy);
+  file->WriteText(kCaFile, panel.caFile);
+  file.Close();
   return ReadProxy();
 }
 
@@ -75,42 +51,41 @@ void TConnectionSettings::ApplyProxyTo(const TProxyValues& proxy, THttpCli& clie
 
 void TConnectionSettings::ReadTimeoutsPorts() {
   using namespace setting;
-  WithSettings(folder_, [this](TSettings& s) {
-    ports_.SetValue(s.Number(kPorts));
-    timeout_.SetValue(s.Number(kTimeout));
-  });
+  TSettingsFile file(folder_);
+  ports_.SetValue(file->Number(kPorts));
+  timeout_.SetValue(file->Number(kTimeout));
+  file.Close();
 }
 
 void TConnectionSettings::ApplyTimeoutsPorts() {
   using namespace setting;
   const int timeout = timeout_.Value();
   const int ports = ports_.Value();
-  WithSettings(folder_, [&](TSettings& s) {
-    s.WriteNumber(kTimeout, timeout);
-    s.WriteNumber(kPorts, ports);
-  });
+  TSettingsFile file(folder_);
+  file->WriteNumber(kTimeout, timeout);
+  file->WriteNumber(kPorts, ports);
+  file.Close();
 }
 
 TConnectionSettings::TDialup TConnectionSettings::ReadDialup() {
   using namespace setting;
-  return WithSettings(folder_, [](TSettings& s) {
-    TDialup d;
-    d.onDemand = s.Flag(kOnDemand);
-    d.conPrompt = s.Flag(kConPrompt);
-    d.hangUp = s.Flag(kHangUp);
-    return d;
-  });
+  TSettingsFile file(folder_);
+  TDialup d;
+  d.onDemand = file->Flag(kOnDemand);
+  d.conPrompt = file->Flag(kConPrompt);
+  d.hangUp = file->Flag(kHangUp);
+  file.Close();
+  return d;
 }
 
-void TConnectionSettings::ClickOnDemand(bool checked) {
-  WithSettings(folder_, [checked](TSettings& s) { s.WriteFlag(setting::kOnDemand, checked); });
+void TConnectionSettings::WriteFlag(const SettingKey& key, bool checked) {
+  TSettingsFile file(folder_);
+  file->WriteFlag(key, checked);
+  file.Close();
 }
-void TConnectionSettings::ClickConPrompt(bool checked) {
-  WithSettings(folder_, [checked](TSettings& s) { s.WriteFlag(setting::kConPrompt, checked); });
-}
-void TConnectionSettings::ClickHangUp(bool checked) {
-  WithSettings(folder_, [checked](TSettings& s) { s.WriteFlag(setting::kHangUp, checked); });
-}
+void TConnectionSettings::ClickOnDemand(bool checked) { WriteFlag(setting::kOnDemand, checked); }
+void TConnectionSettings::ClickConPrompt(bool checked) { WriteFlag(setting::kConPrompt, checked); }
+void TConnectionSettings::ClickHangUp(bool checked) { WriteFlag(setting::kHangUp, checked); }
 
 bool TConnectionSettings::CheckInternet(IInternetConnection& connection, IDialogs* dialogs,
                                         const TLanguageTable& language) {

@@ -15,6 +15,8 @@
 
 namespace qs {
 
+struct SettingKey;
+
 class THttpCli;
 
 // The effective proxy: all four empty when the user is not behind a proxy.
@@ -79,6 +81,9 @@ class TConnectionSettings {
   static void HangUpWhenIdle(TWebConnect& web, bool hangUpChecked);
 
  private:
+  // One flag of the settings file, written at once.
+  void WriteFlag(const SettingKey& key, bool checked);
+
   TAppFolder folder_;
   TProxyPanel panel_;
   TNumberField timeout_{30, 120, 90};

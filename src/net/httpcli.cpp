@@ -1,12 +1,8 @@
 #include "net/httpcli.h"
 
-#include <QByteArray>
-#include <algorithm>
-#include <cstdio>
 #include <QIODevice>
-#include <QTimeZone>
+#include <algorithm>
 
-#include "base/text.h"
 #include "net/queuedcall.h"
 #include "net/tlstrust.h"
 
@@ -16,56 +12,7 @@ namespace {
 
 constexpr char kHttpLineTooLong[] = "HTTP line too long";
 
-std::string Base64(const std::string& text) {
-  return QByteArray(text.data(), static_cast<qsizetype>(text.size())).toBase64().toStdString();
-}
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
-
-// "Sun, 06 Nov 1994 08:49:37", always with English names, in UTC.
-std::string HttpDate(const QDateTime& when) {
-  static const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const QDateTime utc = when.toUTC();
-  const QDate d = utc.date();
-  const QTime t = utc.time();
-  char text[40];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d", kDays[d.dayOfWeek() - 1],
-                d.day(), kMonths[d.month() - 1], d.year(), t.hour(), t.minute(), t.second());
-  return text;
-}
-
-// A trimmed decimal number of at most 18 digits; -1 for anything else.
-int64_t ContentLengthOf(std::string_view value) {
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-  if (value.empty() || value.size() > 18) return -1;
-  int64_t n = 0;
-  for (char c : value) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
-// The status code of a status line ("HTTP/1.0" or "HTTP/1.1", characters 10 to 12; 0 when
-// they are not three digits), or -1 for any other line.
-int StatusCodeOf(std::string_view line) {
-  if (line.rfind("HTTP/1.0", 0) != 0 && line.rfind("HTTP/1.1", 0) != 0) return -1;
-  int code = 0;
-  if (line.size() >= 12) {
-    for (size_t i = 9; i < 12; ++i) {
-      if (line[i] < '0' || line[i] > '9') return 0;
-      code = code * 10 + (line[i] - '0');
-    }
-  }
-  return code;
-}
 
 std::string TlsReason(int code, const std::string& host, const std::string& detail) {
   switch (code) {
@@ -128,14 +75,6 @@ bool THttpCli::SetState(THttpState state) {
   return Fire(OnStateChange);
 }
 
-void THttpCli::ClearResults() {
-  rcvdHeader_.clear();
-  statusCode_ = 0;
-  reasonPhrase_.clear();
-  contentLength_ = -1;
-  contentType_.clear();
-}
-
 bool THttpCli::RefusedValues() const {
   // Values that are written into the header as they are; a line break in one would end
   // its line and let the rest pass as header lines of its own.
@@ -154,7 +93,7 @@ void THttpCli::Start(THttpRequest kind) {
 
   ++requestId_;
   requestType_ = kind;
-  ClearResults();
+  answer_.Clear();
   rcvdCount_ = 0;
   location_ = url_;
   relocations_ = 0;
@@ -182,7 +121,7 @@ void THttpCli::Start(THttpRequest kind) {
 void THttpCli::BeginConnection() {
   headerBegun_ = headerEnded_ = docBegun_ = closing_ = relocationNoted_ = false;
   sendingBody_ = false;
-  headerBytes_ = 0;
+  answer_.headerBytes = 0;
   line_.clear();
   lineStart_ = 0;
   link_ = TLink::Plain;
@@ -215,8 +154,8 @@ void THttpCli::BeginConnection() {
 void THttpCli::Fail(int error, const std::string& reason) {
   // Every failure the client finds itself ends with status 404 and its own text, so no
   // caller that reads only the status code can take a cut-off answer for a good one.
-  statusCode_ = 404;
-  reasonPhrase_ = reason;
+  answer_.statusCode = 404;
+  answer_.reasonPhrase = reason;
   EndRequest(error);
 }
 
@@ -264,40 +203,27 @@ void THttpCli::SocketDnsLookupDone(int error) {
 }
 
 std::string THttpCli::BuildRequestHeader() const {
-  const char* method = requestType_ == THttpRequest::Post   ? "POST"
-                       : requestType_ == THttpRequest::Head ? "HEAD"
-                                                            : "GET";
-  std::string h = method;
-  h += ' ';
+  THttpRequestHead head;
+  head.kind = requestType_;
+  head.target = target_;
   // Inside a tunnel the server itself reads the request: the target is the path, and the
   // proxy's credentials went with CONNECT.
-  const bool viaProxy = !proxy_.empty() && !Encrypted();
-  h += viaProxy ? target_.Absolute() : target_.path;
-  h += " HTTP/1.0\r\n";
-  auto line = [&h](std::string_view name, const std::string& value) {
-    if (value.empty()) return;
-    h += name;
-    h += value;
-    h += "\r\n";
-  };
-  line("From: ", sender_);
-  line("Accept: ", accept_);
-  line("Referer: ", reference_);
-  line("Accept-Language: ", acceptLanguage_);
-  if (requestType_ == THttpRequest::Post) line("Content-Type: ", contentTypePost_);
-  line("User-Agent: ", agent_);
-  h += "Host: " + target_.host + "\r\n";
-  if (noCache_) h += "Pragma: no-cache\r\n";
-  if (requestType_ == THttpRequest::Post)
-    h += "Content-Length: " + std::to_string(sendStream_ ? sendStream_->size() : 0) + "\r\n";
-  if (modifiedSince_) h += "If-Modified-Since: " + HttpDate(*modifiedSince_) + " GMT\r\n";
-  if (!requestUser_.empty())
-    h += "Authorization: Basic " + Base64(requestUser_ + ":" + requestPassword_) + "\r\n";
-  if (viaProxy && !proxyUsername_.empty())
-    h += "Proxy-Authorization: Basic " + Base64(proxyUsername_ + ":" + proxyPassword_) + "\r\n";
-  line("Cookie: ", cookie_);
-  h += "\r\n";
-  return h;
+  head.viaProxy = !proxy_.empty() && !Encrypted();
+  head.sender = sender_;
+  head.accept = accept_;
+  head.reference = reference_;
+  head.acceptLanguage = acceptLanguage_;
+  head.contentType = contentTypePost_;
+  head.agent = agent_;
+  head.noCache = noCache_;
+  head.contentLength = sendStream_ ? sendStream_->size() : 0;
+  head.modifiedSince = modifiedSince_;
+  head.user = requestUser_;
+  head.password = requestPassword_;
+  head.proxyUser = proxyUsername_;
+  head.proxyPassword = proxyPassword_;
+  head.cookie = cookie_;
+  return HttpRequestHeader(head);
 }
 
 void THttpCli::SocketSessionConnected(int error) {
@@ -311,7 +237,8 @@ void THttpCli::SocketSessionConnected(int error) {
       StartHandshake();
     } else {
       link_ = TLink::Tunnel;
-      const std::string connect = BuildConnectRequest();
+      const std::string connect =
+          HttpConnectRequest(target_, agent_, proxyUsername_, proxyPassword_);
       socket_->Send(connect.data(), connect.size());
     }
     return;
@@ -327,18 +254,6 @@ void THttpCli::SendRequest() {
   sendingBody_ = requestType_ == THttpRequest::Post;
   socket_->Send(header.data(), header.size());
   SetState(THttpState::WaitingHeader);
-}
-
-std::string THttpCli::BuildConnectRequest() const {
-  const std::string authority =
-      target_.host + ":" + std::to_string(PortNumber(target_.port, 443));
-  std::string h = "CONNECT " + authority + " HTTP/1.0\r\n";
-  if (!agent_.empty()) h += "User-Agent: " + agent_ + "\r\n";
-  h += "Host: " + authority + "\r\n";
-  if (!proxyUsername_.empty())
-    h += "Proxy-Authorization: Basic " + Base64(proxyUsername_ + ":" + proxyPassword_) + "\r\n";
-  h += "\r\n";
-  return h;
 }
 
 void THttpCli::StartHandshake() {
@@ -361,31 +276,28 @@ void THttpCli::SocketTlsDone(int error, const std::string& detail) {
 // read like one, from its first line.
 bool THttpCli::TakeTunnelAnswer() {
   for (;;) {
-    const std::string_view rest = std::string_view(line_).substr(lineStart_);
-    const size_t lf = rest.find('\n');
-    if (lf == std::string_view::npos) {
-      if (rest.size() < kLineBufferSize) return true;
+    const THttpLineCut cut =
+        CutHttpLine(std::string_view(line_).substr(lineStart_), kLineBufferSize);
+    if (cut.result == THttpLineCut::TResult::Wait) return true;
+    if (cut.result == THttpLineCut::TResult::Full) {
       Fail(http_error::kLineTooLong, kHttpLineTooLong);
       return false;
     }
-    std::string_view text = rest.substr(0, lf);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (!tunnelStatusSeen_) {
       tunnelStatusSeen_ = true;
-      const int code = StatusCodeOf(text);
+      const int code = HttpStatusCodeOf(cut.text);
       if (code < 200 || code > 299) {
         tunnelAnswer_ = true;
         if (!SetState(THttpState::WaitingHeader)) return false;
         return TakeHeaderBytes();
       }
     }
-    lineStart_ += lf + 1;
-    headerBytes_ += text.size();
-    if (headerBytes_ > kMaxHeaderBytes) {
+    lineStart_ += cut.length;
+    if (!answer_.CountHeaderBytes(cut.text.size())) {
       Fail(http_error::kHeaderTooLong, "HTTP header too long");
       return false;
     }
-    if (text.empty()) {
+    if (cut.text.empty()) {
       if (lineStart_ < line_.size()) {
         // A TLS server says nothing before the client's hello: these bytes are no one's.
         Fail(http_error::kTlsHandshake, TlsReason(http_error::kTlsHandshake, target_.host,
@@ -394,7 +306,7 @@ bool THttpCli::TakeTunnelAnswer() {
       }
       line_.clear();
       lineStart_ = 0;
-      headerBytes_ = 0;
+      answer_.headerBytes = 0;
       StartHandshake();
       return false;
     }
@@ -457,10 +369,10 @@ size_t THttpCli::ReadIntoLineBuffer() {
 bool THttpCli::TakeHeaderBytes() {
   while (state_ == THttpState::WaitingHeader) {
     const std::string_view rest = std::string_view(line_).substr(lineStart_);
-    const size_t lf = rest.find('\n');
-    if (lf == std::string_view::npos) {
-      if (rest.size() < kLineBufferSize) return true;  // wait for the rest of the line
-      if (StartsWithIgnoreCase(rest, "<html>")) {
+    const THttpLineCut cut = CutHttpLine(rest, kLineBufferSize);
+    if (cut.result == THttpLineCut::TResult::Wait) return true;  // the rest of the line
+    if (cut.result == THttpLineCut::TResult::Full) {
+      if (StartsHtmlDocument(rest)) {
         // A document without header whose first line fills the buffer: it is all body.
         std::string first(rest);
         lineStart_ = line_.size();
@@ -473,10 +385,9 @@ bool THttpCli::TakeHeaderBytes() {
       Fail(http_error::kLineTooLong, kHttpLineTooLong);
       return false;
     }
-    std::string raw(rest.substr(0, lf + 1));
-    std::string_view text = std::string_view(raw).substr(0, lf);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    lineStart_ += lf + 1;
+    std::string raw(rest.substr(0, cut.length));
+    const std::string_view text = std::string_view(raw).substr(0, cut.text.size());
+    lineStart_ += cut.length;
     if (!HeaderLine(text, raw)) return false;
   }
   return true;
@@ -487,43 +398,29 @@ bool THttpCli::HeaderLine(std::string_view line, std::string_view raw) {
     headerBegun_ = true;
     if (!Fire(OnHeaderBegin)) return false;
   }
-  if (StartsWithIgnoreCase(line, "<html>")) return HtmlWithoutHeader(raw);
-  if (line.empty()) return HeaderComplete();
-
-  headerBytes_ += line.size();
-  if (headerBytes_ > kMaxHeaderBytes) {
-    Fail(http_error::kHeaderTooLong, "HTTP header too long");
-    return false;
-  }
-  rcvdHeader_.emplace_back(line);
-  if (const int code = StatusCodeOf(line); code >= 0) {
-    // Characters 10 to 12 are the code, 14 on the reason.
-    statusCode_ = code;
-    reasonPhrase_ = line.size() > 13 ? std::string(line.substr(13)) : std::string();
-  } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
-    std::string name(line.substr(0, colon));
-    for (char& c : name) c = AsciiLower(c);
-    std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    // A proxy that refuses a tunnel has no say in where the page is.
-    if (name == "location" && !tunnelAnswer_) {
-      relocationNoted_ = true;
-      relocation_ = ResolveLocation(target_, value);
-    } else if (name == "content-length") {
-      contentLength_ = ContentLengthOf(value);
-    } else if (name == "content-type") {
-      contentType_ = std::string(value);
-      for (char& c : contentType_) c = AsciiLower(c);
-    } else if (name == "set-cookie") {
-      if (OnCookie) {
+  const THttpAnswer::TLine taken = answer_.TakeLine(line);
+  switch (taken.kind) {
+    case THttpAnswer::TLineKind::Document: return HtmlWithoutHeader(raw);
+    case THttpAnswer::TLineKind::End: return HeaderComplete();
+    case THttpAnswer::TLineKind::TooLong:
+      Fail(http_error::kHeaderTooLong, "HTTP header too long");
+      return false;
+    case THttpAnswer::TLineKind::Field:
+      // A proxy that refuses a tunnel has no say in where the page is.
+      if (taken.name == "location" && !tunnelAnswer_) {
+        relocationNoted_ = true;
+        relocation_ = ResolveLocation(target_, taken.value);
+      } else if (taken.name == "set-cookie" && OnCookie) {
         const std::weak_ptr<int> alive = alive_;
         const uint64_t id = requestId_;
         bool accept = true;
         auto handler = OnCookie;
-        handler(*this, std::string(value), accept);
+        handler(*this, std::string(taken.value), accept);
         if (!Going(alive, id)) return false;
       }
-    }
+      break;
+    case THttpAnswer::TLineKind::Status:
+    case THttpAnswer::TLineKind::Other: break;
   }
   return Fire(OnHeaderData);
 }
@@ -532,7 +429,7 @@ bool THttpCli::HeaderLine(std::string_view line, std::string_view raw) {
 // and that line, as it arrived, is the first piece of the body. OnHeaderEnd is raised for
 // it as for any other end of the header, so every user sees one.
 bool THttpCli::HtmlWithoutHeader(std::string_view first) {
-  if (contentType_.empty()) contentType_ = "text/html";
+  if (answer_.contentType.empty()) answer_.contentType = "text/html";
   std::string piece(first);
   piece.append(line_, lineStart_, std::string::npos);
   line_.clear();
@@ -556,7 +453,8 @@ bool THttpCli::HeaderComplete() {
     socket_->Close();  // the relocation is followed when the close is reported
     return false;
   }
-  if (contentLength_ == 0) {
+  const THttpBodyFraming framing = answer_.BodyFraming();
+  if (framing == THttpBodyFraming::None) {
     if (!Fire(OnHeaderEnd)) return false;
     EndRequest(0);
     return false;
@@ -567,7 +465,7 @@ bool THttpCli::HeaderComplete() {
   if (!SetState(THttpState::WaitingBody)) return false;
   if (!Fire(OnHeaderEnd)) return false;
   if (!rest.empty() && !DeliverBody(rest.c_str(), rest.size())) return false;
-  if (statusCode_ >= 400) {
+  if (framing == THttpBodyFraming::WithHeader) {
     // The body of an error answer is not read beyond what came with the header.
     closing_ = true;
     socket_->Close();
@@ -636,8 +534,7 @@ void THttpCli::SocketSessionClosed(int error) {
     if (lineStart_ < line_.size()) {
       std::string last = line_.substr(lineStart_);
       lineStart_ = line_.size();
-      std::string_view text = last;
-      if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+      const std::string_view text = WithoutCr(last);
       if (!text.empty() && !HeaderLine(text, last)) return;
       if (state_ == THttpState::WaitingBody) {
         if (docBegun_ && !Fire(OnDocEnd)) return;
@@ -677,7 +574,7 @@ void THttpCli::FollowRelocation() {
     requestUser_.clear();
     requestPassword_.clear();
   }
-  ClearResults();
+  answer_.Clear();
   location_ = target_.Absolute();
   if (requestType_ == THttpRequest::Post) requestType_ = THttpRequest::Get;
   if (HasLineBreak(location_)) {

@@ -24,14 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "net/httpanswer.h"
+#include "net/httprequest.h"
 #include "net/httpurl.h"
 #include "net/wsocket.h"
 
 class QIODevice;
 
 namespace qs {
-
-enum class THttpRequest { Get, Post, Head };
 
 enum class THttpState {
   Ready,
@@ -88,7 +88,7 @@ class THttpCli {
   // kTooManyRelocations (a server that relocates to itself would otherwise never end).
   static constexpr int kMaxRelocations = 20;
   // All header lines of one answer together; a header that never ends stops here.
-  static constexpr size_t kMaxHeaderBytes = 256 * 1024;
+  static constexpr size_t kMaxHeaderBytes = THttpAnswer::kMaxHeaderBytes;
 
   // `socket` replaces the network socket (tests, fuzzing); none gives a TWSocket.
   explicit THttpCli(std::unique_ptr<TWSocket> socket = nullptr);
@@ -153,11 +153,11 @@ class THttpCli {
   void CopyProxyFrom(const THttpCli& other);
 
   // Results, valid from when they are received until the next request starts.
-  int StatusCode() const { return statusCode_; }
-  const std::string& ReasonPhrase() const { return reasonPhrase_; }
-  const std::vector<std::string>& RcvdHeader() const { return rcvdHeader_; }
-  int64_t ContentLength() const { return contentLength_; }
-  const std::string& ContentType() const { return contentType_; }
+  int StatusCode() const { return answer_.statusCode; }
+  const std::string& ReasonPhrase() const { return answer_.reasonPhrase; }
+  const std::vector<std::string>& RcvdHeader() const { return answer_.header; }
+  int64_t ContentLength() const { return answer_.contentLength; }
+  const std::string& ContentType() const { return answer_.contentType; }
   int64_t RcvdCount() const { return rcvdCount_; }
   const std::string& Location() const { return location_; }
   THttpState State() const { return state_; }
@@ -198,7 +198,6 @@ class THttpCli {
 
   bool Encrypted() const { return target_.scheme == "https"; }
   void SendRequest();
-  std::string BuildConnectRequest() const;
   size_t ReadIntoLineBuffer();
   bool TakeTunnelAnswer();
   void StartHandshake();
@@ -209,7 +208,6 @@ class THttpCli {
   bool HtmlWithoutHeader(std::string_view first);
   bool DeliverBody(const char* data, size_t length);
   void FollowRelocation();
-  void ClearResults();
 
   std::unique_ptr<TWSocket> socket_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -231,11 +229,7 @@ class THttpCli {
   int64_t rcvdStreamLimit_ = 4 * 1024 * 1024;
   int tag_ = 0;
 
-  int statusCode_ = 0;
-  std::string reasonPhrase_;
-  std::vector<std::string> rcvdHeader_;
-  int64_t contentLength_ = -1;
-  std::string contentType_;
+  THttpAnswer answer_;
   int64_t rcvdCount_ = 0;
   std::string location_;
   THttpState state_ = THttpState::Ready;
@@ -260,7 +254,6 @@ class THttpCli {
   bool headerEnded_ = false;
   bool docBegun_ = false;
   bool closing_ = false;  // the client closed the connection itself
-  size_t headerBytes_ = 0;
   std::string line_;      // the line buffer, at most kLineBufferSize bytes
   size_t lineStart_ = 0;  // bytes of line_ already taken
   std::string piece_;     // the body piece being sent, or a body piece being delivered

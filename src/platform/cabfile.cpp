@@ -16,6 +16,7 @@
 
 #include "base/errors.h"
 #include "base/filesystem.h"
+#include "platform/cabstaging.h"
 
 namespace qs {
 namespace {
@@ -192,11 +193,41 @@ struct TCABFile::Decoder {
   static void Copy(void* src, void* dest, size_t bytes) { std::memmove(dest, src, bytes); }
 };
 
+// The cabinet opened for extraction, and where its entries go.
+struct TCABFile::Unpacker {
+  Decoder& decoder;
+  mscab_decompressor* cabd;
+  std::vector<mscabd_file*> files;  // in archive order, as the entries
+  std::string root;                 // the target folder as given, without a trailing "/"
+  std::string realRoot;             // the target folder with every link resolved
+  mode_t baseMode;                  // the mode of a new file
+};
+
 TCABFile::TCABFile(std::string archivePath) : archivePath_(std::move(archivePath)) {}
 
 bool TCABFile::Fail(std::string text) {
   errorText_ = std::move(text);
   return false;
+}
+
+bool TCABFile::WriteFailure(std::string text) {
+  if (OnWriteError) OnWriteError(text);
+  return Fail(std::move(text));
+}
+
+bool TCABFile::ReadArchive(std::string& bytes) {
+  std::optional<std::string> read;
+  try {
+    read = ReadFileBytes(archivePath_);
+  } catch (const IoError& e) {
+    return Fail(e.what());
+  }
+  if (!read) return Fail(OsErrorText("Cannot open", archivePath_, ENOENT));
+  if (static_cast<int64_t>(read->size()) > kMaxArchiveBytes)
+    return Fail(archivePath_ + " is refused: it is larger than " +
+                std::to_string(kMaxArchiveBytes) + " bytes");
+  bytes = std::move(*read);
+  return true;
 }
 
 std::string TCABFile::SafeRelativePath(std::string_view storedName) {
@@ -318,34 +349,18 @@ bool TCABFile::ListBytes(std::string_view b, std::vector<TCabEntry>& entries) {
 }
 
 bool TCABFile::List(std::vector<TCabEntry>& entries) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = ReadFileBytes(archivePath_);
-  } catch (const IoError& e) {
-    return Fail(e.what());
-  }
-  if (!bytes) return Fail(OsErrorText("Cannot open", archivePath_, ENOENT));
-  if (static_cast<int64_t>(bytes->size()) > kMaxArchiveBytes)
-    return Fail(archivePath_ + " is refused: it is larger than " + std::to_string(kMaxArchiveBytes) +
-                " bytes");
-  return ListBytes(*bytes, entries);
+  std::string bytes;
+  if (!ReadArchive(bytes)) return false;
+  return ListBytes(bytes, entries);
 }
 
 bool TCABFile::ExtractTo(const std::string& targetFolder) {
   extracted_.clear();
   errorText_.clear();
-  std::optional<std::string> bytes;
-  try {
-    bytes = ReadFileBytes(archivePath_);
-  } catch (const IoError& e) {
-    return Fail(e.what());
-  }
-  if (!bytes) return Fail(OsErrorText("Cannot open", archivePath_, ENOENT));
-  if (static_cast<int64_t>(bytes->size()) > kMaxArchiveBytes)
-    return Fail(archivePath_ + " is refused: it is larger than " +
-                std::to_string(kMaxArchiveBytes) + " bytes");
+  std::string bytes;
+  if (!ReadArchive(bytes)) return false;
   std::vector<TCabEntry> entries;
-  if (!ListBytes(*bytes, entries)) return false;
+  if (!ListBytes(bytes, entries)) return false;
 
   std::string root = targetFolder;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
@@ -353,27 +368,10 @@ bool TCABFile::ExtractTo(const std::string& targetFolder) {
   if (realRoot.empty() || !FolderExists(realRoot))
     return Fail(OsErrorText("Cannot open folder", root, errno ? errno : ENOTDIR));
 
-  // Everything made so far, undone unless the whole archive goes in.
-  std::vector<std::string> createdFolders;
-  std::vector<std::string> temps;
-  bool committed = false;
-  struct Undo {
-    std::vector<std::string>& folders;
-    std::vector<std::string>& temps;
-    bool& committed;
-    ~Undo() {
-      for (const auto& t : temps) ::unlink(t.c_str());
-      if (committed) return;
-      for (auto it = folders.rbegin(); it != folders.rend(); ++it) ::rmdir(it->c_str());
-    }
-  } undo{createdFolders, temps, committed};
+  // Everything made from here on is undone unless the whole archive goes in.
+  TCabStaging staging;
 
-  auto writeError = [this](const std::string& text) {
-    if (OnWriteError) OnWriteError(text);
-    return Fail(text);
-  };
-
-  Decoder decoder(*bytes);
+  Decoder decoder(bytes);
   int selftest = MSPACK_ERR_OK;
   MSPACK_SYS_SELFTEST(selftest);
   if (selftest != MSPACK_ERR_OK) return Fail("The cabinet library does not match this program");
@@ -388,85 +386,84 @@ bool TCABFile::ExtractTo(const std::string& targetFolder) {
     ~CloseCab() { d->close(d, c); }
   } closeCab{cabd.get(), cab};
 
-  std::vector<mscabd_file*> files;
-  for (mscabd_file* f = cab->files; f; f = f->next) files.push_back(f);
-  if (files.size() != entries.size())
-    return Fail(archivePath_ + " is damaged: its list of entries cannot be read");
-
   const mode_t baseMode = 0666 & ~CurrentUmask();
-  std::vector<std::string> destinations;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const TCabEntry& e = entries[i];
-    if (files[i]->length != e.length)
-      return Fail(archivePath_ + " is damaged: its list of entries cannot be read");
-    const std::string dest = root + "/" + e.path;
-    const std::string folder = Parent(dest);
-    // Create the missing folders one by one, each only after its parent proved to lie inside
-    // the target (a link must not lead the archive elsewhere), so each new one can be removed.
-    for (size_t slash = e.path.find('/'); slash != std::string::npos;
-         slash = e.path.find('/', slash + 1)) {
-      const std::string step = root + "/" + e.path.substr(0, slash);
-      const std::string realParent = RealPath(Parent(step));
-      if (realParent.empty() || !Inside(realParent, realRoot))
-        return Fail(archivePath_ + " is refused: the entry \"" + e.storedName +
-                    "\" would be written outside the target folder");
-      if (FolderExists(step)) continue;
-      if (::mkdir(step.c_str(), 0777) != 0)
-        return writeError(OsErrorText("Cannot create folder", step, errno));
-      createdFolders.push_back(step);
-    }
-    const std::string realFolder = RealPath(folder);
-    if (realFolder.empty() || !Inside(realFolder, realRoot))
-      return Fail(archivePath_ + " is refused: the entry \"" + e.storedName +
-                  "\" would be written outside the target folder");
-    struct stat old {};
-    if (::lstat(dest.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
-      return writeError(OsErrorText("Cannot write", dest, EISDIR));
-
-    std::string temp = folder + "/.cab-" + dest.substr(dest.find_last_of('/') + 1) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return writeError(OsErrorText("Cannot write", dest, errno));
-    temps.push_back(temp);
-    decoder.fd = fd;
-    decoder.limit = e.length;
-    decoder.written = 0;
-    decoder.writeErrno = 0;
-    decoder.overrun = false;
-    const int result = cabd->extract(cabd.get(), files[i], Decoder::kSinkName);
-    decoder.fd = -1;
-    int err = 0;
-    if (result == MSPACK_ERR_OK && decoder.written == e.length) {
-      mode_t mode = S_ISREG(old.st_mode) ? (old.st_mode & 07777) : baseMode;
-      if (e.executable) mode |= (0111 & ~CurrentUmask());
-      if (::fchmod(fd, mode) != 0) err = errno;
-      if (!err && e.modified.isValid()) {
-        const timespec times[2] = {{static_cast<time_t>(e.modified.toSecsSinceEpoch()), 0},
-                                   {static_cast<time_t>(e.modified.toSecsSinceEpoch()), 0}};
-        if (::futimens(fd, times) != 0) err = errno;
-      }
-      if (!err && ::fsync(fd) != 0) err = errno;
-    }
-    if (::close(fd) != 0 && !err) err = errno;
-    if (decoder.writeErrno) return writeError(OsErrorText("Cannot write", dest, decoder.writeErrno));
-    if (decoder.overrun || (result == MSPACK_ERR_OK && decoder.written != e.length))
-      return Fail(archivePath_ + " is damaged: the entry \"" + e.storedName +
-                  "\" does not hold the size it claims");
-    if (result != MSPACK_ERR_OK)
-      return Fail(archivePath_ + " is damaged: the entry \"" + e.storedName +
-                  "\" cannot be unpacked (error " + std::to_string(result) + ")");
-    if (err) return writeError(OsErrorText("Cannot write", dest, err));
-    destinations.push_back(dest);
-  }
+  Unpacker unpacker{decoder, cabd.get(), {}, root, realRoot, baseMode};
+  for (mscabd_file* f = cab->files; f; f = f->next) unpacker.files.push_back(f);
+  if (unpacker.files.size() != entries.size())
+    return Fail(archivePath_ + " is damaged: its list of entries cannot be read");
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!ExtractEntry(unpacker, i, entries[i], staging)) return false;
 
   // Every entry is unpacked: put them in place, in archive order (a later entry of the same
   // name wins).
-  committed = true;
-  for (size_t i = 0; i < destinations.size(); ++i) {
-    if (::rename(temps[i].c_str(), destinations[i].c_str()) != 0)
-      return writeError(OsErrorText("Cannot write", destinations[i], errno));
-  }
-  temps.clear();
+  std::string failed;
+  if (const int err = staging.Commit(failed); err != 0)
+    return WriteFailure(OsErrorText("Cannot write", failed, err));
   extracted_ = std::move(entries);
+  return true;
+}
+
+bool TCABFile::ExtractEntry(Unpacker& u, size_t index, const TCabEntry& e, TCabStaging& staging) {
+  if (u.files[index]->length != e.length)
+    return Fail(archivePath_ + " is damaged: its list of entries cannot be read");
+  const std::string dest = u.root + "/" + e.path;
+  const std::string folder = Parent(dest);
+  // Create the missing folders one by one, each only after its parent proved to lie inside
+  // the target (a link must not lead the archive elsewhere), so each new one can be removed.
+  for (size_t slash = e.path.find('/'); slash != std::string::npos;
+       slash = e.path.find('/', slash + 1)) {
+    const std::string step = u.root + "/" + e.path.substr(0, slash);
+    const std::string realParent = RealPath(Parent(step));
+    if (realParent.empty() || !Inside(realParent, u.realRoot))
+      return Fail(archivePath_ + " is refused: the entry \"" + e.storedName +
+                  "\" would be written outside the target folder");
+    if (FolderExists(step)) continue;
+    if (::mkdir(step.c_str(), 0777) != 0)
+      return WriteFailure(OsErrorText("Cannot create folder", step, errno));
+    staging.FolderCreated(step);
+  }
+  const std::string realFolder = RealPath(folder);
+  if (realFolder.empty() || !Inside(realFolder, u.realRoot))
+    return Fail(archivePath_ + " is refused: the entry \"" + e.storedName +
+                "\" would be written outside the target folder");
+  struct stat old {};
+  if (::lstat(dest.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
+    return WriteFailure(OsErrorText("Cannot write", dest, EISDIR));
+
+  std::string temp = folder + "/.cab-" + dest.substr(dest.find_last_of('/') + 1) + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return WriteFailure(OsErrorText("Cannot write", dest, errno));
+  staging.Staged(temp, dest);
+  Decoder& decoder = u.decoder;
+  decoder.fd = fd;
+  decoder.limit = e.length;
+  decoder.written = 0;
+  decoder.writeErrno = 0;
+  decoder.overrun = false;
+  const int result = u.cabd->extract(u.cabd, u.files[index], Decoder::kSinkName);
+  decoder.fd = -1;
+  int err = 0;
+  if (result == MSPACK_ERR_OK && decoder.written == e.length) {
+    mode_t mode = S_ISREG(old.st_mode) ? (old.st_mode & 07777) : u.baseMode;
+    if (e.executable) mode |= (0111 & ~CurrentUmask());
+    if (::fchmod(fd, mode) != 0) err = errno;
+    if (!err && e.modified.isValid()) {
+      const timespec times[2] = {{static_cast<time_t>(e.modified.toSecsSinceEpoch()), 0},
+                                 {static_cast<time_t>(e.modified.toSecsSinceEpoch()), 0}};
+      if (::futimens(fd, times) != 0) err = errno;
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+  }
+  if (::close(fd) != 0 && !err) err = errno;
+  if (decoder.writeErrno)
+    return WriteFailure(OsErrorText("Cannot write", dest, decoder.writeErrno));
+  if (decoder.overrun || (result == MSPACK_ERR_OK && decoder.written != e.length))
+    return Fail(archivePath_ + " is damaged: the entry \"" + e.storedName +
+                "\" does not hold the size it claims");
+  if (result != MSPACK_ERR_OK)
+    return Fail(archivePath_ + " is damaged: the entry \"" + e.storedName +
+                "\" cannot be unpacked (error " + std::to_string(result) + ")");
+  if (err) return WriteFailure(OsErrorText("Cannot write", dest, err));
   return true;
 }
 

@@ -10,6 +10,9 @@
 // into place, so a refused or broken archive writes nothing and leaves no new folder behind.
 // A destination whose folder resolves outside the target folder (a link pointing elsewhere)
 // is refused as well.
+//
+// The extraction of one entry (ExtractEntry) and the guard that undoes everything unless all
+// entries went in (TCabStaging, cabstaging.h) are apart: an entry only ever adds to the guard.
 #pragma once
 
 #include <QDateTime>
@@ -20,6 +23,8 @@
 #include <vector>
 
 namespace qs {
+
+class TCabStaging;
 
 struct TCabEntry {
   std::string storedName;  // as stored, "\" separating folders (UTF-8)
@@ -65,7 +70,16 @@ class TCABFile {
 
  private:
   struct Decoder;
+  struct Unpacker;
   bool Fail(std::string text);
+  // Fail, and OnWriteError told first: the text is the operating system's.
+  bool WriteFailure(std::string text);
+  // The archive's bytes, refused when it cannot be read or is larger than kMaxArchiveBytes.
+  bool ReadArchive(std::string& bytes);
+  // Unpacks entry `index` to a temporary file beside its destination, creating its missing
+  // folders; what it makes is handed to `staging`.
+  bool ExtractEntry(Unpacker& unpacker, size_t index, const TCabEntry& entry,
+                    TCabStaging& staging);
 
   std::string archivePath_;
   std::string errorText_;

@@ -1,6 +1,7 @@
 // The Projects page as behaviour: the domain and project lists, the editor's fields for the
 // selected project, each written back to the project file the moment it changes, the
-// counters, the history rows, and the commands that create and delete.
+// counters, the history rows (projecteditor.cpp), and the commands that create and delete
+// (projectoperations.cpp).
 #pragma once
 
 #include <QDate>

@@ -14,22 +14,12 @@ namespace qs {
 
 namespace {
 
+// A history line is one line of the file: a line break in a field becomes a blank.
 void AppendField(std::string& line, std::string_view field) {
   std::string text(field);
   for (char& c : text)
     if (c == '\r' || c == '\n') c = ' ';
-  const bool quote = text.find_first_of(",\"") != std::string::npos ||
-                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) {
-    line += text;
-    return;
-  }
-  line += '"';
-  for (char c : text) {
-    if (c == '"') line += '"';
-    line += c;
-  }
-  line += '"';
+  AppendCsvField(line, text);
 }
 
 // The fields of a line; nothing when a quoted field is not closed or is followed by text.

@@ -15,20 +15,6 @@ namespace {
 
 constexpr const char* kHeadings[] = {"Date", "Engine", "Keyword", "Best Position", "Change"};
 
-void AppendCsvField(std::string& line, const std::string& text) {
-  if (text.find_first_of(",\"") == std::string::npos &&
-      (text.empty() || (text.front() != ' ' && text.back() != ' '))) {
-    line += text;
-    return;
-  }
-  line += '"';
-  for (char c : text) {
-    if (c == '"') line += '"';
-    line += c;
-  }
-  line += '"';
-}
-
 }  // namespace
 
 void TRankHistory::Load(const std::string& path) { Set(ReadRankHistory(path)); }

@@ -1,7 +1,6 @@
 #include "ranking/rankrun.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 
 #include "base/clock.h"
@@ -15,21 +14,6 @@
 #include "ranking/zparser.h"
 
 namespace qs {
-
-namespace {
-
-// The depth as a whole number: an optional sign and decimal digits within 32 bits.
-int32_t DepthNumber(const std::string& text) {
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  int32_t value = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    throw ConversionError("'" + text + "' is not a valid integer value");
-  return value;
-}
-
-}  // namespace
 
 TRankRun::TRankRun(TAppFolder folder, const TLanguageTable& language, IDialogs& dialogs,
                    IInternetConnection& connection, TRankEngineList& engines, TRankView& view)
@@ -94,7 +78,7 @@ void TRankRun::NextEngine() {
 
 TRankRun::TStep TRankRun::RequestPage() {
   try {
-    pages_ = DepthNumber(rankPage_) / 10;
+    pages_ = WholeNumber(rankPage_) / 10;
   } catch (const ConversionError& e) {
     dialogs_.Message(e.what(), TMsgDlgType::Error);
     Stall(e.what());

@@ -29,14 +29,13 @@ void TReportProperties::SetTemplateFile(std::string path) {
 }
 
 void TReportProperties::Save() {
-  TBiggerIniFile ini(folder_.Path(kSettingsFile));
-  TSettings settings(ini, folder_);
-  settings.WriteNumber(setting::kReportBorder, values_.border);
-  settings.WriteNumber(setting::kReportCellPadding, values_.cellPadding);
-  settings.WriteNumber(setting::kReportCellSpacing, values_.cellSpacing);
-  settings.WriteText(setting::kReportTemplateFileKey, values_.templateFile);
-  settings.WriteFlag(setting::kReportBands, values_.bands);
-  ini.Close();
+  TSettingsFile settings(folder_);
+  settings->WriteNumber(setting::kReportBorder, values_.border);
+  settings->WriteNumber(setting::kReportCellPadding, values_.cellPadding);
+  settings->WriteNumber(setting::kReportCellSpacing, values_.cellSpacing);
+  settings->WriteText(setting::kReportTemplateFileKey, values_.templateFile);
+  settings->WriteFlag(setting::kReportBands, values_.bands);
+  settings.Close();
   saveEnabled_ = false;
 }
 

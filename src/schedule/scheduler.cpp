@@ -59,14 +59,9 @@ std::string TScheduler::StatusText() const {
 void TScheduler::Log(std::string_view key) { log_.Add(state_.languageTable.Lookup(key)); }
 
 void TScheduler::WriteScheduleFlag(bool on) {
-  TBiggerIniFile ini(state_.folder.Path(kSettingsFile));
-  try {
-    TSettings(ini, state_.folder).WriteFlag(setting::kSchedule, on);
-  } catch (...) {
-    ini.Close();
-    throw;
-  }
-  ini.Close();
+  TSettingsFile settings(state_.folder);
+  settings->WriteFlag(setting::kSchedule, on);
+  settings.Close();
 }
 
 void TScheduler::Start(TSchedulerStart by) {

@@ -1,8 +1,6 @@
 #include "spider/linkrules.h"
 
-#include <charconv>
-
-#include "base/errors.h"
+#include "base/text.h"
 
 namespace qs {
 
@@ -12,16 +10,6 @@ bool EndsWithFirst(std::string_view url, std::string_view extension) {
   if (url.size() < extension.size()) return false;
   const size_t end = url.size() - extension.size();
   return url.find(extension) == end;
-}
-
-int WholeNumber(const std::string& text) {
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  int value = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    throw ConversionError("'" + text + "' is not a valid integer value");
-  return value;
 }
 
 }  // namespace

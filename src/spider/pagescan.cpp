@@ -32,42 +32,40 @@ std::optional<std::string> PageTitle(std::string_view page) {
   return std::string(page.substr(start, close - start));
 }
 
-namespace {
+void ForEachTag(std::string_view page, std::string_view opening,
+                const std::function<void(std::string_view tag)>& visit) {
+  size_t rest = 0;
+  for (;;) {
+    const size_t open = FindIgnoreCase(page, opening, rest);
+    if (open == std::string_view::npos) break;
+    const size_t close = page.find('>', open);
+    if (close == std::string_view::npos) break;
+    rest = close;
+    visit(page.substr(open, close + 1 - open));
+  }
+}
 
-// The content of a meta tag: the text after its first content=" up to the next double
-// quote. A tag is cut at its first ">", so a content holding ">" has no closing quote in
-// the tag; the value then runs to the end of the tag, without the ">".
-std::optional<std::string> ContentOf(std::string_view tag) {
-  constexpr std::string_view kContent = "content=\"";
-  const size_t p = FindIgnoreCase(tag, kContent);
+std::optional<std::string> QuotedAttribute(std::string_view tag, std::string_view prefix) {
+  const size_t p = FindIgnoreCase(tag, prefix);
   if (p == std::string_view::npos) return std::nullopt;
-  const size_t start = p + kContent.size();
+  const size_t start = p + prefix.size();
   size_t end = tag.find('"', start);
   if (end == std::string_view::npos) end = tag.size() - 1;  // the tag ends with its ">"
   return std::string(tag.substr(start, end - start));
 }
 
-}  // namespace
-
 TPageMeta PageMetaTags(std::string_view page) {
   TPageMeta meta;
-  size_t rest = 0;
-  for (;;) {
-    const size_t open = FindIgnoreCase(page, "<meta", rest);
-    if (open == std::string_view::npos) break;
-    const size_t close = page.find('>', open);
-    if (close == std::string_view::npos) break;
-    const std::string_view tag = page.substr(open, close + 1 - open);
-    rest = close;
+  ForEachTag(page, "<meta", [&meta](std::string_view tag) {
     // A description or keywords tag without content=" gives no value: the one an earlier
     // tag gave stays.
     if (FindIgnoreCase(tag, "name=\"description\"") != std::string_view::npos) {
-      if (auto v = ContentOf(tag)) meta.description = std::move(v);
+      if (auto v = QuotedAttribute(tag, "content=\"")) meta.description = std::move(v);
     }
     if (FindIgnoreCase(tag, "name=\"keywords\"") != std::string_view::npos) {
-      if (auto v = ContentOf(tag)) meta.keywords = std::move(v);
+      if (auto v = QuotedAttribute(tag, "content=\"")) meta.keywords = std::move(v);
     }
-  }
+  });
   return meta;
 }
 

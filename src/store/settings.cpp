@@ -72,17 +72,33 @@ void TSettings::WriteColour(const SettingKey& key, uint32_t value) {
   ini_.WriteColour(key.section, key.key, value);
 }
 
+TSettingsFile::TSettingsFile(const TAppFolder& folder)
+    : ini_(folder.Path(kSettingsFile)), settings_(ini_, folder) {}
+
+TSettingsFile::~TSettingsFile() {
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+void TSettingsFile::Close() {
+  if (closed_) return;
+  closed_ = true;
+  ini_.Close();
+}
+
 std::string ReadSettingText(const TAppFolder& folder, const SettingKey& key) {
-  TBiggerIniFile ini(folder.Path(kSettingsFile));
-  std::string value = TSettings(ini, folder).Text(key);
-  ini.Close();
+  TSettingsFile file(folder);
+  std::string value = file->Text(key);
+  file.Close();
   return value;
 }
 
 void WriteSettingText(const TAppFolder& folder, const SettingKey& key, std::string_view value) {
-  TBiggerIniFile ini(folder.Path(kSettingsFile));
-  TSettings(ini, folder).WriteText(key, value);
-  ini.Close();
+  TSettingsFile file(folder);
+  file->WriteText(key, value);
+  file.Close();
 }
 
 }  // namespace qs

@@ -133,6 +133,27 @@ class TSettings {
   const TAppFolder& folder_;
 };
 
+// The settings file \dfd.ini, open for as long as this lives, with typed access to its keys.
+// Close() writes what changed and lets other processes at the file; a failed write throws.
+// Left without Close() (an exception on its way), it is closed all the same and a failure
+// then is dropped: the exception under way is the one to tell.
+class TSettingsFile {
+ public:
+  explicit TSettingsFile(const TAppFolder& folder);
+  ~TSettingsFile();
+  TSettingsFile(const TSettingsFile&) = delete;
+  TSettingsFile& operator=(const TSettingsFile&) = delete;
+
+  TSettings& operator*() { return settings_; }
+  TSettings* operator->() { return &settings_; }
+  void Close();
+
+ private:
+  TBiggerIniFile ini_;
+  TSettings settings_;
+  bool closed_ = false;
+};
+
 // One value of \dfd.ini, in one opening of the store each.
 std::string ReadSettingText(const TAppFolder& folder, const SettingKey& key);
 void WriteSettingText(const TAppFolder& folder, const SettingKey& key, std::string_view value);

@@ -1,18 +1,14 @@
-// The automatic submitter: the run queue's commands, the walk over the engine tables with
-// at most Ports requests in flight, the classification of every answer, the time-out scan
-// and the completion actions of an ended entry.
+// The automatic submitter: the run queue's commands (enqueue, cancel, start, pause, stop,
+// reset), the run's states and the busy timer. The walk over the engine tables, with its
+// requests and their classification, is TEngineWalk (enginewalk.h); the writes at an entry's
+// end are TEntryCompletion (entrycompletion.h).
 //
 // Everything runs on the event loop's thread. The walk takes one record per event-loop
 // turn, so answers and commands are handled between any two records.
 #pragma once
 
-#include <QDate>
-#include <QLocale>
 #include <QTimer>
-#include <cstdint>
 #include <functional>
-#include <list>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,17 +17,13 @@
 #include "base/dialogs.h"
 #include "net/connectionsettings.h"
 #include "reports/reportsettings.h"
-#include "submit/requestbuilder.h"
+#include "submit/enginewalk.h"
+#include "submit/entrycompletion.h"
 #include "submit/runqueue.h"
 
 namespace qs {
 
-// The writes at an entry's end, in the order they are made.
-enum class TCompletionStep { Dates, Report, History };
-
 class TEngineCatalogue;
-class THttpCli;
-class TSdfDataSet;
 class IInternetConnection;
 
 // The four buttons of the Submit view; they are also the run's state.
@@ -85,20 +77,20 @@ class TRunControl {
 
   // ---- observable state
   const RunQueue& Queue() const { return queue_; }
-  const std::vector<ActivityRow>& Rows() const { return rows_; }
+  const std::vector<ActivityRow>& Rows() const { return walk_.Rows(); }
   const TRunButtons& Buttons() const { return buttons_; }
   int Total() const { return total_; }
   int Completed() const { return completed_; }
-  int InFlight() const { return inFlight_; }
-  int LiveRequests() const { return static_cast<int>(live_.size()); }
+  int InFlight() const { return walk_.InFlight(); }
+  int LiveRequests() const { return walk_.LiveRequests(); }
   int Current() const { return current_; }
   bool ScheduledRun() const { return scheduledRun_; }
   bool Active() const { return !buttons_.start && buttons_.pause; }
   // Every queued entry has ended and no request is under way.
-  bool Idle() const { return total_ == completed_ && live_.empty(); }
+  bool Idle() const { return total_ == completed_ && walk_.LiveRequests() == 0; }
   // The weight (`e_count`) of the current entry's rows decided so far, skipped rows included:
   // it reaches the entry's expected total when every visited record is decided.
-  long long DecidedWeight() const { return decidedWeight_; }
+  long long DecidedWeight() const { return walk_.DecidedWeight(); }
   // While an entry is under promotion or paused: its node's text, then the decided weight
   // against the expected total ("site.com [Index]: 120 / 306"); otherwise empty.
   std::string ProgressText() const;
@@ -119,73 +111,39 @@ class TRunControl {
   // No request is under way: the last one ended, or an entry ended, stopped or was taken off
   // the queue with none. Idle() may then hold.
   TEvent<> OnQuiet;
-  // Called before each write of an entry's end (see CompletionActions); false ends the
+  // Called before each write of an entry's end (see TEntryCompletion); false ends the
   // completion there, as if the process had been killed at that moment. For tests.
   std::function<bool(TCompletionStep)> OnCompletionStep;
 
  private:
-  struct TLiveRequest;
-  enum class TWalkTable { Main, Custom, Done };
-  // The date and time texts of one second: made once for all rows made in that second.
-  struct TStamp {
-    int64_t second = INT64_MIN;
-    QLocale locale;
-    QDate date;
-    TSharedText dateTime, time;
-  };
-  const TStamp& StampOf(int64_t msecs);
-
   RunEntry& CurrentEntry() { return queue_.Entries()[static_cast<size_t>(current_)]; }
   void SetButtons(TRunButtons b);
   void ChooseNext();
-  void ScheduleWalk();
-  void WalkStep();
-  void VisitRecord(TSdfDataSet& table, TEngineTable from);
-  void Send(size_t row, const TBuiltRequest& request);
-  void HeaderEnd(TLiveRequest& request, THttpCli& client);
-  void RequestDone(TLiveRequest* request);
-  void Classify(size_t row, int status, std::string text);
   void EndEntry();
   void Quieted();
   void CompletionActions(RunEntry& entry);
   void StopCurrent();
-  void AbortLive(int status, const std::string& text, bool dropEnds);
   void StartTimer();
   void StopTimer();
-  void Scan();
   void Changed();
-  void ClearRows();
 
   TAppState& state_;
-  const TReportSettings& report_;
-  TEngineCatalogue& catalogue_;
   TConnectionSettings& connection_;
   IDialogs& dialogs_;
   IInternetConnection& internet_;
   RunQueue queue_;
-  TRequestBuilder builder_;
-  TProxyValues proxy_;
+  TEngineWalk walk_;
+  TEntryCompletion completion_;
 
-  std::vector<ActivityRow> rows_;
-  TTextPool texts_;  // the texts rows share
-  TStamp stamp_;
-  std::list<std::unique_ptr<TLiveRequest>> live_;  // in the order they were started
   TRunButtons buttons_;
-  int total_ = 0, completed_ = 0, inFlight_ = 0, current_ = -1;
-  long long decidedWeight_ = 0;
+  int total_ = 0, completed_ = 0, current_ = -1;
   bool scheduledRun_ = false;
-  // Raised for every new entry and by Reset: the end of a request of an earlier generation
-  // changes nothing but the live list.
-  uint64_t generation_ = 0;
-  TWalkTable walkTable_ = TWalkTable::Done;
-  bool walkPending_ = false;
 
   QTimer timer_;
   bool ownTimer_ = true;
   bool timerRunning_ = false;
   int tickCount_ = 0;
   int frame_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace qs

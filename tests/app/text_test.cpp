@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
+
 namespace qs {
 namespace {
 
@@ -43,6 +45,38 @@ TEST(Text, ReplaceAllIsCaseSensitive) {
   EXPECT_EQ(ReplaceAll("$url $URL $url", "$url", "x"), "x $URL x");
   EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");
   EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
+}
+
+TEST(Text, WholeNumbersTakeASignAndDigitsWithin32Bits) {
+  const std::pair<const char*, int32_t> good[] = {
+      {"0", 0}, {"+7", 7}, {"-12", -12}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+  };
+  for (const auto& [text, value] : good) EXPECT_EQ(WholeNumber(text), value) << text;
+  for (const char* bad : {"", "+", "-", " 1", "1 ", "1.5", "0x10", "2147483648", "ten"}) {
+    try {
+      WholeNumber(bad);
+      ADD_FAILURE() << bad;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+    }
+  }
+}
+
+TEST(Text, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"plain text", "plain text"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {" lead", "\" lead\""},
+      {"trail ", "\"trail \""},
+      {"\"", "\"\"\"\""},
+  };
+  for (const auto& [field, stored] : cases) {
+    std::string line = "x,";
+    AppendCsvField(line, field);
+    EXPECT_EQ(line, std::string("x,") + stored) << field;
+  }
 }
 
 }  // namespace

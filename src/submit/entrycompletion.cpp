@@ -1,0 +1,44 @@
+#include "submit/entrycompletion.h"
+
+#include <exception>
+
+#include "base/clock.h"
+#include "projects/naming.h"
+#include "submit/runreport.h"
+#include "submit/submithistory.h"
+
+namespace qs {
+
+bool TEntryCompletion::Write(RunEntry& entry, const std::vector<ActivityRow>& rows,
+                             bool scheduled) const {
+  const QDate today = clock::Today();
+  const std::string key = ProjectKeyOf(entry.project);
+  const TSubmitHistory history(state_.folder, state_.languageTable);
+  auto write = [&](TCompletionStep step, const std::function<void()>& action) {
+    if (OnStep && !OnStep(step)) return false;
+    try {
+      action();
+    } catch (const std::exception& x) {
+      entry.completionErrors.emplace_back(x.what());
+      dialogs_.Message(x.what(), TMsgDlgType::Error);
+    }
+    return true;
+  };
+  std::string reportPath;
+  return write(TCompletionStep::Dates, [&] { history.MoveDates(entry.domain, key, today); }) &&
+         write(TCompletionStep::Report,
+               [&] {
+                 if (!entry.report) return;
+                 // The history line then says no report was written if this throws.
+                 reportPath =
+                     WriteRunReport(TReportWriter(state_.folder, state_.languageTable, report_),
+                                    entry, rows, today);
+                 if (OnReportWritten) OnReportWritten(reportPath);
+               }) &&
+         write(TCompletionStep::History, [&] {
+           entry.historyFile =
+               history.AppendHistoryLine(entry.domain, key, scheduled, reportPath, today);
+         });
+}
+
+}  // namespace qs
