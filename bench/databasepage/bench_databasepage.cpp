@@ -4,6 +4,7 @@
 // counting walk in the same run. Prints each time and the memory the table and the page take;
 // the page's own widgets cost the same whatever the table (about 80 ms with 1,000 records).
 //   bench_databasepage [--records N]
+#include <malloc.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,15 +13,14 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "base/dialogs.h"
 #include "app/summit.h"
+#include "base/dialogs.h"
 #include "enginetable.h"
 #include "ui/databasepage.h"
 #include "ui/enginetablemodel.h"
@@ -41,9 +41,13 @@ double ResidentMegabytes() {
   return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
 }
 
-const char* Verdict(bool met) { return met ? "MET" : "MISSED"; }
+const char* Verdict(bool met) {
+  return met ? "MET" : "MISSED";
+}
 
-double Ms(QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+double Ms(QElapsedTimer& t) {
+  return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
 
 }  // namespace
 
@@ -58,7 +62,8 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const std::string root = dir.path().toStdString();
   std::string table;
-  for (const auto& line : qs::practice::GenerateEngineTable(records, "http://127.0.0.1:9")) table += line;
+  for (const auto& line : qs::practice::GenerateEngineTable(records, "http://127.0.0.1:9"))
+    table += line;
   Write(root + "/data/data.czc", table);
   Write(root + "/data/datac.czc", "");
   std::printf("table: %d records, %.1f MB\n", records, table.size() / (1024.0 * 1024.0));
@@ -86,14 +91,16 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
   const double pageMs = Ms(t);
   qs::TEngineTablePanel& panel = *page->MainPanel();
-  std::printf("page built and shown:       %8.1f ms (%d rows; widgets and first drawing included)\n",
-              pageMs, panel.Grid()->model()->rowCount());
+  std::printf(
+      "page built and shown:       %8.1f ms (%d rows; widgets and first drawing included)\n",
+      pageMs, panel.Grid()->model()->rowCount());
   // What grows with the table: listing the records the view shows.
   t.restart();
   panel.Model()->Reload();
   const double listMs = Ms(t);
-  std::printf("grid lists the records:     %8.1f ms (%.2f x the table's open, goal at most 1.5: %s)\n", listMs,
-              listMs / openMs, Verdict(listMs / openMs <= 1.5));
+  std::printf(
+      "grid lists the records:     %8.1f ms (%.2f x the table's open, goal at most 1.5: %s)\n",
+      listMs, listMs / openMs, Verdict(listMs / openMs <= 1.5));
 
   t.restart();
   QScrollBar* bar = panel.Grid()->verticalScrollBar();
@@ -104,14 +111,15 @@ int main(int argc, char** argv) {
     ++pages;
   }
   const double scrollMs = Ms(t);
-  std::printf("scroll top to bottom:       %8.1f ms (%d pages drawn, %.3f ms a page)\n", scrollMs, pages,
-              scrollMs / std::max(1, pages));
+  std::printf("scroll top to bottom:       %8.1f ms (%d pages drawn, %.3f ms a page)\n", scrollMs,
+              pages, scrollMs / std::max(1, pages));
 
   t.restart();
   const QString name = QStringLiteral("Practice %1").arg(records - 10);
   const bool found = panel.Find(name);
   QCoreApplication::processEvents();
-  std::printf("find %s:        %8.1f ms (%s)\n", qPrintable(name), Ms(t), found ? "found" : "NOT FOUND");
+  std::printf("find %s:        %8.1f ms (%s)\n", qPrintable(name), Ms(t),
+              found ? "found" : "NOT FOUND");
 
   t.restart();
   panel.SetEditorText("e_country", QStringLiteral("NZ"));
@@ -121,11 +129,13 @@ int main(int argc, char** argv) {
   t.restart();
   summit.catalogue.SaveNow();
   const double saveMs = Ms(t);
-  std::printf("edit and post:              %8.1f ms (with the count and the grid's reload)\n", postMs);
+  std::printf("edit and post:              %8.1f ms (with the count and the grid's reload)\n",
+              postMs);
   std::printf("the safe write of the post: %8.1f ms (the whole file, atomically)\n", saveMs);
 
   const double pageMb = ResidentMegabytes() - idle - tableMb;
-  std::printf("memory the page adds: %.1f MB (goal at most 30 MB: %s)\n", pageMb, Verdict(pageMb <= 30));
+  std::printf("memory the page adds: %.1f MB (goal at most 30 MB: %s)\n", pageMb,
+              Verdict(pageMb <= 30));
   delete page;
   summit.catalogue.Close();
   return 0;

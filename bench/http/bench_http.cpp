@@ -20,11 +20,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -62,15 +62,22 @@ Figures RunOurs(const std::string& url, int total, int parallel) {
     cli->OnRequestDone = [&](qs::THttpCli& c, qs::THttpRequest, int error) {
       if (error != 0 || c.StatusCode() != 200) ++f.failures;
       delete &c;
-      if (++finished == total) loop.quit();
-      else if (started < total) { ++started; startOne(); }
+      if (++finished == total)
+        loop.quit();
+      else if (started < total) {
+        ++started;
+        startOne();
+      }
     };
     cli->Get();
   };
   rusage before{}, after{};
   getrusage(RUSAGE_SELF, &before);
   const double t0 = Now();
-  for (; started < std::min(parallel, total);) { ++started; startOne(); }
+  for (; started < std::min(parallel, total);) {
+    ++started;
+    startOne();
+  }
   loop.exec();
   f.seconds = Now() - t0;
   getrusage(RUSAGE_SELF, &after);
@@ -87,9 +94,10 @@ Figures RunCurl(const std::string& url, int total, int parallel, const std::stri
     for (int i = 0; i < total; ++i) out << "url = \"" << url << "\"\noutput = /dev/null\n";
   }
   const std::string maxText = std::to_string(parallel);
-  std::vector<std::string> args = {"curl", "--silent", "--show-error", "--no-progress-meter", "--http1.0",
-                                   "--header", "Connection: close", "--parallel",
-                                   "--parallel-max", maxText, "--config", list};
+  std::vector<std::string> args = {
+      "curl",           "--silent", "--show-error",      "--no-progress-meter",
+      "--http1.0",      "--header", "Connection: close", "--parallel",
+      "--parallel-max", maxText,    "--config",          list};
   if (!caFile.empty()) {
     // A full handshake for every request, as THttpCli makes.
     for (const char* a : {"--cacert", caFile.c_str(), "--no-sessionid"}) args.emplace_back(a);
@@ -150,8 +158,10 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int total = 10000, parallel = 25;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--requests")) total = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--parallel")) parallel = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--requests"))
+      total = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--parallel"))
+      parallel = std::atoi(argv[i + 1]);
   }
   qs::test::TestCa ca;
   if (!ca.Problem().empty()) {
@@ -170,6 +180,7 @@ int main(int argc, char** argv) {
   // trusts the test authority alone, the least it needs. (Given the system's bundle as well,
   // curl reads all of it for every connection and becomes many times slower: no anchor.)
   ok = Compare("https", nginx.TlsBase(0, "127.0.0.1") + "/page.html", total, parallel, folder,
-               {{ca.CaFile(), ""}}) && ok;
+               {{ca.CaFile(), ""}}) &&
+       ok;
   return ok ? 0 : 1;
 }

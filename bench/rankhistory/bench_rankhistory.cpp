@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   const std::string root = dir.path().toStdString();
-  QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), QStringLiteral(QS_SOURCE_DIR "/data/."),
-                                           dir.path()});
+  QProcess::execute(QStringLiteral("cp"),
+                    {QStringLiteral("-R"), QStringLiteral(QS_SOURCE_DIR "/data/."), dir.path()});
   Write(root + "/dfd.ini", "[Application]\r\nupdate=1\r\n");
   Write(root + "/data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nbench.example\r\n");
   Write(root + "/data/domains/bench.example.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");

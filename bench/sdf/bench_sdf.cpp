@@ -38,8 +38,8 @@
 #include <vector>
 
 #include "base/appfolder.h"
-#include "engines/enginecatalogue.h"
 #include "base/filesystem.h"
+#include "engines/enginecatalogue.h"
 
 namespace {
 
@@ -60,12 +60,12 @@ std::string Record(std::mt19937& rng, int id, bool longest) {
   static const char* freqs[] = {"Daily", "Weekly", "Monthly", "Yearly"};
   const std::string name = "engine" + std::to_string(id);
   const std::string host = "www." + Word(rng, 5, 12) + ".com";
-  std::string line = std::to_string(id) + "," + name + "," + types[id % 3] + ",english,," +
-                     "US," + std::to_string(1 + id % 40) + "," + freqs[id % 4] + ",All,," +
-                     "http://" + host + "/,http://" + host + "/cgi-bin/add.cgi,POST";
-  for (const char* f : {"title", "url", "desc", "category", "Cat3", "fname", "lname", "company",
-                        "address", "address2", "email", "city", "state", "zip", "country",
-                        "phone", "fax", "keywords", "user", "pass", "pass2"})
+  std::string line = std::to_string(id) + "," + name + "," + types[id % 3] + ",english,," + "US," +
+                     std::to_string(1 + id % 40) + "," + freqs[id % 4] + ",All,," + "http://" +
+                     host + "/,http://" + host + "/cgi-bin/add.cgi,POST";
+  for (const char* f : {"title",   "url",     "desc",     "category", "Cat3", "fname", "lname",
+                        "company", "address", "address2", "email",    "city", "state", "zip",
+                        "country", "phone",   "fax",      "keywords", "user", "pass",  "pass2"})
     line += std::string(",") + f;
   line += ",NO,";
   std::string hidden = "\"&submit=Add+URL&lang=en&src=" + Word(rng, 5, 20);
@@ -130,7 +130,8 @@ TBytes ReadWhole(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) std::abort();
-  TBytes bytes{std::unique_ptr<char[]>(new char[static_cast<size_t>(st.st_size)]), static_cast<size_t>(st.st_size)};
+  TBytes bytes{std::unique_ptr<char[]>(new char[static_cast<size_t>(st.st_size)]),
+               static_cast<size_t>(st.st_size)};
   size_t got = 0;
   while (got < bytes.size) {  // one read(); the loop only takes a short read again
     const ssize_t n = ::read(fd, bytes.data.get() + got, bytes.size - got);
@@ -149,7 +150,8 @@ std::string ReadInPieces(const std::string& path) {
   std::string text;
   text.reserve(static_cast<size_t>(st.st_size));
   char piece[65536];
-  for (ssize_t n; (n = ::read(fd, piece, sizeof piece)) > 0;) text.append(piece, static_cast<size_t>(n));
+  for (ssize_t n; (n = ::read(fd, piece, sizeof piece)) > 0;)
+    text.append(piece, static_cast<size_t>(n));
   ::close(fd);
   return text;
 }
@@ -162,8 +164,8 @@ void FloorWalk(std::string_view text) {
   while (p < end) {
     const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     const char* lineEnd = eol ? eol : end;
-    for (const char* c = p; (c = static_cast<const char*>(std::memchr(c, ',', static_cast<size_t>(lineEnd - c))));
-         ++c)
+    for (const char* c = p;
+         (c = static_cast<const char*>(std::memchr(c, ',', static_cast<size_t>(lineEnd - c)))); ++c)
       ++commas;
     ++lines;
     p = lineEnd + 1;
@@ -178,9 +180,12 @@ int main(int argc, char** argv) {
   std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--records" && i + 1 < argc) records = std::atoi(argv[++i]);
-    else if (a == "--reps" && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
-    else if (a == "--dir" && i + 1 < argc) base = argv[++i];
+    if (a == "--records" && i + 1 < argc)
+      records = std::atoi(argv[++i]);
+    else if (a == "--reps" && i + 1 < argc)
+      reps = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--dir" && i + 1 < argc)
+      base = argv[++i];
     else {
       std::fprintf(stderr, "usage: bench_sdf [--records N] [--reps N] [--dir FOLDER]\n");
       return 2;
@@ -204,30 +209,35 @@ int main(int argc, char** argv) {
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"floor: one read", [&] { FloorWalk(ReadWhole(mainFile).View()); }},
       {"floor: 64 KB reads", [&] { FloorWalk(ReadInPieces(mainFile)); }},
-      {"open", [&] {
+      {"open",
+       [&] {
          qs::TSdfDataSet t;
          t.SetFileName(mainFile);
          t.Open();
        }},
-      {"open + walk (All Types)", [&] {
+      {"open + walk (All Types)",
+       [&] {
          qs::TEngineCatalogue c;
          c.Open(folder);  // opens and counts under All Types
          if (c.Counters(c.EnginesTable).total == 0) std::abort();
        }},
-      {"open + walk (Engines)", [&] {
+      {"open + walk (Engines)",
+       [&] {
          qs::TEngineCatalogue c;
          c.Open(folder);
          c.SelectView(c.EnginesTable, qs::TTypeView::Engines);
          c.Count(c.EnginesTable);
        }},
-      {"open + Locate near the end", [&] {
+      {"open + Locate near the end",
+       [&] {
          qs::TSdfDataSet t;
          t.SetFileName(mainFile);
          t.SetSchema({"id", "e_name"});
          t.Open();
          if (!t.Locate("e_name", {nearEnd})) std::abort();
        }},
-      {"open + edit + Close", [&] {
+      {"open + edit + Close",
+       [&] {
          qs::TSdfDataSet t;
          t.SetFileName(mainFile);
          t.SetSchema({"id", "e_name"});
@@ -257,7 +267,9 @@ int main(int argc, char** argv) {
   // cost more than reading in pieces; the smaller figure is the harder anchor.
   const double floor = std::min(figures[0].Median(), figures[1].Median());
   std::printf("\nfloor: %.1f ms (%s)\n", floor,
-              figures[0].Median() <= figures[1].Median() ? "one read" : "64 KB reads, faster here than one read");
+              figures[0].Median() <= figures[1].Median()
+                  ? "one read"
+                  : "64 KB reads, faster here than one read");
   const double walkRatio = figures[3].Median() / floor;
   std::printf("(open + walk All Types) / floor: %.2fx   (goal: at most 2x: %s)\n", walkRatio,
               walkRatio <= 2 ? "MET" : "MISSED");
@@ -266,8 +278,10 @@ int main(int argc, char** argv) {
   const Child idle = Measure([] {});
   const double tableMb = (figures[3].peakKb - idle.peakKb) / 1024.0;
   const double memoryRatio = tableMb * 1.048576 / fileMb;
-  std::printf("peak memory of open + walk, beyond an idle process: %.1f MB = %.2fx the file"
-              "   (goal: at most 2x: %s)\n", tableMb, memoryRatio, memoryRatio <= 2 ? "MET" : "MISSED");
+  std::printf(
+      "peak memory of open + walk, beyond an idle process: %.1f MB = %.2fx the file"
+      "   (goal: at most 2x: %s)\n",
+      tableMb, memoryRatio, memoryRatio <= 2 ? "MET" : "MISSED");
   std::filesystem::remove_all(folderName);
   return 0;
 }

@@ -62,7 +62,9 @@ struct Figures {
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  return v.empty()      ? 0
+         : v.size() % 2 ? v[v.size() / 2]
+                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 Figures RunOurs(const std::string& start, int maxPages, std::vector<std::string>* urls) {
@@ -95,7 +97,8 @@ Figures RunOurs(const std::string& start, int maxPages, std::vector<std::string>
   f.pages = monitor.UrlsSpidered();
   if (urls) {
     urls->clear();
-    for (size_t i = 0; i < monitor.Tree().Count() && i < f.pages; ++i) urls->push_back(monitor.Tree().Node(i).url);
+    for (size_t i = 0; i < monitor.Tree().Count() && i < f.pages; ++i)
+      urls->push_back(monitor.Tree().Node(i).url);
   }
   return f;
 }
@@ -107,8 +110,8 @@ Figures RunCurl(const std::vector<std::string>& urls, const std::string& folder)
     std::ofstream out(list);
     for (const std::string& url : urls) out << "url = \"" << url << "\"\noutput = \"/dev/null\"\n";
   }
-  std::vector<std::string> args = {"curl", "--silent", "--no-progress-meter", "--http1.0", "--location",
-                                   "--config", list};
+  std::vector<std::string> args = {
+      "curl", "--silent", "--no-progress-meter", "--http1.0", "--location", "--config", list};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -159,8 +162,10 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int pages = 5000, rounds = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--pages")) pages = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--pages"))
+      pages = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--rounds"))
+      rounds = std::max(1, std::atoi(argv[i + 1]));
   }
 
   qs::test::NginxPeer nginx;
@@ -171,7 +176,8 @@ int main(int argc, char** argv) {
   // Folders four levels deep, four sub-folders each (341 folders), pages enough for N.
   const int perFolder = std::max(1, pages / 341);
   qs::test::GeneratedSite site(nginx.Base(), nginx.Port(), 4, 4, perFolder);
-  for (const qs::test::SitePage& page : site.Pages()) nginx.Folder().Write("www/" + page.file, page.html);
+  for (const qs::test::SitePage& page : site.Pages())
+    nginx.Folder().Write("www/" + page.file, page.html);
   const std::string start = site.Url("/");
   std::printf("site: %zu pages in nested folders on %s\n", site.Pages().size(), start.c_str());
 
@@ -190,7 +196,8 @@ int main(int argc, char** argv) {
       ours = RunOurs(start, pages, nullptr);
     }
     if (!ours.ok || !curl.ok || ours.pages != urls.size()) {
-      std::fprintf(stderr, "bench_spider: %s\n", !curl.ok ? "curl failed" : "the import did not finish alike");
+      std::fprintf(stderr, "bench_spider: %s\n",
+                   !curl.ok ? "curl failed" : "the import did not finish alike");
       ok = false;
       break;
     }
@@ -199,9 +206,11 @@ int main(int argc, char** argv) {
     oursCpu.push_back(ours.cpu / ours.pages * 1e6);
     curlCpu.push_back(curl.cpu / curl.pages * 1e6);
     ratio.push_back(oursRate.back() / curlRate.back());
-    std::printf("  round %d (%s first): import %6.0f req/s %6.1f us CPU/req | curl %6.0f req/s %6.1f us CPU/req | %.2fx\n",
-                r + 1, r % 2 == 0 ? "import" : "curl", oursRate.back(), oursCpu.back(), curlRate.back(),
-                curlCpu.back(), ratio.back());
+    std::printf(
+        "  round %d (%s first): import %6.0f req/s %6.1f us CPU/req | curl %6.0f req/s %6.1f us "
+        "CPU/req | %.2fx\n",
+        r + 1, r % 2 == 0 ? "import" : "curl", oursRate.back(), oursCpu.back(), curlRate.back(),
+        curlCpu.back(), ratio.back());
     std::fflush(stdout);
   }
   if (!ok) return 1;
@@ -209,10 +218,12 @@ int main(int argc, char** argv) {
   const double linkPass = LinkPassSeconds(site, pages, links);
   std::printf("  median: import %6.0f req/s %6.1f us CPU/req | curl %6.0f req/s %6.1f us CPU/req\n",
               Median(oursRate), Median(oursCpu), Median(curlRate), Median(curlCpu));
-  std::printf("  link pass alone: %zu links in %.3f s (%.1f%% of the import's time)\n", links, linkPass,
-              100.0 * linkPass / (urls.size() / Median(oursRate)));
+  std::printf("  link pass alone: %zu links in %.3f s (%.1f%% of the import's time)\n", links,
+              linkPass, 100.0 * linkPass / (urls.size() / Median(oursRate)));
   const double m = Median(ratio);
-  std::printf("  ratio import / curl (requests per second, median of the rounds): %.2fx (goal at least 1.0x: %s)\n",
-              m, m >= 1.0 ? "MET" : "MISSED");
+  std::printf(
+      "  ratio import / curl (requests per second, median of the rounds): %.2fx (goal at least "
+      "1.0x: %s)\n",
+      m, m >= 1.0 ? "MET" : "MISSED");
   return 0;
 }

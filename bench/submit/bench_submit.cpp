@@ -24,10 +24,10 @@
 // most 10 % more than curl's does (the kernel's cost per connection grows for both with the
 // connections closed just before); peak memory at 50,000 under 45 MB and under 0.6 KB more
 // per engine than at the smallest size.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -51,7 +51,9 @@ extern char** environ;
 
 namespace {
 
-const char* Verdict(bool met) { return met ? "MET" : "MISSED"; }
+const char* Verdict(bool met) {
+  return met ? "MET" : "MISSED";
+}
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -74,7 +76,9 @@ std::string ReadAll(const std::string& path) {
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  return v.empty()      ? 0
+         : v.size() % 2 ? v[v.size() / 2]
+                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Figures {
@@ -87,14 +91,16 @@ struct Figures {
 // peak the kernel gives for a process started straight from this one would be at least the
 // memory of this process (a child counts the memory it shared with its parent before it
 // started its program).
-Figures Spawn(const std::vector<std::string>& command, const std::string& outFile, const std::string& scratch) {
+Figures Spawn(const std::vector<std::string>& command, const std::string& outFile,
+              const std::string& scratch) {
   Figures f;
   const std::string peakFile = scratch + "/peak.txt";
   std::vector<std::string> args = {"time", "--format", "%M", "--output", peakFile};
   args.insert(args.end(), command.begin(), command.end());
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -119,9 +125,9 @@ constexpr char kProject[] =
 
 // The application folder of one size: installation data, the project, the engine table.
 void Prepare(const std::string& root, const std::string& table) {
-  std::filesystem::copy(QS_SOURCE_DIR "/data", root,
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      QS_SOURCE_DIR "/data", root,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   Write(root + "/dfd.ini", "[Application]\r\nupdate=1\r\nports=25\r\ntimeout=120\r\n");
   Write(root + "/data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nbench.example\r\n");
   Write(root + "/data/domains/bench.example.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
@@ -173,28 +179,33 @@ bool RunSize(Size& s, int rounds, const std::string& base, const std::string& sc
     catalogue.Close();
     Write(config, text);
   }
-  std::printf("\n%d engines (%d with a category type), %d rounds\n", s.engines, categorised, rounds);
+  std::printf("\n%d engines (%d with a category type), %d rounds\n", s.engines, categorised,
+              rounds);
 
   const std::string outFile = scratch + "/out.txt";
   for (int r = 0; r < rounds; ++r) {
     Figures ours, curl;
     auto runOurs = [&] {
       ResetProject(root);
-      ours = Spawn({QS_PROGRAM, "--home", root, "submit", "--yes", "bench.example"}, outFile, scratch);
+      ours =
+          Spawn({QS_PROGRAM, "--home", root, "submit", "--yes", "bench.example"}, outFile, scratch);
       // Every engine must have answered OK: one row line each ending in a tab and OK.
       const std::string out = ReadAll(outFile);
       size_t okRows = 0;
-      for (size_t at = out.find("\tOK\n"); at != std::string::npos; at = out.find("\tOK\n", at + 1)) ++okRows;
+      for (size_t at = out.find("\tOK\n"); at != std::string::npos; at = out.find("\tOK\n", at + 1))
+        ++okRows;
       if (okRows != static_cast<size_t>(s.engines)) {
-        std::fprintf(stderr, "bench_submit: the run answered %zu of %d engines OK\n", okRows, s.engines);
+        std::fprintf(stderr, "bench_submit: the run answered %zu of %d engines OK\n", okRows,
+                     s.engines);
         ours.ok = false;
       }
     };
     auto runCurl = [&] {
-      curl = Spawn({"curl", "--silent", "--show-error", "--no-progress-meter", "--http1.0", "--parallel", "--parallel-max", "25",
-                    "--user-agent", "Mozilla/3.0 (compatible)", "--header",
-                    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*", "--config", config},
-                   "/dev/null", scratch);
+      curl = Spawn(
+          {"curl", "--silent", "--show-error", "--no-progress-meter", "--http1.0", "--parallel",
+           "--parallel-max", "25", "--user-agent", "Mozilla/3.0 (compatible)", "--header",
+           "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*", "--config", config},
+          "/dev/null", scratch);
     };
     if (r % 2 == 0) {
       runOurs();
@@ -204,7 +215,8 @@ bool RunSize(Size& s, int rounds, const std::string& base, const std::string& sc
       runOurs();
     }
     if (!ours.ok || !curl.ok) {
-      std::fprintf(stderr, "bench_submit: %s failed in round %d\n", ours.ok ? "curl" : "the run", r + 1);
+      std::fprintf(stderr, "bench_submit: %s failed in round %d\n", ours.ok ? "curl" : "the run",
+                   r + 1);
       return false;
     }
     const double n = s.engines;
@@ -215,23 +227,27 @@ bool RunSize(Size& s, int rounds, const std::string& base, const std::string& sc
     s.oursPeak.push_back(ours.peakMb);
     s.curlPeak.push_back(curl.peakMb);
     s.ratio.push_back(s.oursRate.back() / s.curlRate.back());
-    std::printf("  round %d (%s first): ours %7.0f req/s %6.1f us CPU/req %6.1f MB | curl %7.0f req/s "
-                "%6.1f us CPU/req %6.1f MB | %.2fx\n",
-                r + 1, r % 2 == 0 ? "ours" : "curl", s.oursRate.back(), s.oursCpu.back(), ours.peakMb,
-                s.curlRate.back(), s.curlCpu.back(), curl.peakMb, s.ratio.back());
+    std::printf(
+        "  round %d (%s first): ours %7.0f req/s %6.1f us CPU/req %6.1f MB | curl %7.0f req/s "
+        "%6.1f us CPU/req %6.1f MB | %.2fx\n",
+        r + 1, r % 2 == 0 ? "ours" : "curl", s.oursRate.back(), s.oursCpu.back(), ours.peakMb,
+        s.curlRate.back(), s.curlCpu.back(), curl.peakMb, s.ratio.back());
     std::fflush(stdout);
   }
-  std::printf("  median: ours %7.0f req/s %6.1f us CPU/req %6.1f MB | curl %7.0f req/s %6.1f us CPU/req "
-              "%6.1f MB\n",
-              Median(s.oursRate), Median(s.oursCpu), Median(s.oursPeak), Median(s.curlRate),
-              Median(s.curlCpu), Median(s.curlPeak));
+  std::printf(
+      "  median: ours %7.0f req/s %6.1f us CPU/req %6.1f MB | curl %7.0f req/s %6.1f us CPU/req "
+      "%6.1f MB\n",
+      Median(s.oursRate), Median(s.oursCpu), Median(s.oursPeak), Median(s.curlRate),
+      Median(s.curlCpu), Median(s.curlPeak));
   const double ratio = Median(s.ratio);
   if (s.engines == 10000)
-    std::printf("  ratio ours / curl (median of the rounds): %.2fx (goal at least 1.0x at 10,000: %s)\n", ratio,
-                Verdict(ratio >= 1.0));
+    std::printf(
+        "  ratio ours / curl (median of the rounds): %.2fx (goal at least 1.0x at 10,000: %s)\n",
+        ratio, Verdict(ratio >= 1.0));
   else if (s.engines == 1000)
-    std::printf("  ratio ours / curl (median of the rounds): %.2fx (goal at least 0.8x at 1,000: %s)\n", ratio,
-                Verdict(ratio >= 0.8));
+    std::printf(
+        "  ratio ours / curl (median of the rounds): %.2fx (goal at least 0.8x at 1,000: %s)\n",
+        ratio, Verdict(ratio >= 0.8));
   else
     std::printf("  ratio ours / curl (median of the rounds): %.2fx\n", ratio);
   std::fflush(stdout);
@@ -250,7 +266,8 @@ bool StartUp(int rounds, const std::string& scratch) {
     const Figures empty =
         Spawn({QS_PROGRAM, "--home", root, "submit", "--yes", "bench.example"}, outFile, scratch);
     if (!version.ok || !empty.ok) {
-      std::fprintf(stderr, "bench_submit: %s failed\n", version.ok ? "the empty submit" : "--version");
+      std::fprintf(stderr, "bench_submit: %s failed\n",
+                   version.ok ? "the empty submit" : "--version");
       return false;
     }
     versionSeconds.push_back(version.seconds);
@@ -276,8 +293,10 @@ int main(int argc, char** argv) {
   int rounds = 5;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--engines" && i + 1 < argc) sizes.push_back(std::max(1, std::atoi(argv[++i])));
-    else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+    if (a == "--engines" && i + 1 < argc)
+      sizes.push_back(std::max(1, std::atoi(argv[++i])));
+    else if (a == "--rounds" && i + 1 < argc)
+      rounds = std::max(1, std::atoi(argv[++i]));
     else {
       std::fprintf(stderr, "usage: bench_submit [--engines N]... [--rounds R]\n");
       return 2;
@@ -327,13 +346,15 @@ int main(int argc, char** argv) {
   if (at10k && largest.engines > 10000) {
     const double ours = Median(largest.oursCpu) / Median(at10k->oursCpu);
     const double curl = Median(largest.curlCpu) / Median(at10k->curlCpu);
-    std::printf("CPU per request at %d / at 10,000: ours %.2fx, curl %.2fx (linear, goal ours at most "
-                "1.1 x curl's: %s)\n",
-                largest.engines, ours, curl, Verdict(ours <= 1.1 * curl));
+    std::printf(
+        "CPU per request at %d / at 10,000: ours %.2fx, curl %.2fx (linear, goal ours at most "
+        "1.1 x curl's: %s)\n",
+        largest.engines, ours, curl, Verdict(ours <= 1.1 * curl));
   }
   if (largest.engines == 50000) {
     const double peak = Median(largest.oursPeak);
-    std::printf("peak memory at 50,000: %.1f MB (goal under 45 MB: %s)\n", peak, Verdict(peak < 45));
+    std::printf("peak memory at 50,000: %.1f MB (goal under 45 MB: %s)\n", peak,
+                Verdict(peak < 45));
   }
   if (largest.engines > smallest.engines) {
     const double perEngine = (Median(largest.oursPeak) - Median(smallest.oursPeak)) * 1024.0 /

@@ -43,7 +43,9 @@ void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-const char* Verdict(bool met) { return met ? "MET" : "MISSED"; }
+const char* Verdict(bool met) {
+  return met ? "MET" : "MISSED";
+}
 
 double PeakMegabytes(int who) {
   rusage usage{};
@@ -55,7 +57,8 @@ double PeakMegabytes(int who) {
 // the engine table.
 void Prepare(const std::string& root, const std::string& table) {
   const QString data = QStringLiteral(QS_SOURCE_DIR "/data");
-  QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), data + "/.", QString::fromStdString(root)});
+  QProcess::execute(QStringLiteral("cp"),
+                    {QStringLiteral("-R"), data + "/.", QString::fromStdString(root)});
   Write(root + "/dfd.ini", "[Application]\r\nupdate=1\r\nports=25\r\ntimeout=120\r\n");
   Write(root + "/data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nbench.example\r\n");
   Write(root + "/data/domains/bench.example.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
@@ -107,7 +110,8 @@ int main(int argc, char** argv) {
                   QStringLiteral("--yes"), QStringLiteral("bench.example")});
     submit.waitForFinished(-1);
     headless = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    std::printf("headless submit: %d engines in %.3f s (exit %d)\n", engines, headless, submit.exitCode());
+    std::printf("headless submit: %d engines in %.3f s (exit %d)\n", engines, headless,
+                submit.exitCode());
   }
 
   // The window.
@@ -128,7 +132,8 @@ int main(int argc, char** argv) {
     form.SubmitPage()->Button("AddChecked")->click();
     QEventLoop loop;
     form.Run().OnEntryEnded = [&](const qs::RunEntry& e) {
-      summary = e.lines[qs::kOkLine] + ", " + e.lines[qs::kFailedLine] + ", " + e.lines[qs::kTimeoutLine];
+      summary =
+          e.lines[qs::kOkLine] + ", " + e.lines[qs::kFailedLine] + ", " + e.lines[qs::kTimeoutLine];
       loop.quit();
     };
     // A 5 ms timer: the longest time between two of its turns is the longest the window
@@ -149,16 +154,18 @@ int main(int argc, char** argv) {
     loop.exec();
     window = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     probe.stop();
-    std::printf("window:          %d engines in %.3f s (%s; %d rows shown at its end)\n", engines, window,
-                summary.c_str(), form.SubmitPage()->ActivityView()->model()->rowCount());
+    std::printf("window:          %d engines in %.3f s (%s; %d rows shown at its end)\n", engines,
+                window, summary.c_str(), form.SubmitPage()->ActivityView()->model()->rowCount());
     form.close();
   }
   server.kill();
   server.waitForFinished();
   const double ratio = window / headless, peak = PeakMegabytes(RUSAGE_SELF);
-  std::printf("ratio window / headless: %.2f (goal at most 1.20: %s)\n", ratio, Verdict(ratio <= 1.20));
+  std::printf("ratio window / headless: %.2f (goal at most 1.20: %s)\n", ratio,
+              Verdict(ratio <= 1.20));
   std::printf("longest gap between event-loop turns: %.1f ms (goal under 50 ms: %s)\n", longestGap,
               Verdict(longestGap < 50));
-  std::printf("peak memory of the window's process: %.1f MB (goal under 150 MB: %s)\n", peak, Verdict(peak < 150));
+  std::printf("peak memory of the window's process: %.1f MB (goal under 150 MB: %s)\n", peak,
+              Verdict(peak < 150));
   return 0;
 }

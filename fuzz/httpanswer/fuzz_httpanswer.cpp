@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (options & 8) cli.OnHeaderEnd = [](qs::THttpCli& c) { c.Abort(); };
   int dones = 0;
   cli.OnRequestDone = [&](qs::THttpCli&, qs::THttpRequest, int) { ++dones; };
-  if (options & 1) cli.Post(); else cli.Get();
+  if (options & 1)
+    cli.Post();
+  else
+    cli.Get();
   int rounds = 0;
   // A new connection or a finished handshake, once the client has sent something on it, is
   // answered; the peer closes when the client then says nothing more.

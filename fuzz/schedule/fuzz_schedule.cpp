@@ -37,7 +37,8 @@ const std::string& Root() {
     const std::string r = rootPath;
     const std::string projects = r + "/data/domains/projects/dom.example";
     std::filesystem::create_directories(projects);
-    qs::WriteFileAtomically(projects + "/_a.htm.zro", "[_a.htm]\r\nurl=http://dom.example/a.htm\r\n");
+    qs::WriteFileAtomically(projects + "/_a.htm.zro",
+                            "[_a.htm]\r\nurl=http://dom.example/a.htm\r\n");
     qs::WriteFileAtomically(projects + "/_b.htm.zro",
                             "[_b.htm]\r\nurl=http://dom.example/b.htm\r\nlastsub=12/1/2026\r\n");
     std::atexit([] {

@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int fields = in.ConsumeIntegralInRange<int>(0, 6);
   std::vector<std::string> schema;
   for (int i = 0; i < fields; ++i)
-    schema.push_back("f" + std::to_string(i) + (in.ConsumeBool() ? "=" + std::to_string(in.ConsumeIntegralInRange<int>(0, 40)) : ""));
+    schema.push_back(
+        "f" + std::to_string(i) +
+        (in.ConsumeBool() ? "=" + std::to_string(in.ConsumeIntegralInRange<int>(0, 40)) : ""));
   t.SetSchema(schema);
   t.SetTrimSpace(in.ConsumeBool());
   t.SetFirstLineAsSchema(in.ConsumeBool());
@@ -67,13 +69,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (in.remaining_bytes() > 0) {
     try {
       switch (in.ConsumeIntegralInRange<int>(0, 13)) {
-        case 0: t.First(); break;
-        case 1: t.Next(); break;
-        case 2: t.Prior(); break;
-        case 3: t.Last(); break;
-        case 4: t.Insert(); break;
-        case 5: t.Append(); break;
-        case 6: t.Edit(); break;
+        case 0:
+          t.First();
+          break;
+        case 1:
+          t.Next();
+          break;
+        case 2:
+          t.Prior();
+          break;
+        case 3:
+          t.Last();
+          break;
+        case 4:
+          t.Insert();
+          break;
+        case 5:
+          t.Append();
+          break;
+        case 6:
+          t.Edit();
+          break;
         case 7: {
           const int f = in.ConsumeIntegralInRange<int>(0, std::max(0, t.FieldCount() - 1));
           t.Fields(f).SetAsString(in.ConsumeRandomLengthString(300));
@@ -84,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           t.Post();
           changed = true;
           break;
-        case 9: t.Cancel(); break;
+        case 9:
+          t.Cancel();
+          break;
         case 10:
           t.Delete();
           changed = true;
@@ -139,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(t.RecordCount() == count);
   int k = 0;
   for (t.First(); !t.Eof(); t.Next(), ++k)
-    for (int i = 0; i < t.FieldCount(); ++i) Check(t.Fields(i).AsString() == rows[static_cast<size_t>(k)][static_cast<size_t>(i)]);
+    for (int i = 0; i < t.FieldCount(); ++i)
+      Check(t.Fields(i).AsString() == rows[static_cast<size_t>(k)][static_cast<size_t>(i)]);
   t.Close();
   return 0;
 }

@@ -5,7 +5,9 @@
 
 namespace qs {
 
-bool TLanguageChoice::HasCustomTable() const { return FileExists(folder_.Path("\\lang.ini")); }
+bool TLanguageChoice::HasCustomTable() const {
+  return FileExists(folder_.Path("\\lang.ini"));
+}
 
 std::vector<TLanguageOffer> TLanguageChoice::Offers() const {
   std::vector<TLanguageOffer> offers = {{"english", "English"}, {"spanish", "Espa\xc3\xb1ol"}};
@@ -31,6 +33,8 @@ void TLanguageChoice::LoadKept() {
   if (!kept.empty()) LoadChosenTable(table_, folder_, kept);
 }
 
-void TLanguageChoice::Switch(TLanguage language) { SwitchLanguage(table_, folder_, language); }
+void TLanguageChoice::Switch(TLanguage language) {
+  SwitchLanguage(table_, folder_, language);
+}
 
 }  // namespace qs

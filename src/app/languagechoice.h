@@ -20,7 +20,8 @@ struct TLanguageOffer {
 
 class TLanguageChoice {
  public:
-  TLanguageChoice(const TAppFolder& folder, TLanguageTable& table) : folder_(folder), table_(table) {}
+  TLanguageChoice(const TAppFolder& folder, TLanguageTable& table)
+      : folder_(folder), table_(table) {}
 
   // English and Spanish, each by its own name (which its speakers look for), and lang.ini
   // when the folder has \lang.ini.

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "store/settings.h"
 #include "base/filesystem.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
+#include "store/settings.h"
 
 namespace qs {
 
@@ -17,15 +17,24 @@ void TStartup::Add(TStartupStep step, Action action) {
 
 std::string TStartup::StepCaption(TStartupStep step) {
   switch (step) {
-    case TStartupStep::Splash: return "Loading...";
-    case TStartupStep::Domains: return "Loading... Domains";
-    case TStartupStep::Ranking: return "Loading... Ranking";
-    case TStartupStep::Projects: return "Loading... Projects";
-    case TStartupStep::ManualDatabase: return "Loading... Manual Database";
-    case TStartupStep::DoorwaySettings: return "Loading... Doorway settings";
-    case TStartupStep::ReportSettings: return "Loading... Report Settings";
-    case TStartupStep::EngineDatabase: return "Loading... Search engine database";
-    default: return {};
+    case TStartupStep::Splash:
+      return "Loading...";
+    case TStartupStep::Domains:
+      return "Loading... Domains";
+    case TStartupStep::Ranking:
+      return "Loading... Ranking";
+    case TStartupStep::Projects:
+      return "Loading... Projects";
+    case TStartupStep::ManualDatabase:
+      return "Loading... Manual Database";
+    case TStartupStep::DoorwaySettings:
+      return "Loading... Doorway settings";
+    case TStartupStep::ReportSettings:
+      return "Loading... Report Settings";
+    case TStartupStep::EngineDatabase:
+      return "Loading... Search engine database";
+    default:
+      return {};
   }
 }
 

@@ -14,7 +14,9 @@ TSummit::TSummit(TAppFolder folder) {
   state.categories = BuiltinCategories();
 }
 
-TSummit::~TSummit() { EndObjects(); }
+TSummit::~TSummit() {
+  EndObjects();
+}
 
 void TSummit::EndObjects() {
   // The listeners first, then what they listen to: the scheduler stops ticking, the
@@ -63,14 +65,16 @@ TEditorKeys& TSummit::EditorKeys() {
 
 TRunControl& TSummit::Run() {
   if (!run_)
-    run_ = std::make_unique<TRunControl>(state, report, catalogue, Connection(), Dialogs(), Internet());
+    run_ = std::make_unique<TRunControl>(state, report, catalogue, Connection(), Dialogs(),
+                                         Internet());
   return *run_;
 }
 
 TScheduler& TSummit::Scheduler() {
   if (!scheduler) {
-    AttachScheduler(Run(), Connection(), Internet(), Dialogs(),
-                    services_.schedulerPlatform ? services_.schedulerPlatform() : TSchedulerPlatform{});
+    AttachScheduler(
+        Run(), Connection(), Internet(), Dialogs(),
+        services_.schedulerPlatform ? services_.schedulerPlatform() : TSchedulerPlatform{});
     scheduler->BindEditor(Editor());
   }
   return *scheduler;
@@ -110,7 +114,8 @@ TMetaEditor& TSummit::MetaEditor() {
 
 TMetaHtmlEditor& TSummit::MetaHtmlEditor() {
   if (!metaHtmlEditor_)
-    metaHtmlEditor_ = std::make_unique<TMetaHtmlEditor>(state, metaCatalogue, Dialogs(), Internet());
+    metaHtmlEditor_ =
+        std::make_unique<TMetaHtmlEditor>(state, metaCatalogue, Dialogs(), Internet());
   return *metaHtmlEditor_;
 }
 
@@ -136,7 +141,8 @@ void PlugReportAndDoorwaySettings(TStartup& startup, TReportSettings& report,
                                   TDoorwaySettings& doorway) {
   // The built-in page parts before the doorway settings, whose files replace them, in the
   // lines of a block.
-  startup.Add(TStartupStep::Prepare, [&doorway](TAppState&) { TDoorwayPage::BuiltinBlocks(doorway); });
+  startup.Add(TStartupStep::Prepare,
+              [&doorway](TAppState&) { TDoorwayPage::BuiltinBlocks(doorway); });
   startup.Add(TStartupStep::DoorwaySettings, [&startup, &report, &doorway](TAppState& s) {
     TSettings& settings = startup.Settings();
     ReadReportSettings(settings, report);
@@ -170,9 +176,8 @@ void TSummit::PlugStartup(TStartup& startup) {
     catalogue.applicationTitle = s.applicationTitle;
     catalogue.Open(s.folder);
   });
-  startup.Add(TStartupStep::Categories, [](TAppState& s) {
-    LoadCategoryList(s.folder, s.languageName, s.categories);
-  });
+  startup.Add(TStartupStep::Categories,
+              [](TAppState& s) { LoadCategoryList(s.folder, s.languageName, s.categories); });
 }
 
 bool TSummit::Start(IDialogs& dialogs, std::function<void(const std::string&)> onCaption) {
@@ -187,8 +192,8 @@ bool TSummit::Start(IDialogs& dialogs, std::function<void(const std::string&)> o
 TScheduler& TSummit::AttachScheduler(TRunControl& run, TConnectionSettings& connection,
                                      IInternetConnection& internet, IDialogs& dialogs,
                                      TSchedulerPlatform platform) {
-  scheduler = std::make_unique<TScheduler>(state, run, connection, internet, dialogs,
-                                           std::move(platform));
+  scheduler =
+      std::make_unique<TScheduler>(state, run, connection, internet, dialogs, std::move(platform));
   return *scheduler;
 }
 

@@ -29,8 +29,8 @@ TTabChoice ChooseTab(TPage page, bool noDomain, bool runActive, IDialogs& dialog
 }
 
 std::string DoorwayTemplateEntryHtml(std::string_view name, int number) {
-  return "<P align=\"center\"><B>" + std::string(name) + "</B><BR><img src=\"idx:" +
-         std::to_string(number) + "\"></p>";
+  return "<P align=\"center\"><B>" + std::string(name) +
+         "</B><BR><img src=\"idx:" + std::to_string(number) + "\"></p>";
 }
 
 std::string_view HelpFileForContext(int helpContext) {

@@ -67,7 +67,8 @@ void CopyTree(const fs::path& from, const fs::path& to, std::error_code& ec) {
 void FillFolder(const std::string& installedData, const std::string& root) {
   const fs::path target(root);
   CreateFolders(target.parent_path().string());
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temp =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   if (::mkdtemp(temp.data()) == nullptr)
     throw IoError(OsErrorText("Cannot create folder", temp, errno));
   std::error_code ec;

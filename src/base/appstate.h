@@ -18,19 +18,18 @@ struct TAppState {
   TAppFolder folder;
   std::string versionSuffix;
   std::string applicationTitle{kProductTitle};  // becomes [Application] app + the suffix
-  std::string caption;                           // the main window's caption, the same text
+  std::string caption;                          // the main window's caption, the same text
   std::string languageName = "english";
   bool schedulerFlag = false;
   TLanguageTable languageTable;
 
   std::vector<std::string> domains;
-  std::vector<std::string> projects;        // of the current domain
-  std::vector<std::string> categories;      // the project editor's category list
+  std::vector<std::string> projects;    // of the current domain
+  std::vector<std::string> categories;  // the project editor's category list
   std::string currentDomain;
   std::string currentProjectKey;
 
   std::string dbUp, softUp;  // dates of the last database and software updates
-
 };
 
 }  // namespace qs

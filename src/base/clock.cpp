@@ -8,17 +8,23 @@ std::function<QDateTime()>& Source() {
 }
 }  // namespace
 
-QDateTime Now() { return Source() ? Source()() : QDateTime::currentDateTime(); }
+QDateTime Now() {
+  return Source() ? Source()() : QDateTime::currentDateTime();
+}
 
 qint64 NowMSecs() {
   return Source() ? Source()().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
 }
 
-void Set(std::function<QDateTime()> source) { Source() = std::move(source); }
+void Set(std::function<QDateTime()> source) {
+  Source() = std::move(source);
+}
 
 Fixed::Fixed(const QDateTime& moment) {
   Set([moment] { return moment; });
 }
-Fixed::~Fixed() { Set(nullptr); }
+Fixed::~Fixed() {
+  Set(nullptr);
+}
 
 }  // namespace qs::clock

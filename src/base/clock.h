@@ -13,8 +13,12 @@ QDateTime Now();
 // The same moment as milliseconds since the epoch; without a replaced clock it reads the
 // system clock alone, without the local time conversion of Now().
 qint64 NowMSecs();
-inline QDate Today() { return Now().date(); }
-inline QTime TimeOfDay() { return Now().time(); }
+inline QDate Today() {
+  return Now().date();
+}
+inline QTime TimeOfDay() {
+  return Now().time();
+}
 
 // Replaces the clock (an empty function restores the system clock).
 void Set(std::function<QDateTime()> source);

@@ -6,41 +6,64 @@ namespace qs {
 
 std::string DialogCaption(TMsgDlgType type, const std::string& applicationTitle) {
   switch (type) {
-    case TMsgDlgType::Warning: return "Warning";
-    case TMsgDlgType::Error: return "Error";
-    case TMsgDlgType::Information: return "Information";
-    case TMsgDlgType::Confirmation: return "Confirmation";
-    case TMsgDlgType::Custom: break;
+    case TMsgDlgType::Warning:
+      return "Warning";
+    case TMsgDlgType::Error:
+      return "Error";
+    case TMsgDlgType::Information:
+      return "Information";
+    case TMsgDlgType::Confirmation:
+      return "Confirmation";
+    case TMsgDlgType::Custom:
+      break;
   }
   return applicationTitle;
 }
 
 std::string ButtonCaption(TMsgDlgBtn button) {
   switch (button) {
-    case mbYes: return "&Yes";
-    case mbNo: return "&No";
-    case mbOK: return "&Ok";
-    case mbCancel: return "Cancel";
-    case mbAbort: return "&Abort";
-    case mbRetry: return "&Retry";
-    case mbIgnore: return "&Ignore";
-    case mbAll: return "&All";
-    case mbHelp: return "&Help";
+    case mbYes:
+      return "&Yes";
+    case mbNo:
+      return "&No";
+    case mbOK:
+      return "&Ok";
+    case mbCancel:
+      return "Cancel";
+    case mbAbort:
+      return "&Abort";
+    case mbRetry:
+      return "&Retry";
+    case mbIgnore:
+      return "&Ignore";
+    case mbAll:
+      return "&All";
+    case mbHelp:
+      return "&Help";
   }
   return {};
 }
 
 int ButtonResult(TMsgDlgBtn button) {
   switch (button) {
-    case mbYes: return mrYes;
-    case mbNo: return mrNo;
-    case mbOK: return mrOk;
-    case mbCancel: return mrCancel;
-    case mbAbort: return mrAbort;
-    case mbRetry: return mrRetry;
-    case mbIgnore: return mrIgnore;
-    case mbAll: return mrAll;
-    case mbHelp: return mrNone;
+    case mbYes:
+      return mrYes;
+    case mbNo:
+      return mrNo;
+    case mbOK:
+      return mrOk;
+    case mbCancel:
+      return mrCancel;
+    case mbAbort:
+      return mrAbort;
+    case mbRetry:
+      return mrRetry;
+    case mbIgnore:
+      return mrIgnore;
+    case mbAll:
+      return mrAll;
+    case mbHelp:
+      return mrNone;
   }
   return mrNone;
 }

@@ -24,8 +24,8 @@ enum TMsgDlgBtn : unsigned {
   mbHelp = 1u << 8,  // opens the help topic of the help context; does not close the dialog
 };
 using TMsgDlgButtons = unsigned;
-inline constexpr TMsgDlgBtn kButtonOrder[] = {mbYes,   mbNo,    mbOK,     mbCancel, mbAbort,
-                                              mbRetry, mbIgnore, mbAll,   mbHelp};
+inline constexpr TMsgDlgBtn kButtonOrder[] = {mbYes,   mbNo,     mbOK,  mbCancel, mbAbort,
+                                              mbRetry, mbIgnore, mbAll, mbHelp};
 
 // Results. Closing the window without pressing a button gives mrCancel.
 inline constexpr int mrNone = 0;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -95,7 +95,8 @@ std::optional<std::string> ReadRegularFileBytes(const std::string& path, size_t 
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throw IoError(OsErrorText("Cannot read", path, errno));
   if (!S_ISREG(st.st_mode)) throw IoError("Cannot read " + path + ": it is not a regular file");
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) throw IoError(TooLarge(path, maxBytes));
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    throw IoError(TooLarge(path, maxBytes));
   return ReadAll(fd.get(), path, static_cast<size_t>(st.st_size), maxBytes);
 }
 
@@ -112,7 +113,8 @@ TAtomicFile::TAtomicFile(std::string path) : path_(std::move(path)) {
   if (fd_ < 0) throw IoError(OsErrorText("Cannot write", path_, errno));
   // Keep the permissions of the file being replaced; a new file gets the usual ones.
   struct stat old {};
-  mode_t mode = (::stat(path_.c_str(), &old) == 0) ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  mode_t mode =
+      (::stat(path_.c_str(), &old) == 0) ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
   if (::fchmod(fd_, mode) != 0) Fail(errno);
 }
 

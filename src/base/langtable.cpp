@@ -1,8 +1,8 @@
 #include "base/langtable.h"
 
 #include "base/errors.h"
-#include "base/text.h"
 #include "base/filesystem.h"
+#include "base/text.h"
 
 namespace qs {
 
@@ -11,7 +11,8 @@ extern const unsigned char kBuiltinEnglishTable[];
 extern const unsigned long kBuiltinEnglishTableSize;
 
 void TLanguageTable::LoadBuiltin() {
-  lines_ = SplitLines(std::string_view(reinterpret_cast<const char*>(kBuiltinEnglishTable), kBuiltinEnglishTableSize));
+  lines_ = SplitLines(std::string_view(reinterpret_cast<const char*>(kBuiltinEnglishTable),
+                                       kBuiltinEnglishTableSize));
 }
 
 std::string TLanguageTable::KeyOf(const std::string& line) {

@@ -4,17 +4,17 @@
 #include <istream>
 #include <ostream>
 
-#include "base/appstate.h"
 #include "app/summit.h"
+#include "base/appstate.h"
 #include "cli/enginescommand.h"
-#include "cli/projectcommands.h"
-#include "cli/submitcommand.h"
 #include "cli/fetchcommand.h"
 #include "cli/importcommand.h"
 #include "cli/indexnowcommand.h"
 #include "cli/metacommand.h"
+#include "cli/projectcommands.h"
 #include "cli/rankcommand.h"
 #include "cli/schedulecommand.h"
+#include "cli/submitcommand.h"
 #include "cli/terminalanswerer.h"
 #include "cli/updatecommand.h"
 #include "projects/domainstore.h"
@@ -155,9 +155,9 @@ int RunStartup(const TAppFolder& folder, TCommandLineIo io) {
   for (const TSdfDataSet* table : {&summit.catalogue.EnginesTable, &summit.catalogue.CustomTable}) {
     if (!table->Active()) continue;
     const TEngineCounters& c = summit.catalogue.Counters(*table);
-    io.out << (table == &summit.catalogue.EnginesTable ? "Main" : "Custom") << " database: "
-           << c.total << " total, " << c.engines << " engines, " << c.ffa << " FFA, "
-           << c.networks << " networks of " << c.networkTotal << " sites\n";
+    io.out << (table == &summit.catalogue.EnginesTable ? "Main" : "Custom")
+           << " database: " << c.total << " total, " << c.engines << " engines, " << c.ffa
+           << " FFA, " << c.networks << " networks of " << c.networkTotal << " sites\n";
   }
   io.out << "Categories: " << state.categories.size() << '\n';
   io.out << "Scheduler at start: " << (state.schedulerFlag ? "on" : "off") << '\n'
@@ -227,7 +227,8 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exec
       return RunRankHistoryCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "meta") return RunMetaCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "doorway") return RunDoorwayCommand(folder, {rest.begin() + 1, rest.end()}, io);
-    if (command == "schedule") return RunScheduleCommand(folder, {rest.begin() + 1, rest.end()}, io);
+    if (command == "schedule")
+      return RunScheduleCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "engines") return RunEnginesCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "indexnow")
       return RunIndexNowCommand(folder, {rest.begin() + 1, rest.end()}, io);

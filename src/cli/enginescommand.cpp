@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "base/appstate.h"
-#include "store/settings.h"
 #include "engines/enginecatalogue.h"
+#include "store/settings.h"
 
 namespace qs {
 
@@ -20,9 +20,12 @@ int RunEnginesCommand(const TAppFolder& folder, const std::vector<std::string>& 
       list = true;
     } else if (a == "--type" && i + 1 < args.size()) {
       const std::string& t = args[++i];
-      if (t == "Engines") view = TTypeView::Engines;
-      else if (t == "FFA") view = TTypeView::Ffa;
-      else if (t == "Networks") view = TTypeView::Networks;
+      if (t == "Engines")
+        view = TTypeView::Engines;
+      else if (t == "FFA")
+        view = TTypeView::Ffa;
+      else if (t == "Networks")
+        view = TTypeView::Networks;
       else if (t != "All") {
         io.err << "quorvex-summit: --type takes Engines, FFA, Networks or All\n" << UsageText();
         return kExitUsage;

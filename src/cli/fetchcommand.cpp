@@ -63,14 +63,15 @@ int RunFetchCommand(const TAppFolder& folder, const std::vector<std::string>& ar
     headerArrived = false;
     io.err << "-> " << c.Location() << '\n';
   };
-  cli.OnDocData = [&](THttpCli&, const char* buffer, int len) {
-    io.out.write(buffer, len);
-  };
+  cli.OnDocData = [&](THttpCli&, const char* buffer, int len) { io.out.write(buffer, len); };
   cli.OnRequestDone = [&](THttpCli&, THttpRequest, int e) {
     error = e;
     loop.quit();
   };
-  if (post) cli.Post(); else cli.Get();
+  if (post)
+    cli.Post();
+  else
+    cli.Get();
   loop.exec();
   io.out.flush();
   if (error != 0 || !headerArrived) {

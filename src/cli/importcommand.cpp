@@ -36,9 +36,8 @@ TContactData ContactOf(const TDomainStore& store, const std::string& domain,
   if (std::find(projects.begin(), projects.end(), listedName) == projects.end())
     throw NameError("There is no project \"" + listedName + "\" in " + domain + ".");
   const std::string key = ProjectKeyOf(listedName);
-  return ReadContact([&](std::string_view name) {
-    return store.ReadProjectValue(domain, key, key, name, "");
-  });
+  return ReadContact(
+      [&](std::string_view name) { return store.ReadProjectValue(domain, key, key, name, ""); });
 }
 
 TContactData ContactOfEditor(const TProjectEditor& editor) {
@@ -57,11 +56,16 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
     if (a == "--mode" || a == "--ext" || a == "--levels" || a == "--max" || a == "--contact") {
       if (i + 1 >= args.size()) return ImportUsage(io.err, "option " + a + " needs a value");
       const std::string& value = args[++i];
-      if (a == "--mode") mode = value;
-      else if (a == "--ext") options.extensions = value;
-      else if (a == "--levels") options.levelsDeep = value;
-      else if (a == "--max") options.maxPages = value;
-      else contact = value;
+      if (a == "--mode")
+        mode = value;
+      else if (a == "--ext")
+        options.extensions = value;
+      else if (a == "--levels")
+        options.levelsDeep = value;
+      else if (a == "--max")
+        options.maxPages = value;
+      else
+        contact = value;
     } else if (a == "--add-all") {
       addAll = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -73,7 +77,8 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
     }
   }
   const auto parsedMode = ParseImportMode(mode);
-  if (!parsedMode) return ImportUsage(io.err, "--mode must be addspidered, justspider or updateproject");
+  if (!parsedMode)
+    return ImportUsage(io.err, "--mode must be addspidered, justspider or updateproject");
   if (url.empty()) return ImportUsage(io.err, "a URL to import is needed");
   if (addAll && *parsedMode != TImportMode::JustSpider)
     return ImportUsage(io.err, "--add-all belongs to --mode justspider");
@@ -88,9 +93,9 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
   session.SelectDomain(DomainNameOf(url));
   // The contact data of added projects: the named project's, or the domain's first.
   TWizardHandOff handOff;
-  handOff.newProject.contact =
-      contact.empty() ? ContactOfEditor(editor)
-                      : ContactOf(editor.Store(), contact.substr(0, slash), contact.substr(slash + 1));
+  handOff.newProject.contact = contact.empty() ? ContactOfEditor(editor)
+                                               : ContactOf(editor.Store(), contact.substr(0, slash),
+                                                           contact.substr(slash + 1));
   handOff.newProject.url = url;
   handOff.newProject.domain = DomainNameOf(url);
   handOff.spiderOptions = options;
@@ -120,7 +125,8 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
       io.err << "quorvex-summit: import: stopping\n";
       monitor.Stop();
     });
-    monitor.StartImport(ImportModeName(*parsedMode), url, handOff.newProject, handOff.spiderOptions);
+    monitor.StartImport(ImportModeName(*parsedMode), url, handOff.newProject,
+                        handOff.spiderOptions);
     if (monitor.Running()) loop.exec();
   }
 

@@ -40,7 +40,8 @@ int RunIndexNowCommand(const TAppFolder& folder, const std::vector<std::string>&
     if (a == "--generate") {
       generate = true;
     } else if (a == "--save") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return Usage(io.err, "option --save needs a FILE");
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        return Usage(io.err, "option --save needs a FILE");
       save = args[++i];
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage(io.err, "unknown option " + a);
@@ -91,9 +92,8 @@ int RunIndexNowCommand(const TAppFolder& folder, const std::vector<std::string>&
            << (keys.host.empty() ? "<host>" : keys.host) << "/" << IndexNowKeyFileName(keys.key)
            << '\n';
     if (!save.empty()) {
-      const TKeyStatus saved = actions.Save(keys.key, [&](const std::string& name) {
-        return TKeyActions::PathIn(save, name);
-      });
+      const TKeyStatus saved = actions.Save(
+          keys.key, [&](const std::string& name) { return TKeyActions::PathIn(save, name); });
       io.out << saved.text << '\n';
     }
     return kExitOk;

@@ -5,13 +5,13 @@
 
 #include "base/appstate.h"
 #include "base/errors.h"
+#include "base/filesystem.h"
 #include "base/langtable.h"
 #include "cli/projectsession.h"
 #include "doorways/doorwaypage.h"
 #include "metatags/metacatalogue.h"
 #include "metatags/metahtml.h"
 #include "metatags/metatagblock.h"
-#include "base/filesystem.h"
 #include "projects/projecteditor.h"
 
 namespace qs {
@@ -46,8 +46,10 @@ bool Parse(const std::vector<std::string>& args, bool allowTemplate, TParsed& p,
         problem = "option " + a + " needs a value";
         return false;
       }
-      if (a == "--out") p.out = args[++i], p.haveOut = true;
-      else p.templateNumber = args[++i], p.haveTemplate = true;
+      if (a == "--out")
+        p.out = args[++i], p.haveOut = true;
+      else
+        p.templateNumber = args[++i], p.haveTemplate = true;
     } else if (a.size() > 1 && a[0] == '-') {
       problem = "unknown option " + a;
       return false;
@@ -86,8 +88,10 @@ std::string ReadDocument(const std::string& path) {
 }
 
 void Deliver(const TParsed& p, const std::string& bytes, std::ostream& out) {
-  if (p.haveOut) WriteFileAtomically(p.out, bytes);
-  else out << bytes;
+  if (p.haveOut)
+    WriteFileAtomically(p.out, bytes);
+  else
+    out << bytes;
 }
 
 }  // namespace
@@ -133,7 +137,8 @@ int RunDoorwayCommand(const TAppFolder& folder, const std::vector<std::string>& 
     return Usage(io.err, "doorway", kDoorwayUsage, "doorway takes a DOMAIN and a PROJECT");
   const std::string& n = p.templateNumber;
   if (!p.haveTemplate || n.size() != 1 || n[0] < '1' || n[0] > '8')
-    return Usage(io.err, "doorway", kDoorwayUsage, "a template number 1 to 8 is needed (--template)");
+    return Usage(io.err, "doorway", kDoorwayUsage,
+                 "a template number 1 to 8 is needed (--template)");
   TMetaSession s(folder, io);
   s.Select(p.positional[0], p.positional[1]);
   TDoorwaySettings doorway;

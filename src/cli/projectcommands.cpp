@@ -27,7 +27,8 @@ void ApplyStep1(TWizard& wizard, const std::vector<std::string>& args, size_t fi
     if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
     if (a == "--url") {
       wizard.SetUrl(args[++i]);
-    } else if (const TContactField* f = a.starts_with("--") ? ContactFieldByName(a.substr(2)) : nullptr) {
+    } else if (const TContactField* f =
+                   a.starts_with("--") ? ContactFieldByName(a.substr(2)) : nullptr) {
       contact.*f->member = args[++i];
     } else {
       throw UsageError("unknown option " + a);
@@ -42,7 +43,8 @@ void Show(TProjectEditor& e, std::ostream& out) {
 
 void Set(TProjectEditor& e, const std::string& assignment) {
   const auto eq = assignment.find('=');
-  if (eq == std::string::npos || eq == 0) throw UsageError("expected FIELD=VALUE, not " + assignment);
+  if (eq == std::string::npos || eq == 0)
+    throw UsageError("expected FIELD=VALUE, not " + assignment);
   TProjectFields(e).Set(assignment.substr(0, eq), assignment.substr(eq + 1));
 }
 
@@ -113,7 +115,7 @@ int Run(const TAppFolder& folder, const std::string& command, const std::vector<
 
 bool RunProjectCommand(const TAppFolder& folder, const std::string& command,
                        const std::vector<std::string>& args, TCommandLineIo io, int& code) {
-  static const char* const commands[] = {"new-domain",     "new-project",   "show", "set",
+  static const char* const commands[] = {"new-domain",     "new-project",   "show",         "set",
                                          "delete-project", "delete-domain", "clear-history"};
   if (std::find(std::begin(commands), std::end(commands), command) == std::end(commands))
     return false;

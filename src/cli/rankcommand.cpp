@@ -4,17 +4,17 @@
 #include <optional>
 #include <ostream>
 
-#include "base/langtable.h"
 #include "base/appstate.h"
+#include "base/filesystem.h"
+#include "base/langtable.h"
 #include "cli/terminalanswerer.h"
 #include "net/connectionsettings.h"
-#include "base/filesystem.h"
 #include "platform/internetconnection.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
+#include "ranking/rankenginelist.h"
 #include "ranking/rankhistorylist.h"
 #include "ranking/rankproject.h"
-#include "ranking/rankenginelist.h"
 #include "ranking/rankrun.h"
 #include "ranking/rankview.h"
 
@@ -45,9 +45,12 @@ int RunRankCommand(const TAppFolder& folder, const std::vector<std::string>& arg
     if (a == "--url" || a == "--keyword" || a == "--depth") {
       if (i + 1 >= args.size()) return RankUsage(io.err, "option " + a + " needs a value");
       const std::string& value = args[++i];
-      if (a == "--url") url = value, haveUrl = true;
-      else if (a == "--keyword") keyword = value, haveKeyword = true;
-      else depth = value;
+      if (a == "--url")
+        url = value, haveUrl = true;
+      else if (a == "--keyword")
+        keyword = value, haveKeyword = true;
+      else
+        depth = value;
     } else if (a == "--no-history") {
       history = false;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -90,8 +93,10 @@ int RunRankCommand(const TAppFolder& folder, const std::vector<std::string>& arg
   bool stalled = false;
   bool started = false;
   run.OnRunStateChange = [&] {
-    if (run.Running()) started = true;
-    else loop.quit();
+    if (run.Running())
+      started = true;
+    else
+      loop.quit();
   };
   run.OnStall = [&](const std::string& text) {
     io.err << "quorvex-summit: rank: " << text << '\n';
@@ -139,8 +144,7 @@ int RunRankHistoryCommand(const TAppFolder& folder, const std::vector<std::strin
   const TDomainStore store(folder);
   const std::string key = ProjectKeyOf(names[1]);
   if (!FileExists(store.ProjectFile(names[0], key))) {
-    io.err << "quorvex-summit: rank-history: no project " << names[1] << " in " << names[0]
-           << '\n';
+    io.err << "quorvex-summit: rank-history: no project " << names[1] << " in " << names[0] << '\n';
     return kExitFailure;
   }
   TLanguageTable language;

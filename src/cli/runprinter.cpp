@@ -15,11 +15,16 @@ namespace qs {
 namespace {
 std::string ImageWord(TRowImage image) {
   switch (image) {
-    case TRowImage::Ok: return "OK";
-    case TRowImage::Failed: return "Failed";
-    case TRowImage::TimedOut: return "Timeout";
-    case TRowImage::Skipped: return "Skipped";
-    default: return "";
+    case TRowImage::Ok:
+      return "OK";
+    case TRowImage::Failed:
+      return "Failed";
+    case TRowImage::TimedOut:
+      return "Timeout";
+    case TRowImage::Skipped:
+      return "Skipped";
+    default:
+      return "";
   }
 }
 }  // namespace
@@ -33,7 +38,8 @@ void PrintRunProgress(TRunControl& run, std::ostream& out, int* failedEntries) {
   run.OnReportWritten = [&out](const std::string& path) { out << "Report: " << path << '\n'; };
   run.OnEntryEnded = [&out, failedEntries](const RunEntry& e) {
     out << e.DisplayText() << '\n';
-    for (const std::string& line : e.lines) out << "  " << TTerminalAnswerer::PlainText(line) << '\n';
+    for (const std::string& line : e.lines)
+      out << "  " << TTerminalAnswerer::PlainText(line) << '\n';
     if (!e.historyFile.empty())
       out << "History: " << e.historyFile << '\n';
     else

@@ -6,12 +6,12 @@
 #include <ostream>
 #include <sstream>
 
-#include "base/clock.h"
 #include "app/summit.h"
-#include "engines/enginecatalogue.h"
+#include "base/clock.h"
 #include "cli/interruptwatch.h"
 #include "cli/runprinter.h"
 #include "cli/terminalanswerer.h"
+#include "engines/enginecatalogue.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
 #include "schedule/scheduledlist.h"
@@ -124,8 +124,10 @@ int RunScheduleCommand(const TAppFolder& folder, const std::vector<std::string>&
   if (what == "run") {
     bool yes = false;
     for (size_t i = 1; i < args.size(); ++i) {
-      if (args[i] == "--yes" || args[i] == "-y") yes = true;
-      else return ScheduleUsage(io.err, "unknown argument " + args[i]);
+      if (args[i] == "--yes" || args[i] == "-y")
+        yes = true;
+      else
+        return ScheduleUsage(io.err, "unknown argument " + args[i]);
     }
     return RunCommand(folder, yes, io, frameIntervalMs);
   }

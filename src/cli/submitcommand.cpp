@@ -34,9 +34,12 @@ int RunSubmitCommand(const TAppFolder& folder, const std::vector<std::string>& a
   bool yes = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {
-    if (a == "--yes" || a == "-y") yes = true;
-    else if (a.size() > 1 && a[0] == '-') return SubmitUsage(io.err, "unknown option " + a);
-    else names.push_back(a);
+    if (a == "--yes" || a == "-y")
+      yes = true;
+    else if (a.size() > 1 && a[0] == '-')
+      return SubmitUsage(io.err, "unknown option " + a);
+    else
+      names.push_back(a);
   }
   if (names.empty()) return SubmitUsage(io.err, "a DOMAIN is needed");
   const std::string domain = names.front();
@@ -63,9 +66,8 @@ int RunSubmitCommand(const TAppFolder& folder, const std::vector<std::string>& a
 
   int code = kExitFailure;
   try {
-    run.AddChecked(domain, projects, [&](const std::string& p) {
-      return wanted.empty() || wanted.count(p) > 0;
-    });
+    run.AddChecked(domain, projects,
+                   [&](const std::string& p) { return wanted.empty() || wanted.count(p) > 0; });
     if (run.Total() == 0) {
       io.err << "quorvex-summit: submit: nothing was queued\n";
     } else {

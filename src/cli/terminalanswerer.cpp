@@ -20,7 +20,8 @@ std::string TTerminalAnswerer::PlainText(const std::string& html) {
       break;
     }
     std::string tag = html.substr(i + 1, close - i - 1);
-    if (EqualsIgnoreCase(tag, "br") || EqualsIgnoreCase(tag, "br/") || EqualsIgnoreCase(tag, "br /"))
+    if (EqualsIgnoreCase(tag, "br") || EqualsIgnoreCase(tag, "br/") ||
+        EqualsIgnoreCase(tag, "br /"))
       out += '\n';
     i = close;
   }
@@ -55,8 +56,9 @@ int TTerminalAnswerer::Show(const std::string& text, TMsgDlgType type, int /*hel
     }
     for (TMsgDlgBtn b : offered) {
       std::string caption = ReplaceAll(ButtonCaption(b), "&", "");
-      if (!answer.empty() && (EqualsIgnoreCase(answer, caption) ||
-                              (answer.size() == 1 && AsciiLower(answer[0]) == AsciiLower(caption[0]))))
+      if (!answer.empty() &&
+          (EqualsIgnoreCase(answer, caption) ||
+           (answer.size() == 1 && AsciiLower(answer[0]) == AsciiLower(caption[0]))))
         return ButtonResult(b);
     }
   }

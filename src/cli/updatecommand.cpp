@@ -28,8 +28,8 @@ int RunUpdateCommand(const TAppFolder& folder, const std::vector<std::string>& a
   TDatabaseUpdate& update = summit.Update();
   TUpdateTree& tree = update.Tree();
   auto print = [&](const std::string& text, int depth) {
-    io.out << std::string(static_cast<size_t>(depth) * 2, ' ')
-           << TTerminalAnswerer::PlainText(text) << '\n';
+    io.out << std::string(static_cast<size_t>(depth) * 2, ' ') << TTerminalAnswerer::PlainText(text)
+           << '\n';
   };
   tree.OnBuild = [&] {
     print(tree.Root(), 0);

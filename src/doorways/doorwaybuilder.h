@@ -17,7 +17,7 @@ struct TDoorwayProject {
   std::string url;        // the project's stored url
   std::string editorUrl;  // the URL shown in the project editor: the links' target
   std::string title, description, copyright, keywords;  // MetaTags values
-  std::string metaTags;   // the meta tag block, CR LF after each tag line
+  std::string metaTags;  // the meta tag block, CR LF after each tag line
 };
 
 // A stored colour's parts, each 0 to 255.

@@ -4,13 +4,13 @@
 #include <cerrno>
 
 #include "base/errors.h"
-#include "store/settings.h"
+#include "base/filesystem.h"
 #include "base/text.h"
 #include "metatags/metahtml.h"
 #include "metatags/metatagblock.h"
-#include "base/filesystem.h"
 #include "projects/domainstore.h"
 #include "projects/projectkeys.h"
+#include "store/settings.h"
 
 namespace qs {
 
@@ -45,7 +45,8 @@ std::string DoorTemplatePicture(int number) {
   return TemplatePath(number, ".png");
 }
 
-TDoorwayPage::TDoorwayPage(TAppState& state, TDoorwaySettings& options, const TMetaCatalogue& catalogue, IDialogs& dialogs)
+TDoorwayPage::TDoorwayPage(TAppState& state, TDoorwaySettings& options,
+                           const TMetaCatalogue& catalogue, IDialogs& dialogs)
     : state_(state), options_(options), catalogue_(catalogue), dialogs_(dialogs) {}
 
 void TDoorwayPage::BuiltinBlocks(TDoorwaySettings& settings) {
@@ -114,9 +115,8 @@ TDoorwayProject TDoorwayPage::CurrentProject(const std::string& editorUrl) const
 }
 
 std::string TDoorwayPage::Preview(const std::string& editorUrl) {
-  const int number = selectedTemplate_ >= 0 && selectedTemplate_ < kDoorTemplateCount
-                         ? selectedTemplate_ + 1
-                         : 1;
+  const int number =
+      selectedTemplate_ >= 0 && selectedTemplate_ < kDoorTemplateCount ? selectedTemplate_ + 1 : 1;
   const std::string templateText =
       JoinLines(SplitLines(ReadExisting(state_.folder.Path(DoorTemplateFile(number)))));
   const TDoorwayProject project = CurrentProject(editorUrl);

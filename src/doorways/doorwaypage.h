@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/appstate.h"
-#include "doorways/doorwaysettings.h"
 #include "base/dialogs.h"
 #include "doorways/doorwaybuilder.h"
+#include "doorways/doorwaysettings.h"
 #include "metatags/metacatalogue.h"
 
 namespace qs {

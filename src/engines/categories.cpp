@@ -7,12 +7,12 @@ namespace qs {
 
 const std::vector<std::string>& BuiltinCategories() {
   static const std::vector<std::string> list = {
-      "Automotive",    "Business",   "Communications", "Community",     "Computers",
-      "Consumer",      "Education",  "Employment",     "Entertainment", "Finance",
-      "Government",    "Health",     "Internet",       "Manufacturing", "Media",
-      "Medical",       "Miscellaneous", "News",        "Opportunities", "Personal",
-      "Politics",      "Publishing", "Recreation",     "Reference",     "Religion",
-      "Sci-Tech",      "Services",   "Transportation", "Travel",        "Web_Stuff",
+      "Automotive", "Business",      "Communications", "Community",     "Computers",
+      "Consumer",   "Education",     "Employment",     "Entertainment", "Finance",
+      "Government", "Health",        "Internet",       "Manufacturing", "Media",
+      "Medical",    "Miscellaneous", "News",           "Opportunities", "Personal",
+      "Politics",   "Publishing",    "Recreation",     "Reference",     "Religion",
+      "Sci-Tech",   "Services",      "Transportation", "Travel",        "Web_Stuff",
   };
   return list;
 }

@@ -2,13 +2,13 @@
 
 #include "base/clock.h"
 #include "base/errors.h"
-#include "store/settings.h"
+#include "base/filesystem.h"
 #include "engines/updateinfo.h"
 #include "net/connectionsettings.h"
 #include "net/receivelimits.h"
 #include "platform/cabfile.h"
-#include "base/filesystem.h"
 #include "platform/regional.h"
+#include "store/settings.h"
 
 namespace qs {
 namespace {
@@ -24,8 +24,7 @@ std::string_view Bytes(const QByteArray& a) {
 
 TDatabaseUpdate::TDatabaseUpdate(TAppState& state, TEngineCatalogue& catalogue, IDialogs& dialogs,
                                  TPublicKey trustedKey)
-    : state_(state),
-      catalogue_(catalogue), dialogs_(dialogs), trustedKey_(trustedKey) {
+    : state_(state), catalogue_(catalogue), dialogs_(dialogs), trustedKey_(trustedKey) {
   http_.SetAgent(std::string(kUpdateAgent));
   http_.OnDocData = [this](THttpCli&, const char*, int) { DocData(); };
   http_.OnRequestDone = [this](THttpCli&, THttpRequest, int error) { RequestDone(error); };
@@ -148,8 +147,10 @@ void TDatabaseUpdate::RequestDone(int error) {
         Finish();
         return;
       }
-      if (phase == kDataPhase) InstallData();
-      else InstallSoftware();
+      if (phase == kDataPhase)
+        InstallData();
+      else
+        InstallSoftware();
     }
   } catch (const std::exception& e) {
     Abandon(e.what());
@@ -288,8 +289,10 @@ void TDatabaseUpdate::InstallData() {
     settings.Close();
   }
   if (OnDatesChange) OnDatesChange();
-  if (softwareDue_) StartSoftware();
-  else Finish();
+  if (softwareDue_)
+    StartSoftware();
+  else
+    Finish();
 }
 
 void TDatabaseUpdate::InstallSoftware() {

@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "engines/enginecatalogue.h"
 #include "engines/updatetree.h"
 #include "net/httpcli.h"
@@ -72,8 +72,7 @@ class TDatabaseUpdate {
   // True when the last update ended without an error and without a red line other than the
   // restart request (key 145, red but the news of a successful software download).
   bool Succeeded() const {
-    return !busy_ && !failed_ && !tree_.Empty() &&
-           tree_.RedLines() == (restartRequested_ ? 1 : 0);
+    return !busy_ && !failed_ && !tree_.Empty() && tree_.RedLines() == (restartRequested_ ? 1 : 0);
   }
 
   THttpCli& HttpUpdate() { return http_; }
@@ -122,7 +121,7 @@ class TDatabaseUpdate {
   bool restartRequested_ = false;
   TPart part_ = TPart::Archive;
   std::string base_, lang_;
-  std::string archive_;        // the archive received, waiting for its signature
+  std::string archive_;  // the archive received, waiting for its signature
   bool softwareDue_ = false;
   std::string serverSoftware_;  // the check answer's software version
 };

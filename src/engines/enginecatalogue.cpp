@@ -102,12 +102,16 @@ void TEngineCatalogue::SelectView(TSdfDataSet& table, TTypeView view) {
     table.Open();
     return;
   }
-  table.SetFilter(view == TTypeView::Engines ? "ENGINE" : view == TTypeView::Ffa ? "FFA" : "NETWORKS");
+  table.SetFilter(view == TTypeView::Engines ? "ENGINE"
+                  : view == TTypeView::Ffa   ? "FFA"
+                                             : "NETWORKS");
   table.SetFiltered(true);
   table.Refresh();
 }
 
-TTypeView TEngineCatalogue::View(const TSdfDataSet& table) const { return StateOf(table).view; }
+TTypeView TEngineCatalogue::View(const TSdfDataSet& table) const {
+  return StateOf(table).view;
+}
 
 void TEngineCatalogue::ApplyRqzwebRule() {
   if (applicationTitle.find("RQZ") == std::string::npos) return;
@@ -143,7 +147,8 @@ const TEngineCounters& TEngineCatalogue::Count(TSdfDataSet& table) {
   table.First();
   constexpr long long kMost = std::numeric_limits<int>::max();
   c.networkTotal = static_cast<int>(std::min(networkTotal, kMost));
-  c.total = static_cast<int>(std::min<long long>(c.engines + c.ffa + networkTotal - c.networks, kMost));
+  c.total =
+      static_cast<int>(std::min<long long>(c.engines + c.ffa + networkTotal - c.networks, kMost));
   StateOf(table).counters = c;
   if (OnCountsChanged) OnCountsChanged(table);
   return StateOf(table).counters;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "base/event.h"
 #include "base/appfolder.h"
+#include "base/event.h"
 #include "store/sdfdataset.h"
 
 namespace qs {

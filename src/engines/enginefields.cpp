@@ -46,7 +46,9 @@ static_assert(std::size(kColumns) == 36);
 
 }  // namespace
 
-std::span<const TEngineColumn> EngineColumns() { return kColumns; }
+std::span<const TEngineColumn> EngineColumns() {
+  return kColumns;
+}
 
 std::vector<std::string> EngineSchema() {
   std::vector<std::string> names;

@@ -23,7 +23,9 @@ std::vector<std::string> EngineSchema();
 // below 0 or over 1,000,000,000 stands for the record alone (1). The run's sums and the
 // catalogue's counters both weigh a record by this.
 inline constexpr long long kMostSites = 1'000'000'000;
-inline long long NetworkSize(long long count) { return count < 0 || count > kMostSites ? 1 : count; }
+inline long long NetworkSize(long long count) {
+  return count < 0 || count > kMostSites ? 1 : count;
+}
 
 // The known values a record editor offers for a column (the stored value stays free text),
 // or none for a column without a fixed set.

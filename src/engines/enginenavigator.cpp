@@ -6,16 +6,26 @@ namespace qs {
 
 bool TNavigatorButtons::Enabled(TNavCommand command) const {
   switch (command) {
-    case TNavCommand::First: return first;
-    case TNavCommand::Prior: return prior;
-    case TNavCommand::Next: return next;
-    case TNavCommand::Last: return last;
-    case TNavCommand::Insert: return insert;
-    case TNavCommand::Delete: return remove;
-    case TNavCommand::Edit: return edit;
-    case TNavCommand::Post: return post;
-    case TNavCommand::Cancel: return cancel;
-    case TNavCommand::Refresh: return refresh;
+    case TNavCommand::First:
+      return first;
+    case TNavCommand::Prior:
+      return prior;
+    case TNavCommand::Next:
+      return next;
+    case TNavCommand::Last:
+      return last;
+    case TNavCommand::Insert:
+      return insert;
+    case TNavCommand::Delete:
+      return remove;
+    case TNavCommand::Edit:
+      return edit;
+    case TNavCommand::Post:
+      return post;
+    case TNavCommand::Cancel:
+      return cancel;
+    case TNavCommand::Refresh:
+      return refresh;
   }
   return false;
 }
@@ -65,16 +75,36 @@ bool TEngineNavigator::ChangesLines(TNavCommand command) const {
 
 void TEngineNavigator::Command(TNavCommand command) {
   switch (command) {
-    case TNavCommand::First: table_.First(); break;
-    case TNavCommand::Prior: table_.Prior(); break;
-    case TNavCommand::Next: table_.Next(); break;
-    case TNavCommand::Last: table_.Last(); break;
-    case TNavCommand::Insert: table_.Insert(); break;
-    case TNavCommand::Delete: table_.Delete(); break;
-    case TNavCommand::Edit: table_.Edit(); break;
-    case TNavCommand::Post: table_.Post(); break;
-    case TNavCommand::Cancel: table_.Cancel(); break;
-    case TNavCommand::Refresh: table_.Refresh(); break;
+    case TNavCommand::First:
+      table_.First();
+      break;
+    case TNavCommand::Prior:
+      table_.Prior();
+      break;
+    case TNavCommand::Next:
+      table_.Next();
+      break;
+    case TNavCommand::Last:
+      table_.Last();
+      break;
+    case TNavCommand::Insert:
+      table_.Insert();
+      break;
+    case TNavCommand::Delete:
+      table_.Delete();
+      break;
+    case TNavCommand::Edit:
+      table_.Edit();
+      break;
+    case TNavCommand::Post:
+      table_.Post();
+      break;
+    case TNavCommand::Cancel:
+      table_.Cancel();
+      break;
+    case TNavCommand::Refresh:
+      table_.Refresh();
+      break;
   }
 }
 
@@ -92,7 +122,8 @@ bool TEngineNavigator::Find(std::string_view name) {
   bool found = false;
   try {
     // A prefix is enough: the user types the beginning of a name they remember.
-    found = table_.Locate("e_name", {std::string(name)}, {.partialKey = true, .caseInsensitive = true});
+    found =
+        table_.Locate("e_name", {std::string(name)}, {.partialKey = true, .caseInsensitive = true});
   } catch (...) {
     table_.GotoLine(before);
     throw;

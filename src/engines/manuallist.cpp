@@ -1,8 +1,8 @@
 #include "engines/manuallist.h"
 
 #include "base/errors.h"
-#include "base/text.h"
 #include "base/filesystem.h"
+#include "base/text.h"
 
 namespace qs {
 

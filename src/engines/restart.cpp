@@ -14,10 +14,10 @@
 #include <cstring>
 #include <thread>
 
-#include "store/settings.h"
+#include "base/filesystem.h"
 #include "engines/databaseupdate.h"
 #include "platform/cabfile.h"
-#include "base/filesystem.h"
+#include "store/settings.h"
 
 namespace qs {
 namespace {
@@ -72,8 +72,8 @@ TRestartResult RunRestart(const TRestartOptions& options) {
   const TAppFolder folder(options.appDir);
   std::string appName = ReadSettingText(folder, setting::kAppName);
   if (SafeAppName(appName) != appName) {
-    log("The stored program name \"" + appName + "\" is refused; using " +
-        SafeAppName(appName) + ".");
+    log("The stored program name \"" + appName + "\" is refused; using " + SafeAppName(appName) +
+        ".");
     appName = SafeAppName(appName);
   }
   const std::string archive = folder.Path(kSoftwareArchiveFile);
@@ -133,8 +133,8 @@ TRestartResult RunRestart(const TRestartOptions& options) {
     ::umask(mask);
     ::chmod(program.c_str(), (st.st_mode & 07777) | (0111 & ~mask));
   }
-  const bool started = options.start ? options.start(program)
-                                     : StartDetached(program, {}, folder.Root());
+  const bool started =
+      options.start ? options.start(program) : StartDetached(program, {}, folder.Root());
   if (!started) {
     log("Cannot start " + program + ".");
     return TRestartResult::NotStarted;

@@ -26,9 +26,12 @@ std::string SiteHostOf(const std::string& url) {
 
 std::string KeyFileCheckText(const TKeyFileCheck& check, const TLanguageTable& table) {
   switch (check.state) {
-    case TKeyFileState::Found: return table.Lookup("indexnowfound") + " " + check.url;
-    case TKeyFileState::Missing: return table.Lookup("indexnowmissing") + " " + check.url;
-    case TKeyFileState::Different: return table.Lookup("indexnowdifferent") + " " + check.url;
+    case TKeyFileState::Found:
+      return table.Lookup("indexnowfound") + " " + check.url;
+    case TKeyFileState::Missing:
+      return table.Lookup("indexnowmissing") + " " + check.url;
+    case TKeyFileState::Different:
+      return table.Lookup("indexnowdifferent") + " " + check.url;
     case TKeyFileState::Unreachable:
       return table.Lookup("indexnowunreachable") + " " + check.url + " (" + check.reason + ")";
   }
@@ -104,7 +107,8 @@ void TIndexNowCheck::RequestDone(int error) {
   if (answered) {
     const int status = status_;
     if (status == 200) {
-      const bool matches = error == 0 &&
+      const bool matches =
+          error == 0 &&
           IndexNowKeyFileMatches(std::string_view(body_.constData(), size_t(body_.size())), key_);
       Finish({matches ? TKeyFileState::Found : TKeyFileState::Different, url, {}});
     } else if (status == 404 || status == 410) {
@@ -114,9 +118,9 @@ void TIndexNowCheck::RequestDone(int error) {
     }
     return;
   }
-  const std::string reason = timedOut_ ? "no answer within " + std::to_string(kTimeoutMs / 1000) +
-                                             " seconds"
-                                       : c.ReasonPhrase();
+  const std::string reason =
+      timedOut_ ? "no answer within " + std::to_string(kTimeoutMs / 1000) + " seconds"
+                : c.ReasonPhrase();
   if (scheme_ == "https" && !CertificateFailure(error)) {
     // The site may have no TLS at all: the engines then find the file over plain http.
     httpsFailure_ = reason;

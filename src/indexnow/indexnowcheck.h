@@ -5,8 +5,8 @@
 // and OnDone comes once, from the event loop.
 #pragma once
 
-#include <QTimer>
 #include <QBuffer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>

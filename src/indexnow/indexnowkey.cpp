@@ -10,13 +10,14 @@ std::string IndexNowKeyProblem(std::string_view key, const TLanguageTable& table
   if (key.size() < kIndexNowKeyMin || key.size() > kIndexNowKeyMax)
     return table.Lookup("indexnowkeylength") + " " + std::to_string(key.size());
   for (char c : key) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == '-';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
     // A byte of a character beyond ASCII is shown as its code, not as half a character.
     if (!allowed)
       return table.Lookup("indexnowkeychars") + " " +
-             (static_cast<unsigned char>(c) < 0x80 ? "\"" + std::string(1, c) + "\""
-                                                   : "0x" + QByteArray(1, c).toHex().toUpper().toStdString());
+             (static_cast<unsigned char>(c) < 0x80
+                  ? "\"" + std::string(1, c) + "\""
+                  : "0x" + QByteArray(1, c).toHex().toUpper().toStdString());
   }
   return {};
 }
@@ -31,9 +32,13 @@ std::string GenerateIndexNowKey() {
   return key;
 }
 
-std::string IndexNowKeyFileName(std::string_view key) { return std::string(key) + ".txt"; }
+std::string IndexNowKeyFileName(std::string_view key) {
+  return std::string(key) + ".txt";
+}
 
-std::string IndexNowKeyFileText(std::string_view key) { return std::string(key); }
+std::string IndexNowKeyFileText(std::string_view key) {
+  return std::string(key);
+}
 
 bool IndexNowKeyFileMatches(std::string_view body, std::string_view key) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

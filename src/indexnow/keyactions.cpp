@@ -12,7 +12,8 @@ TKeyActions::TKeyActions(const TAppFolder& folder, const TLanguageTable& languag
     : folder_(folder), language_(language) {
   checker_.OnDone = [this](const TKeyFileCheck& result) {
     if (OnChecked)
-      OnChecked(result, {KeyFileCheckText(result, language_), result.state != TKeyFileState::Found});
+      OnChecked(result,
+                {KeyFileCheckText(result, language_), result.state != TKeyFileState::Found});
   };
 }
 
@@ -55,8 +56,9 @@ TKeyStatus TKeyActions::PrepareCheck(const std::string& key, const std::string& 
   host_ = host;
   key_ = key;
   prepared_ = true;
-  return {language_.Lookup("indexnowchecking") + " https://" + host + "/" + IndexNowKeyFileName(key),
-          false};
+  return {
+      language_.Lookup("indexnowchecking") + " https://" + host + "/" + IndexNowKeyFileName(key),
+      false};
 }
 
 void TKeyActions::StartCheck() {

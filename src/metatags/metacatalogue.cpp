@@ -6,7 +6,9 @@
 
 namespace qs {
 
-void TMetaCatalogue::Load(const TAppFolder& folder) { Load(folder.Path(kMetaCatalogueFile)); }
+void TMetaCatalogue::Load(const TAppFolder& folder) {
+  Load(folder.Path(kMetaCatalogueFile));
+}
 
 void TMetaCatalogue::Load(const std::string& path) {
   tags_.clear();
@@ -41,7 +43,8 @@ std::vector<std::string> TMetaCatalogue::Choices(std::string_view list) {
   size_t start = 0;
   for (;;) {
     const size_t comma = list.find(',', start);
-    pieces.emplace_back(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    pieces.emplace_back(
+        list.substr(start, comma == std::string_view::npos ? comma : comma - start));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

@@ -89,7 +89,9 @@ void TMetaEditor::SelectTag(int index) {
       tagName_ == Lookup("419") || tagName_ == Lookup("420") || tagName_ == Lookup("421");
 }
 
-void TMetaEditor::EditValue(std::string_view value) { ValueChanged(value, true); }
+void TMetaEditor::EditValue(std::string_view value) {
+  ValueChanged(value, true);
+}
 
 void TMetaEditor::ValueChanged(std::string_view value, bool edit) {
   value_ = std::string(value);

@@ -25,6 +25,7 @@ std::string InsertAt(std::string_view text, size_t& caret, std::string_view inse
 // The text with CR LF and `block` put in directly after the ">" that ends the first "<head"
 // (any letter case). Without "<head", or without a ">" after it, the text is returned as it
 // is and `injected` is false.
-std::string InjectAfterHead(std::string_view text, std::string_view block, bool* injected = nullptr);
+std::string InjectAfterHead(std::string_view text, std::string_view block,
+                            bool* injected = nullptr);
 
 }  // namespace qs

@@ -3,11 +3,11 @@
 #include <cerrno>
 
 #include "base/errors.h"
+#include "base/filesystem.h"
 #include "metatags/metahtml.h"
 #include "metatags/metatagblock.h"
 #include "net/connectionsettings.h"
 #include "net/receivelimits.h"
-#include "base/filesystem.h"
 #include "projects/domainstore.h"
 
 namespace qs {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "metatags/metacatalogue.h"
 #include "net/httpcli.h"
 #include "platform/internetconnection.h"

@@ -15,7 +15,9 @@ namespace qs {
 std::string TagLine(std::string_view name, std::string_view value, std::string_view type);
 
 // The key of a tag's include flag in the project's MetaTags section.
-inline std::string IncludeKey(std::string_view name) { return std::string(name) + "ck"; }
+inline std::string IncludeKey(std::string_view name) {
+  return std::string(name) + "ck";
+}
 
 // A stored include flag: a number other than 0. Anything else (missing, empty, not a
 // number) is "not included".

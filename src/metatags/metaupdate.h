@@ -14,7 +14,7 @@ namespace qs {
 // Without a connection shows nointernet and returns false. Otherwise sets the project's URL
 // as the new project record's URL and hands the import over in mode "updateproject" from
 // that URL.
-bool UpdateMetaInfo(TAppState& state, TWizardHandOff& handOff, const std::string& projectUrl, IDialogs& dialogs,
-                    IInternetConnection& connection, IImportHandOff& import);
+bool UpdateMetaInfo(TAppState& state, TWizardHandOff& handOff, const std::string& projectUrl,
+                    IDialogs& dialogs, IInternetConnection& connection, IImportHandOff& import);
 
 }  // namespace qs

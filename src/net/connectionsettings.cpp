@@ -83,9 +83,15 @@ void TConnectionSettings::WriteFlag(const SettingKey& key, bool checked) {
   file->WriteFlag(key, checked);
   file.Close();
 }
-void TConnectionSettings::ClickOnDemand(bool checked) { WriteFlag(setting::kOnDemand, checked); }
-void TConnectionSettings::ClickConPrompt(bool checked) { WriteFlag(setting::kConPrompt, checked); }
-void TConnectionSettings::ClickHangUp(bool checked) { WriteFlag(setting::kHangUp, checked); }
+void TConnectionSettings::ClickOnDemand(bool checked) {
+  WriteFlag(setting::kOnDemand, checked);
+}
+void TConnectionSettings::ClickConPrompt(bool checked) {
+  WriteFlag(setting::kConPrompt, checked);
+}
+void TConnectionSettings::ClickHangUp(bool checked) {
+  WriteFlag(setting::kHangUp, checked);
+}
 
 bool TConnectionSettings::CheckInternet(IInternetConnection& connection, IDialogs* dialogs,
                                         const TLanguageTable& language) {

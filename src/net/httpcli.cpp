@@ -12,17 +12,22 @@ namespace {
 
 constexpr char kHttpLineTooLong[] = "HTTP line too long";
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != text.npos;
+}
 
 std::string TlsReason(int code, const std::string& host, const std::string& detail) {
   switch (code) {
-    case http_error::kTlsUntrusted: return "TLS: certificate not trusted for " + host;
-    case http_error::kTlsHostMismatch: return "TLS: certificate does not name " + host;
+    case http_error::kTlsUntrusted:
+      return "TLS: certificate not trusted for " + host;
+    case http_error::kTlsHostMismatch:
+      return "TLS: certificate does not name " + host;
     case http_error::kTlsExpired:
       return "TLS: certificate expired or not yet valid for " + host;
     case http_error::kTlsClosed:
       return "TLS: " + host + " closed the connection during the handshake";
-    default: return "TLS: handshake failed with " + host + (detail.empty() ? "" : ": " + detail);
+    default:
+      return "TLS: handshake failed with " + host + (detail.empty() ? "" : ": " + detail);
   }
 }
 
@@ -52,9 +57,15 @@ void THttpCli::CopyProxyFrom(const THttpCli& other) {
   proxyPassword_ = other.proxyPassword_;
 }
 
-void THttpCli::Get() { Start(THttpRequest::Get); }
-void THttpCli::Post() { Start(THttpRequest::Post); }
-void THttpCli::Head() { Start(THttpRequest::Head); }
+void THttpCli::Get() {
+  Start(THttpRequest::Get);
+}
+void THttpCli::Post() {
+  Start(THttpRequest::Post);
+}
+void THttpCli::Head() {
+  Start(THttpRequest::Head);
+}
 
 bool THttpCli::Going(const std::weak_ptr<int>& alive, uint64_t id) const {
   return !alive.expired() && requestId_ == id && state_ != THttpState::Ready &&
@@ -78,9 +89,9 @@ bool THttpCli::SetState(THttpState state) {
 bool THttpCli::RefusedValues() const {
   // Values that are written into the header as they are; a line break in one would end
   // its line and let the rest pass as header lines of its own.
-  for (const std::string* v : {&url_, &proxy_, &proxyPort_, &agent_, &accept_, &reference_,
-                               &acceptLanguage_, &contentTypePost_, &cookie_, &sender_,
-                               &localAddr_}) {
+  for (const std::string* v :
+       {&url_, &proxy_, &proxyPort_, &agent_, &accept_, &reference_, &acceptLanguage_,
+        &contentTypePost_, &cookie_, &sender_, &localAddr_}) {
     if (HasLineBreak(*v)) return true;
   }
   return false;
@@ -198,7 +209,8 @@ void THttpCli::SocketDnsLookupDone(int error) {
   if (code == 0)
     code = socket_->Connect(socket_->DnsResult(), static_cast<uint16_t>(connectPort_), localAddr_);
   if (code != 0) {
-    Fail(code, "can't connect: " + SocketErrorDesc(code) + " (Error #" + std::to_string(code) + ")");
+    Fail(code,
+         "can't connect: " + SocketErrorDesc(code) + " (Error #" + std::to_string(code) + ")");
   }
 }
 
@@ -400,8 +412,10 @@ bool THttpCli::HeaderLine(std::string_view line, std::string_view raw) {
   }
   const THttpAnswer::TLine taken = answer_.TakeLine(line);
   switch (taken.kind) {
-    case THttpAnswer::TLineKind::Document: return HtmlWithoutHeader(raw);
-    case THttpAnswer::TLineKind::End: return HeaderComplete();
+    case THttpAnswer::TLineKind::Document:
+      return HtmlWithoutHeader(raw);
+    case THttpAnswer::TLineKind::End:
+      return HeaderComplete();
     case THttpAnswer::TLineKind::TooLong:
       Fail(http_error::kHeaderTooLong, "HTTP header too long");
       return false;
@@ -420,7 +434,8 @@ bool THttpCli::HeaderLine(std::string_view line, std::string_view raw) {
       }
       break;
     case THttpAnswer::TLineKind::Status:
-    case THttpAnswer::TLineKind::Other: break;
+    case THttpAnswer::TLineKind::Other:
+      break;
   }
   return Fire(OnHeaderData);
 }

@@ -47,14 +47,14 @@ enum class THttpState {
 // The client's own error codes (OnRequestDone's Error, and THttpCliError's code). Socket
 // error codes (socket_error) are 10000 and above.
 namespace http_error {
-inline constexpr int kBusy = 1;             // "HTTP component is busy"
-inline constexpr int kNothingToPost = 2;    // "HTTP component has nothing to post"
-inline constexpr int kAborted = 3;          // "Connection aborted on request"
-inline constexpr int kLineTooLong = 4;      // "HTTP line too long"
-inline constexpr int kRefused = 5;          // a line break in the address or a header value
+inline constexpr int kBusy = 1;           // "HTTP component is busy"
+inline constexpr int kNothingToPost = 2;  // "HTTP component has nothing to post"
+inline constexpr int kAborted = 3;        // "Connection aborted on request"
+inline constexpr int kLineTooLong = 4;    // "HTTP line too long"
+inline constexpr int kRefused = 5;        // a line break in the address or a header value
 inline constexpr int kTooManyRelocations = 6;
-inline constexpr int kReceiveLimit = 7;     // the receive stream reached its limit
-inline constexpr int kHeaderTooLong = 8;    // the header as a whole is too long
+inline constexpr int kReceiveLimit = 7;       // the receive stream reached its limit
+inline constexpr int kHeaderTooLong = 8;      // the header as a whole is too long
 inline constexpr int kUnsupportedScheme = 9;  // an address this client cannot speak to
 // "TLS: certificate not trusted for <host>"
 inline constexpr int kTlsUntrusted = tls_error::kUntrusted;

@@ -13,7 +13,7 @@ struct THttpUrl {
   std::string password;
   bool hasUser = false;  // the address carried a user part (an at sign)
   std::string host;
-  std::string port;      // as written; empty when the address names none
+  std::string port;  // as written; empty when the address names none
   std::string path = "/";
 
   // scheme + "://" + host + (":" + port when one was written) + path; no user part.

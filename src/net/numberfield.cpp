@@ -21,8 +21,7 @@ int TNumberField::Value() const {
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   long long n = 0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-  if (t.empty() || ec == std::errc::invalid_argument || end != t.data() + t.size())
-    return minimum_;
+  if (t.empty() || ec == std::errc::invalid_argument || end != t.data() + t.size()) return minimum_;
   if (ec == std::errc::result_out_of_range) return t.front() == '-' ? minimum_ : maximum_;
   return static_cast<int>(std::clamp<long long>(n, minimum_, maximum_));
 }

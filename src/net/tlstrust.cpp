@@ -35,7 +35,8 @@ QSslConfiguration BaseConfiguration() {
   for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers()) {
     const QString name = cipher.name();
     const bool tls13 = name.startsWith(QLatin1String("TLS_"));
-    const bool aead = name.contains(QLatin1String("GCM")) || name.contains(QLatin1String("CHACHA20"));
+    const bool aead =
+        name.contains(QLatin1String("GCM")) || name.contains(QLatin1String("CHACHA20"));
     if (tls13 || (aead && name.startsWith(QLatin1String("ECDHE-")))) ciphers.append(cipher);
   }
   if (!ciphers.isEmpty()) c.setCiphers(ciphers);
@@ -72,7 +73,9 @@ void SetExtraCaFile(std::string path) {
   t.loaded = false;
 }
 
-const std::string& ExtraCaFile() { return Trust().path; }
+const std::string& ExtraCaFile() {
+  return Trust().path;
+}
 
 bool ClientTlsConfiguration(QSslConfiguration& config, std::string& problem) {
   if (!QSslSocket::supportsSsl()) {

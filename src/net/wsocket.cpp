@@ -20,23 +20,34 @@ constexpr qint64 kSocketReadBuffer = 64 * 1024;
 int CodeOf(QAbstractSocket::SocketError error, const QString& text) {
   using E = QAbstractSocket::SocketError;
   switch (error) {
-    case E::ConnectionRefusedError: return socket_error::kConnectionRefused;
-    case E::HostNotFoundError: return socket_error::kHostNotFound;
-    case E::SocketAccessError: return socket_error::kAccess;
-    case E::SocketResourceError: return socket_error::kNoBufferSpace;
-    case E::SocketTimeoutError: return socket_error::kTimedOut;
-    case E::AddressInUseError: return socket_error::kAddressInUse;
-    case E::SocketAddressNotAvailableError: return socket_error::kAddressNotAvailable;
-    case E::UnsupportedSocketOperationError: return socket_error::kAddressFamily;
-    case E::RemoteHostClosedError: return socket_error::kConnectionReset;
-    default: break;
+    case E::ConnectionRefusedError:
+      return socket_error::kConnectionRefused;
+    case E::HostNotFoundError:
+      return socket_error::kHostNotFound;
+    case E::SocketAccessError:
+      return socket_error::kAccess;
+    case E::SocketResourceError:
+      return socket_error::kNoBufferSpace;
+    case E::SocketTimeoutError:
+      return socket_error::kTimedOut;
+    case E::AddressInUseError:
+      return socket_error::kAddressInUse;
+    case E::SocketAddressNotAvailableError:
+      return socket_error::kAddressNotAvailable;
+    case E::UnsupportedSocketOperationError:
+      return socket_error::kAddressFamily;
+    case E::RemoteHostClosedError:
+      return socket_error::kConnectionReset;
+    default:
+      break;
   }
   // QtNetwork folds several system errors into NetworkError; its text tells them apart.
   const QString t = text.toLower();
   if (t.contains("timed out")) return socket_error::kTimedOut;
   if (t.contains("network unreachable") || t.contains("network is unreachable"))
     return socket_error::kNetworkUnreachable;
-  if (t.contains("host unreachable") || t.contains("no route")) return socket_error::kHostUnreachable;
+  if (t.contains("host unreachable") || t.contains("no route"))
+    return socket_error::kHostUnreachable;
   if (t.contains("reset")) return socket_error::kConnectionReset;
   if (t.contains("refused")) return socket_error::kConnectionRefused;
   return socket_error::kNetworkDown;
@@ -46,9 +57,11 @@ int CodeOf(QAbstractSocket::SocketError error, const QString& text) {
 int TlsCodeOf(QSslError::SslError error) {
   using E = QSslError;
   switch (error) {
-    case E::HostNameMismatch: return tls_error::kHostMismatch;
+    case E::HostNameMismatch:
+      return tls_error::kHostMismatch;
     case E::CertificateExpired:
-    case E::CertificateNotYetValid: return tls_error::kExpired;
+    case E::CertificateNotYetValid:
+      return tls_error::kExpired;
     case E::UnableToGetIssuerCertificate:
     case E::UnableToGetLocalIssuerCertificate:
     case E::UnableToVerifyFirstCertificate:
@@ -65,8 +78,10 @@ int TlsCodeOf(QSslError::SslError error) {
     case E::InvalidNotBeforeField:
     case E::InvalidNotAfterField:
     case E::PathLengthExceeded:
-    case E::InvalidPurpose: return tls_error::kUntrusted;
-    default: return 0;
+    case E::InvalidPurpose:
+      return tls_error::kUntrusted;
+    default:
+      return 0;
   }
 }
 
@@ -74,10 +89,14 @@ int TlsCodeOf(QSslError::SslError error) {
 // an issuer nobody trusts, then a validity period, then a name.
 int TlsRank(int code) {
   switch (code) {
-    case tls_error::kUntrusted: return 3;
-    case tls_error::kExpired: return 2;
-    case tls_error::kHostMismatch: return 1;
-    default: return 0;
+    case tls_error::kUntrusted:
+      return 3;
+    case tls_error::kExpired:
+      return 2;
+    case tls_error::kHostMismatch:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -85,28 +104,46 @@ int TlsRank(int code) {
 
 std::string SocketErrorDesc(int code) {
   switch (code) {
-    case socket_error::kNone: return "No Error";
-    case socket_error::kAccess: return "Permission denied";
-    case socket_error::kInvalidArgument: return "Invalid argument";
-    case socket_error::kAddressFamily: return "Address family not supported by protocol family";
-    case socket_error::kAddressInUse: return "Address already in use";
-    case socket_error::kAddressNotAvailable: return "Cannot assign requested address";
-    case socket_error::kNetworkDown: return "Network is down";
-    case socket_error::kNetworkUnreachable: return "Network is unreachable";
-    case socket_error::kConnectionAborted: return "Software caused connection abort";
-    case socket_error::kConnectionReset: return "Connection reset by peer";
-    case socket_error::kNoBufferSpace: return "No buffer space available";
-    case socket_error::kTimedOut: return "Connection timed out";
-    case socket_error::kConnectionRefused: return "Connection refused";
-    case socket_error::kHostUnreachable: return "No route to host";
-    case socket_error::kHostNotFound: return "Host not found";
-    default: return "Not a WinSock error";
+    case socket_error::kNone:
+      return "No Error";
+    case socket_error::kAccess:
+      return "Permission denied";
+    case socket_error::kInvalidArgument:
+      return "Invalid argument";
+    case socket_error::kAddressFamily:
+      return "Address family not supported by protocol family";
+    case socket_error::kAddressInUse:
+      return "Address already in use";
+    case socket_error::kAddressNotAvailable:
+      return "Cannot assign requested address";
+    case socket_error::kNetworkDown:
+      return "Network is down";
+    case socket_error::kNetworkUnreachable:
+      return "Network is unreachable";
+    case socket_error::kConnectionAborted:
+      return "Software caused connection abort";
+    case socket_error::kConnectionReset:
+      return "Connection reset by peer";
+    case socket_error::kNoBufferSpace:
+      return "No buffer space available";
+    case socket_error::kTimedOut:
+      return "Connection timed out";
+    case socket_error::kConnectionRefused:
+      return "Connection refused";
+    case socket_error::kHostUnreachable:
+      return "No route to host";
+    case socket_error::kHostNotFound:
+      return "Host not found";
+    default:
+      return "Not a WinSock error";
   }
 }
 
 TWSocket::TWSocket() = default;
 
-TWSocket::~TWSocket() { Abort(); }
+TWSocket::~TWSocket() {
+  Abort();
+}
 
 void TWSocket::Queue(std::function<void()> what) {
   const uint64_t generation = generation_;
@@ -215,35 +252,35 @@ void TWSocket::Wire() {
                      }
                      lastError_ = CodeOf(error, s->errorString());
                    });
-  QObject::connect(s, &QAbstractSocket::stateChanged, &context_,
-                   [this](QAbstractSocket::SocketState st) {
-                     if (st != QAbstractSocket::UnconnectedState) return;
-                     Queue([this] {
-                       if (state_ == TSocketState::Connecting) {
-                         const int code = lastError_ ? lastError_ : socket_error::kConnectionRefused;
-                         DropSocket();
-                         if (OnSessionConnected) OnSessionConnected(code);
-                       } else if (state_ == TSocketState::Connected && handshaking_) {
-                         HandshakeEnded();
-                       } else if (state_ == TSocketState::Connected) {
-                         // Data that came before the close is handed over first.
-                         int64_t before = BytesAvailable();
-                         while (before > 0 && state_ == TSocketState::Connected && OnDataAvailable) {
-                           const uint64_t generation = generation_;
-                           const std::weak_ptr<int> alive = alive_;
-                           OnDataAvailable();
-                           if (alive.expired() || generation != generation_) return;
-                           const int64_t after = BytesAvailable();
-                           if (after >= before) break;
-                           before = after;
-                         }
-                         if (state_ != TSocketState::Connected) return;
-                         const int code = lastError_;
-                         DropSocket();
-                         if (OnSessionClosed) OnSessionClosed(code);
-                       }
-                     });
-                   });
+  QObject::connect(
+      s, &QAbstractSocket::stateChanged, &context_, [this](QAbstractSocket::SocketState st) {
+        if (st != QAbstractSocket::UnconnectedState) return;
+        Queue([this] {
+          if (state_ == TSocketState::Connecting) {
+            const int code = lastError_ ? lastError_ : socket_error::kConnectionRefused;
+            DropSocket();
+            if (OnSessionConnected) OnSessionConnected(code);
+          } else if (state_ == TSocketState::Connected && handshaking_) {
+            HandshakeEnded();
+          } else if (state_ == TSocketState::Connected) {
+            // Data that came before the close is handed over first.
+            int64_t before = BytesAvailable();
+            while (before > 0 && state_ == TSocketState::Connected && OnDataAvailable) {
+              const uint64_t generation = generation_;
+              const std::weak_ptr<int> alive = alive_;
+              OnDataAvailable();
+              if (alive.expired() || generation != generation_) return;
+              const int64_t after = BytesAvailable();
+              if (after >= before) break;
+              before = after;
+            }
+            if (state_ != TSocketState::Connected) return;
+            const int code = lastError_;
+            DropSocket();
+            if (OnSessionClosed) OnSessionClosed(code);
+          }
+        });
+      });
   QObject::connect(s, &QIODevice::readyRead, &context_, [this] {
     Queue([this] {
       if (state_ == TSocketState::Connected && BytesAvailable() > 0 && OnDataAvailable)
@@ -321,7 +358,9 @@ void TWSocket::Send(const char* data, size_t length) {
   socket_->write(data, static_cast<qint64>(length));
 }
 
-int64_t TWSocket::BytesAvailable() const { return socket_ ? socket_->bytesAvailable() : 0; }
+int64_t TWSocket::BytesAvailable() const {
+  return socket_ ? socket_->bytesAvailable() : 0;
+}
 
 size_t TWSocket::Receive(char* target, size_t capacity) {
   if (!socket_ || capacity == 0) return 0;

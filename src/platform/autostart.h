@@ -40,8 +40,7 @@ class TAutostartStore {
   // followed by the quoted `arguments` (the run-once entry removes its own file first).
   // Creates the folder when missing. False when nothing could be written.
   bool Write(std::string_view name, TAutostartList list, bool machine,
-             const std::string& executable,
-             const std::vector<std::string>& arguments = {}) const;
+             const std::string& executable, const std::vector<std::string>& arguments = {}) const;
   // Removes the entry. True when it is gone afterwards (also when there was none).
   bool Remove(std::string_view name, TAutostartList list, bool machine) const;
   // True when entries can be written for the whole machine: a probe file can be created in

@@ -78,11 +78,14 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-std::string Parent(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+std::string Parent(const std::string& path) {
+  return path.substr(0, path.find_last_of('/'));
+}
 
 bool Inside(const std::string& folder, const std::string& root) {
-  return folder == root || (folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
-                            folder[root.size()] == '/');
+  return folder == root ||
+         (folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
+          folder[root.size()] == '/');
 }
 
 std::string RealPath(const std::string& path) {
@@ -177,9 +180,12 @@ struct TCABFile::Decoder {
     if (f->sink) return -1;
     const off_t size = static_cast<off_t>(f->owner->bytes.size());
     off_t to = offset;
-    if (mode == MSPACK_SYS_SEEK_CUR) to += static_cast<off_t>(f->pos);
-    else if (mode == MSPACK_SYS_SEEK_END) to += size;
-    else if (mode != MSPACK_SYS_SEEK_START) return -1;
+    if (mode == MSPACK_SYS_SEEK_CUR)
+      to += static_cast<off_t>(f->pos);
+    else if (mode == MSPACK_SYS_SEEK_END)
+      to += size;
+    else if (mode != MSPACK_SYS_SEEK_START)
+      return -1;
     if (to < 0 || to > size) return -1;
     f->pos = static_cast<size_t>(to);
     return 0;
@@ -237,8 +243,8 @@ std::string TCABFile::SafeRelativePath(std::string_view storedName) {
   size_t start = 0;
   for (;;) {
     size_t end = storedName.find_first_of("\\/", start);
-    const std::string_view part =
-        storedName.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view part = storedName.substr(
+        start, end == std::string_view::npos ? std::string_view::npos : end - start);
     // An empty part is a leading separator (an absolute path), a doubled one or a trailing one.
     if (part.empty() || part == "." || part == "..") return {};
     for (unsigned char c : part)
@@ -304,7 +310,8 @@ bool TCABFile::ListBytes(std::string_view b, std::vector<TCabEntry>& entries) {
   uint64_t total = 0;
   at = U32(b, 16);
   for (uint16_t i = 0; i < files; ++i) {
-    if (at > b.size() || b.size() - at < 16) return Fail(name + " is damaged: an entry is cut short");
+    if (at > b.size() || b.size() - at < 16)
+      return Fail(name + " is damaged: an entry is cut short");
     ParsedEntry p;
     p.entry.length = U32(b, at);
     p.offset = U32(b, at + 4);

@@ -78,8 +78,7 @@ class TCABFile {
   bool ReadArchive(std::string& bytes);
   // Unpacks entry `index` to a temporary file beside its destination, creating its missing
   // folders; what it makes is handed to `staging`.
-  bool ExtractEntry(Unpacker& unpacker, size_t index, const TCabEntry& entry,
-                    TCabStaging& staging);
+  bool ExtractEntry(Unpacker& unpacker, size_t index, const TCabEntry& entry, TCabStaging& staging);
 
   std::string archivePath_;
   std::string errorText_;

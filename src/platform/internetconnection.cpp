@@ -12,7 +12,11 @@ bool TPlatformInternetConnection::Connected() {
   return info->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
 
-bool TPlatformInternetConnection::Dial(int) { return false; }
-bool TPlatformInternetConnection::HangUp() { return false; }
+bool TPlatformInternetConnection::Dial(int) {
+  return false;
+}
+bool TPlatformInternetConnection::HangUp() {
+  return false;
+}
 
 }  // namespace qs

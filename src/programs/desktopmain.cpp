@@ -1,13 +1,13 @@
 // The desktop program, started by the command `quorvex-summit` when it is given no
 // sub-command. The application folder is resolved from the command's folder (see
 // ProgramPath()), exactly as the command would.
+#include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/commandline.h"
@@ -31,11 +31,13 @@ int main(int argc, char** argv) {
   // The window belongs to the menu's desktop entry (its icon and name on Wayland).
   QGuiApplication::setDesktopFileName(QStringLiteral(QS_APP_ID));
   const std::string program = qs::ProgramPath();
-  const std::string executableFolder = QFileInfo(QString::fromStdString(program)).absolutePath().toStdString();
+  const std::string executableFolder =
+      QFileInfo(QString::fromStdString(program)).absolutePath().toStdString();
   try {
-    const qs::TAppFolder folder = qs::TAppFolder::Resolve(
-        home, executableFolder, executableFolder + "/" QS_DATA_FROM_BINDIR);
-    return qs::RunDesktop(folder, QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString());
+    const qs::TAppFolder folder =
+        qs::TAppFolder::Resolve(home, executableFolder, executableFolder + "/" QS_DATA_FROM_BINDIR);
+    return qs::RunDesktop(folder,
+                          QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString());
   } catch (const std::exception& e) {
     std::cerr << "quorvex-summit: " << e.what() << '\n';
     return qs::kExitFailure;

@@ -3,6 +3,7 @@
 // desktop program: it hands the process over to the desktop executable, which alone loads
 // the windows' libraries (Qt Widgets, Charts, WebEngine), so that every headless command
 // starts small and fast.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/commandline.h"
@@ -35,7 +35,8 @@ std::string StartDesktop(char** argv, const std::string& program) {
   const std::string folder = FolderOf(program);
   std::string failure;
   for (const std::string& candidate :
-       {folder + "/quorvex-summit-desktop", folder + "/" QS_DESKTOP_FROM_BINDIR "/quorvex-summit-desktop"}) {
+       {folder + "/quorvex-summit-desktop",
+        folder + "/" QS_DESKTOP_FROM_BINDIR "/quorvex-summit-desktop"}) {
     ::execv(candidate.c_str(), argv);  // returns only on failure
     failure = candidate + ": " + std::strerror(errno);
   }

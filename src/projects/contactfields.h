@@ -18,12 +18,12 @@ namespace qs {
 inline constexpr size_t kContactFieldLimit = 60;
 
 struct TContactField {
-  std::string_view key;                // in project files and the project editor
+  std::string_view key;  // in project files and the project editor
   std::string TContactData::*member;
-  std::string_view name;               // plain: "category", "first", "alt-email", ...
-  std::string_view caption;            // the language key of its caption
-  size_t limit = kContactFieldLimit;   // bytes, cut at a whole UTF-8 character
-  std::string_view missing;            // the message key when it is empty; none: optional
+  std::string_view name;              // plain: "category", "first", "alt-email", ...
+  std::string_view caption;           // the language key of its caption
+  size_t limit = kContactFieldLimit;  // bytes, cut at a whole UTF-8 character
+  std::string_view missing;           // the message key when it is empty; none: optional
 };
 
 // In the order the wizards check them and the windows show them.

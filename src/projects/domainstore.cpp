@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "base/text.h"
 #include "base/filesystem.h"
+#include "base/text.h"
 #include "platform/regional.h"
 #include "projects/naming.h"
 #include "store/biginifile.h"
@@ -19,7 +19,9 @@ void SortNames(std::vector<std::string>& names) {
   });
 }
 
-std::string TDomainStore::DomainListFile() const { return folder_.Path(kDomainListFile); }
+std::string TDomainStore::DomainListFile() const {
+  return folder_.Path(kDomainListFile);
+}
 
 std::string TDomainStore::ProjectListFile(std::string_view domain) const {
   CheckDomainName(domain);
@@ -41,7 +43,8 @@ std::string TDomainStore::HistoryFile(std::string_view domain, std::string_view 
   return ProjectFolder(domain) + "/" + std::string(projectKey) + ".hst";
 }
 
-std::string TDomainStore::RankHistoryFile(std::string_view domain, std::string_view projectKey) const {
+std::string TDomainStore::RankHistoryFile(std::string_view domain,
+                                          std::string_view projectKey) const {
   CheckProjectKey(projectKey);
   return ProjectFolder(domain) + "/" + std::string(projectKey) + ".rnk";
 }
@@ -99,7 +102,8 @@ std::string SkippedLinesText(const std::string& listFile, const std::vector<std:
 std::string TDomainStore::DomainProblem(std::string_view domain) const {
   if (std::string problem = NameProblem(domain); !problem.empty()) return problem;
   // Folders may be copied to file systems that ignore letter case.
-  if (EqualsIgnoreCase(domain, "domains")) return "the domain list itself is stored under that name";
+  if (EqualsIgnoreCase(domain, "domains"))
+    return "the domain list itself is stored under that name";
   if (std::string problem = PathProblem(ProjectListFile(domain)); !problem.empty()) return problem;
   return {};
 }
@@ -111,7 +115,8 @@ std::string TDomainStore::ProjectProblem(std::string_view domain,
   if (std::string problem = NameProblem(key); !problem.empty()) return problem;
   // The dated report has the longest name of the project's files.
   const std::string base = ProjectFolder(domain) + "/" + key;
-  for (const std::string& path : {base + ".zro", base + std::string(LongestReportDate(), '0') + ".htm"})
+  for (const std::string& path :
+       {base + ".zro", base + std::string(LongestReportDate(), '0') + ".htm"})
     if (std::string problem = PathProblem(path); !problem.empty()) return problem;
   return {};
 }

@@ -1,8 +1,8 @@
 #include "projects/history.h"
 
+#include "base/filesystem.h"
 #include "base/langtable.h"
 #include "base/text.h"
-#include "base/filesystem.h"
 
 namespace qs {
 
@@ -46,7 +46,8 @@ std::string ResolvedReportPath(const TAppFolder& folder, const std::string& stor
   return folder.Path(stored);
 }
 
-std::vector<std::string> ReportFilesOf(const TAppFolder& folder, const std::vector<std::string>& lines) {
+std::vector<std::string> ReportFilesOf(const TAppFolder& folder,
+                                       const std::vector<std::string>& lines) {
   std::vector<std::string> files;
   for (size_t i = 1; i < lines.size(); ++i)
     if (std::string file = ReportFileOf(lines[i]); !file.empty())

@@ -32,6 +32,7 @@ std::string StoredReportPath(const TAppFolder& folder, const std::string& report
 std::string ResolvedReportPath(const TAppFolder& folder, const std::string& stored);
 // The report files the history's lines link to, resolved, in line order; the heading line
 // (the first) and lines without a report are left out.
-std::vector<std::string> ReportFilesOf(const TAppFolder& folder, const std::vector<std::string>& lines);
+std::vector<std::string> ReportFilesOf(const TAppFolder& folder,
+                                       const std::vector<std::string>& lines);
 
 }  // namespace qs

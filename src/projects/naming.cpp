@@ -35,7 +35,9 @@ std::string ListedNameOf(std::string_view url) {
   return path;
 }
 
-std::string ProjectKeyOf(std::string_view listedName) { return ReplaceAll(listedName, "/", "_"); }
+std::string ProjectKeyOf(std::string_view listedName) {
+  return ReplaceAll(listedName, "/", "_");
+}
 
 std::string ListedNameOfKey(std::string_view projectKey) {
   return ReplaceAll(projectKey, "_", "/");
@@ -63,7 +65,11 @@ void Check(std::string_view what, std::string_view name) {
 }
 }  // namespace
 
-void CheckDomainName(std::string_view domain) { Check("domain name", domain); }
-void CheckProjectKey(std::string_view projectKey) { Check("project name", projectKey); }
+void CheckDomainName(std::string_view domain) {
+  Check("domain name", domain);
+}
+void CheckProjectKey(std::string_view projectKey) {
+  Check("project name", projectKey);
+}
 
 }  // namespace qs

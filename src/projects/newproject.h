@@ -9,8 +9,8 @@ namespace qs {
 
 // The owner's contact data and the category, as the wizards' first step collects them.
 struct TContactData {
-  std::string category, firstName, lastName, email, altEmail, password, company, address1,
-      address2, city, state, zip, country, phone, fax;
+  std::string category, firstName, lastName, email, altEmail, password, company, address1, address2,
+      city, state, zip, country, phone, fax;
   bool operator==(const TContactData&) const = default;
 };
 
@@ -23,9 +23,10 @@ struct TNewProjectRecord {
 
 // The site import's options, shared by both wizards and the import monitor.
 struct TSpiderOptions {
-  std::string extensions = "All";  // "All", ".htm", ".html", ".asp", ".php", ".cfm", ".shtml", ".shtm"
-  std::string levelsDeep = "2";    // digits only
-  std::string maxPages = "1";      // digits only
+  std::string extensions =
+      "All";  // "All", ".htm", ".html", ".asp", ".php", ".cfm", ".shtml", ".shtm"
+  std::string levelsDeep = "2";  // digits only
+  std::string maxPages = "1";    // digits only
 };
 
 // The record and options the wizards fill in and hand to the site import, which fills in

@@ -4,9 +4,9 @@
 
 #include "base/clock.h"
 #include "base/errors.h"
+#include "base/filesystem.h"
 #include "base/text.h"
 #include "engines/enginecatalogue.h"
-#include "base/filesystem.h"
 #include "platform/regional.h"
 #include "projects/history.h"
 #include "projects/naming.h"
@@ -43,7 +43,8 @@ TProjectEditor::TProjectEditor(TAppState& state, IDialogs& dialogs)
 
 // ---- lists and selection ------------------------------------------------------------------
 
-void TProjectEditor::ReportSkipped(const std::string& list, const std::vector<std::string>& skipped) {
+void TProjectEditor::ReportSkipped(const std::string& list,
+                                   const std::vector<std::string>& skipped) {
   if (!skipped.empty()) dialogs_.Message(SkippedLinesText(list, skipped), TMsgDlgType::Warning);
 }
 
@@ -155,7 +156,8 @@ void TProjectEditor::LoadProject() {
     options_[5] = ini.ReadFlag(key, "scheduled", false);
     // A missing or empty date is today and a missing or empty time now; anything else must
     // read in the regional format.
-    if (auto t = ini.ReadText(key, "startdate", ""); !t.empty()) startDate_ = regional::ParseDate(t);
+    if (auto t = ini.ReadText(key, "startdate", ""); !t.empty())
+      startDate_ = regional::ParseDate(t);
     if (auto t = ini.ReadText(key, "enddate", ""); !t.empty()) endDate_ = regional::ParseDate(t);
     if (auto t = ini.ReadText(key, "besttime", ""); !t.empty()) bestTime_ = regional::ParseTime(t);
     daysBetween_ = ini.ReadText(key, "daysbetween", "30");
@@ -196,8 +198,8 @@ bool TProjectEditor::Option(std::string_view key) const {
 void TProjectEditor::Write(std::string_view key, std::string_view value) {
   // Without a loaded project there is no file to write to: the field only changes.
   if (!ProjectLoaded()) return;
-  store_.WriteProjectValue(state_.currentDomain, state_.currentProjectKey,
-                           state_.currentProjectKey, key, value);
+  store_.WriteProjectValue(state_.currentDomain, state_.currentProjectKey, state_.currentProjectKey,
+                           key, value);
 }
 
 void TProjectEditor::SetText(std::string_view key, std::string_view value) {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "projects/domainstore.h"
 #include "projects/newproject.h"
 
@@ -22,9 +22,9 @@ namespace qs {
 
 // The text fields of the editor, by their project keys, in the order they are loaded.
 inline constexpr std::string_view kEditorTextKeys[] = {
-    "url",      "title",    "description", "key1",  "catagory", "name",    "last",
-    "email",    "alt_email", "company",    "address1", "address2", "city", "state",
-    "country",  "zip",      "phone",       "fax",   "password",
+    "url",     "title",     "description", "key1",     "catagory", "name", "last",
+    "email",   "alt_email", "company",     "address1", "address2", "city", "state",
+    "country", "zip",       "phone",       "fax",      "password",
 };
 // The options, by their project keys.
 inline constexpr std::string_view kEditorOptionKeys[] = {
@@ -80,7 +80,9 @@ class TProjectEditor {
 
   // Check marks of the project list (not stored).
   void SetChecked(std::string_view listedName, bool checked);
-  bool IsChecked(std::string_view listedName) const { return checked_.count(std::string(listedName)) > 0; }
+  bool IsChecked(std::string_view listedName) const {
+    return checked_.count(std::string(listedName)) > 0;
+  }
 
   // ---- the editor's fields
   const std::string& Text(std::string_view key) const;
@@ -141,7 +143,7 @@ class TProjectEditor {
   void TakeStoredText(std::string_view key, std::string value);
 
   // ---- hooks for the meta tags and the scheduler
-  TEvent<> OnProjectLoaded;  // the meta tag selections of the loaded project
+  TEvent<> OnProjectLoaded;         // the meta tag selections of the loaded project
   TEvent<bool> OnScheduledChanged;  // the schedule option was clicked
   // A schedule field was left while the schedule option is checked.
   TEvent<const TScheduleFields&> OnScheduleFieldsChanged;

@@ -49,14 +49,17 @@ constexpr ProjectKeyDef kKeys[] = {
 };
 
 constexpr std::string_view kCreatedOrder[] = {
-    "url",      "title",    "email",   "alt_email", "description",  "catagory",
-    "name",     "last",     "company", "address1",  "address2",     "country",
-    "city",     "state",    "phone",   "fax",       "zip",          "key1",
-    "password", "submitcustom", "submitengines", "submitffa", "submitnetworks", "genreport",
+    "url",           "title",     "email",          "alt_email", "description",
+    "catagory",      "name",      "last",           "company",   "address1",
+    "address2",      "country",   "city",           "state",     "phone",
+    "fax",           "zip",       "key1",           "password",  "submitcustom",
+    "submitengines", "submitffa", "submitnetworks", "genreport",
 };
 }  // namespace
 
-std::span<const ProjectKeyDef> ProjectKeys() { return kKeys; }
+std::span<const ProjectKeyDef> ProjectKeys() {
+  return kKeys;
+}
 
 const ProjectKeyDef* FindProjectKey(std::string_view key) {
   for (const auto& def : kKeys)
@@ -64,17 +67,25 @@ const ProjectKeyDef* FindProjectKey(std::string_view key) {
   return nullptr;
 }
 
-std::span<const std::string_view> CreatedKeyOrder() { return kCreatedOrder; }
+std::span<const std::string_view> CreatedKeyOrder() {
+  return kCreatedOrder;
+}
 
 std::string ProjectDefaultText(const ProjectKeyDef& def) {
   const QDate today = clock::Today();
   switch (def.rule) {
-    case D::Fixed: return std::string(def.fixedDefault);
-    case D::Today: return regional::FormatDate(today);
-    case D::Now: return regional::FormatTime(clock::TimeOfDay());
-    case D::OneYearBack: return regional::FormatDate(today.addYears(-1));
-    case D::OneMonthBack: return regional::FormatDate(today.addMonths(-1));
-    case D::SevenDaysBack: return regional::FormatDate(today.addDays(-7));
+    case D::Fixed:
+      return std::string(def.fixedDefault);
+    case D::Today:
+      return regional::FormatDate(today);
+    case D::Now:
+      return regional::FormatTime(clock::TimeOfDay());
+    case D::OneYearBack:
+      return regional::FormatDate(today.addYears(-1));
+    case D::OneMonthBack:
+      return regional::FormatDate(today.addMonths(-1));
+    case D::SevenDaysBack:
+      return regional::FormatDate(today.addDays(-7));
   }
   return {};
 }

@@ -14,8 +14,8 @@ enum class ProjectValueType { Text, Flag, DatabaseChoice, DateText, TimeText, In
 enum class ProjectDefault {
   Fixed,
   Today,
-  Now,             // the current time of day
-  OneYearBack,     // today one year back
+  Now,          // the current time of day
+  OneYearBack,  // today one year back
   OneMonthBack,
   SevenDaysBack,
 };

@@ -175,13 +175,25 @@ void TProjectEditor::CreateProject(const TNewProjectRecord& record) {
       });
   const TContactData& c = record.contact;
   const std::pair<std::string_view, const std::string*> keys[] = {
-      {"url", &record.url},          {"title", &record.title},     {"email", &c.email},
-      {"alt_email", &c.altEmail},    {"description", &record.description},
-      {"catagory", &c.category},     {"name", &c.firstName},       {"last", &c.lastName},
-      {"company", &c.company},       {"address1", &c.address1},    {"address2", &c.address2},
-      {"country", &c.country},       {"city", &c.city},            {"state", &c.state},
-      {"phone", &c.phone},           {"fax", &c.fax},              {"zip", &c.zip},
-      {"key1", &record.keywords},    {"password", &c.password},
+      {"url", &record.url},
+      {"title", &record.title},
+      {"email", &c.email},
+      {"alt_email", &c.altEmail},
+      {"description", &record.description},
+      {"catagory", &c.category},
+      {"name", &c.firstName},
+      {"last", &c.lastName},
+      {"company", &c.company},
+      {"address1", &c.address1},
+      {"address2", &c.address2},
+      {"country", &c.country},
+      {"city", &c.city},
+      {"state", &c.state},
+      {"phone", &c.phone},
+      {"fax", &c.fax},
+      {"zip", &c.zip},
+      {"key1", &record.keywords},
+      {"password", &c.password},
   };
   TBigIniFile ini(store_.ProjectFile(record.domain, key));
   for (auto [name, value] : keys) ini.WriteText(key, name, *value);

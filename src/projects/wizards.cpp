@@ -6,9 +6,13 @@
 
 namespace qs {
 
-void TWizard::SetUrl(std::string_view url) { url_ = std::string(CutUtf8(url, kUrlFieldLimit)); }
+void TWizard::SetUrl(std::string_view url) {
+  url_ = std::string(CutUtf8(url, kUrlFieldLimit));
+}
 
-void TWizard::SetContact(TContactData contact) { contact_ = WithinContactLimits(std::move(contact)); }
+void TWizard::SetContact(TContactData contact) {
+  contact_ = WithinContactLimits(std::move(contact));
+}
 
 void TWizard::Reset() {
   handOff_.spiderOptions = TSpiderOptions{};
@@ -16,7 +20,9 @@ void TWizard::Reset() {
   choice_ = TAddChoice::JustAdd;
 }
 
-std::string TWizard::ValidateContact() const { return std::string(MissingContactField(contact_)); }
+std::string TWizard::ValidateContact() const {
+  return std::string(MissingContactField(contact_));
+}
 
 bool TWizard::LeaveStep1() {
   const std::string failure = ValidateStep1();

@@ -51,7 +51,7 @@ class TWizard {
   IImportHandOff* importMonitor = nullptr;
 
  protected:
-  void Reset();  // what opening does to both wizards
+  void Reset();                                   // what opening does to both wizards
   virtual std::string ValidateStep1() const = 0;  // the message key of the first failure
   std::string ValidateContact() const;
   bool Connected();

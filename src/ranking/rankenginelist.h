@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/event.h"
 #include "base/appfolder.h"
+#include "base/event.h"
 
 namespace qs {
 

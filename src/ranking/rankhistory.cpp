@@ -4,11 +4,11 @@
 #include <charconv>
 
 #include "base/errors.h"
-#include "base/text.h"
 #include "base/filesystem.h"
-#include "store/storelock.h"
+#include "base/text.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
+#include "store/storelock.h"
 
 namespace qs {
 

@@ -17,7 +17,9 @@ constexpr const char* kHeadings[] = {"Date", "Engine", "Keyword", "Best Position
 
 }  // namespace
 
-void TRankHistory::Load(const std::string& path) { Set(ReadRankHistory(path)); }
+void TRankHistory::Load(const std::string& path) {
+  Set(ReadRankHistory(path));
+}
 
 void TRankHistory::Set(TRankHistoryFile file) {
   checks_ = std::move(file.checks);
@@ -71,8 +73,7 @@ void TRankHistory::SelectAllKeywords() {
 void TRankHistory::SelectRows() {
   rows_.clear();
   for (size_t i = 0; i < checks_.size(); ++i)
-    if (!keyword_ || checks_[i].keyword == *keyword_)
-      rows_.push_back({i, change_[i], places_[i]});
+    if (!keyword_ || checks_[i].keyword == *keyword_) rows_.push_back({i, change_[i], places_[i]});
 }
 
 std::string TRankHistory::Cell(size_t row, int column) const {
@@ -81,35 +82,50 @@ std::string TRankHistory::Cell(size_t row, int column) const {
   switch (column) {
     case kDate:
       return regional::FormatDate(c.when.date()) + " " + regional::FormatTime(c.when.time());
-    case kEngine: return c.engine;
-    case kKeyword: return c.keyword;
-    case kBest: return c.Best() == 0 ? "-" : std::to_string(c.Best());
+    case kEngine:
+      return c.engine;
+    case kKeyword:
+      return c.keyword;
+    case kBest:
+      return c.Best() == 0 ? "-" : std::to_string(c.Best());
     case kChange:
       switch (r.change) {
-        case TRankChange::Better: return "+" + std::to_string(r.places);
-        case TRankChange::Worse: return "-" + std::to_string(r.places);
-        case TRankChange::Same: return "0";
-        case TRankChange::Found: return language_.Lookup("433");
-        case TRankChange::Lost: return language_.Lookup("434");
+        case TRankChange::Better:
+          return "+" + std::to_string(r.places);
+        case TRankChange::Worse:
+          return "-" + std::to_string(r.places);
+        case TRankChange::Same:
+          return "0";
+        case TRankChange::Found:
+          return language_.Lookup("433");
+        case TRankChange::Lost:
+          return language_.Lookup("434");
         case TRankChange::First:
-        case TRankChange::StillMissing: return {};
+        case TRankChange::StillMissing:
+          return {};
       }
       return {};
-    default: return {};
+    default:
+      return {};
   }
 }
 
 int TRankHistory::Direction(size_t row) const {
   switch (rows_[row].change) {
     case TRankChange::Better:
-    case TRankChange::Found: return 1;
+    case TRankChange::Found:
+      return 1;
     case TRankChange::Worse:
-    case TRankChange::Lost: return -1;
-    default: return 0;
+    case TRankChange::Lost:
+      return -1;
+    default:
+      return 0;
   }
 }
 
-std::string TRankHistory::Heading(int column) { return kHeadings[column]; }
+std::string TRankHistory::Heading(int column) {
+  return kHeadings[column];
+}
 
 std::string TRankHistory::Csv() const {
   std::string out;

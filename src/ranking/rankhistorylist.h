@@ -14,9 +14,9 @@
 namespace qs {
 
 enum class TRankChange {
-  First,         // no earlier check of this engine and keyword
+  First,  // no earlier check of this engine and keyword
   Same,
-  Better,        // a smaller position than last time
+  Better,  // a smaller position than last time
   Worse,
   Found,         // found after not being found last time
   Lost,          // not found after being found last time
@@ -26,7 +26,7 @@ enum class TRankChange {
 struct TRankHistoryRow {
   size_t check = 0;  // index into Checks()
   TRankChange change = TRankChange::First;
-  int places = 0;    // Better, Worse: by how many places
+  int places = 0;  // Better, Worse: by how many places
 };
 
 struct TRankChartPoint {

@@ -34,14 +34,15 @@ void CleanPage(std::string& page, std::string_view removeList, std::string_view 
            at = page.find(item, at + item.size()))
         ++count;
       const size_t growth = replacement.size() - item.size();
-      if (count > 0 && (page.size() >= limit || (limit - page.size()) / growth < count))
-        continue;
+      if (count > 0 && (page.size() >= limit || (limit - page.size()) / growth < count)) continue;
     }
     page = ReplaceAll(page, item, replacement);
   }
 }
 
-std::string ResultMark(int n) { return "<results" + std::to_string(n) + ">"; }
+std::string ResultMark(int n) {
+  return "<results" + std::to_string(n) + ">";
+}
 
 TMarkedPage MarkResults(std::string_view page, std::string_view marker) {
   TMarkedPage out;

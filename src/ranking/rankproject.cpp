@@ -14,7 +14,8 @@ std::string TRankProject::CheckKeyword(const std::string& current,
   return current.empty() && !keywords.empty() ? keywords.front() : current;
 }
 
-std::string TRankProject::CheckUrlOnShow(const std::string& current, const std::string& projectUrl) {
+std::string TRankProject::CheckUrlOnShow(const std::string& current,
+                                         const std::string& projectUrl) {
   return current == kInitialRankUrl && !projectUrl.empty() ? projectUrl : current;
 }
 
@@ -22,7 +23,8 @@ std::string TRankProject::CheckUrlOnShow(const std::string& current, const TProj
   return CheckUrlOnShow(current, editor.ProjectLoaded() ? editor.Text("url") : std::string());
 }
 
-std::string TRankProject::HistoryPathOf(std::string_view domain, std::string_view projectKey) const {
+std::string TRankProject::HistoryPathOf(std::string_view domain,
+                                        std::string_view projectKey) const {
   try {
     return TDomainStore(folder_).RankHistoryFile(domain, projectKey);
   } catch (const NameError&) {

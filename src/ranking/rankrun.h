@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/event.h"
 #include "base/appfolder.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "base/langtable.h"
 #include "net/httpcli.h"
 #include "platform/internetconnection.h"
@@ -28,7 +28,7 @@ namespace qs {
 class TRankRun {
  public:
   // The choices of the depth field (RankPage).
-  static constexpr std::array<std::string_view, 6> kDepthChoices = {"10", "20",  "50",
+  static constexpr std::array<std::string_view, 6> kDepthChoices = {"10",  "20",  "50",
                                                                     "100", "150", "200"};
 
   TRankRun(TAppFolder folder, const TLanguageTable& language, IDialogs& dialogs,
@@ -96,10 +96,10 @@ class TRankRun {
   bool running_ = false;
   bool inFlight_ = false;  // a request of this run has been started and has not ended
   size_t engineIndex_ = 0;
-  std::string engine_;     // the current engine's name
-  size_t node_ = 0;        // its node in the view
-  int page_ = 1;           // the page to request next
-  long long pages_ = 0;    // pages per engine, from the depth
+  std::string engine_;   // the current engine's name
+  size_t node_ = 0;      // its node in the view
+  int page_ = 1;         // the page to request next
+  long long pages_ = 0;  // pages per engine, from the depth
   std::string requestedUrl_;
   bool recordHistory_ = true;
   bool engineFailed_ = false;  // a page of the current engine brought no usable answer

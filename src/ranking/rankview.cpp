@@ -9,7 +9,9 @@ namespace {
 // The address inside the href attribute: the keyword goes into the query unencoded, so
 // a quote or an angle bracket in it must not end the attribute or the tag. The tree's HTML
 // reader turns the entities back into the address a click opens.
-std::string AttributeText(const std::string& url) { return HtmlEscaped(url); }
+std::string AttributeText(const std::string& url) {
+  return HtmlEscaped(url);
+}
 
 }  // namespace
 

@@ -28,8 +28,7 @@ class TRankView {
 
   void Clear();
   // Adds an expanded node with its three initial lines; returns its index.
-  size_t AddNode(std::string engine, std::string status, std::string depth,
-                 std::string results);
+  size_t AddNode(std::string engine, std::string status, std::string depth, std::string results);
   void SetStatus(size_t node, std::string text);
   void SetDepth(size_t node, std::string text);
   // Appends <a href="url">caption position</a> and a blank to the results line.

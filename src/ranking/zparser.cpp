@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::string_view kOperators = "+-*/^";
 
-bool IsOperator(char c) { return kOperators.find(c) != std::string_view::npos; }
+bool IsOperator(char c) {
+  return kOperators.find(c) != std::string_view::npos;
+}
 
 long double Finite(long double value) {
   if (!std::isfinite(value)) throw EparserError("floating point overflow");
@@ -59,8 +61,10 @@ long double Number(std::string_view s) {
 size_t MatchingParenthesis(std::string_view s, size_t open) {
   int level = 1;
   for (size_t j = open + 1; j < s.size(); ++j) {
-    if (s[j] == '(') ++level;
-    else if (s[j] == ')' && --level == 0) return j;
+    if (s[j] == '(')
+      ++level;
+    else if (s[j] == ')' && --level == 0)
+      return j;
   }
   return std::string_view::npos;
 }
@@ -79,9 +83,14 @@ size_t SplitOperator(std::string_view s) {
     size_t at = std::string_view::npos;
     for (size_t j = 0; j < s.size(); ++j) {
       const char c = s[j];
-      if (c == '(') ++level;
-      else if (c == ')') { if (level > 0) --level; }
-      else if (c == op && level == 0) { at = j; break; }
+      if (c == '(')
+        ++level;
+      else if (c == ')') {
+        if (level > 0) --level;
+      } else if (c == op && level == 0) {
+        at = j;
+        break;
+      }
     }
     if (at == std::string_view::npos) continue;
     if ((op == '+' || op == '-') && (at == 0 || IsOperator(s[at - 1]))) continue;
@@ -98,9 +107,12 @@ long double Split(std::string_view s, size_t k, int depth) {
   const long double a = Evaluate(s.substr(0, k), depth + 1);
   const long double b = Evaluate(s.substr(k + 1), depth + 1);
   switch (op) {
-    case '+': return Finite(a + b);
-    case '-': return Finite(a - b);
-    case '*': return Finite(a * b);
+    case '+':
+      return Finite(a + b);
+    case '-':
+      return Finite(a - b);
+    case '*':
+      return Finite(a * b);
     case '/':
       if (b == 0) throw EparserError("division by zero");
       return Finite(a / b);

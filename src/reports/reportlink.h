@@ -10,7 +10,7 @@
 namespace qs {
 
 struct TReportLink {
-  std::string path;     // the file the link means (ResolvedReportPath)
+  std::string path;       // the file the link means (ResolvedReportPath)
   bool openable = false;  // a full path of an existing file
 };
 
@@ -19,6 +19,7 @@ TReportLink ReportLinkOf(const TAppFolder& folder, const std::string& stored);
 
 // Hands an openable link's file to the desktop's default handler. False when the link may not
 // be opened or no handler could start; `path` is then what the link meant, for the message.
-bool OpenReportLink(const TAppFolder& folder, const std::string& stored, std::string* path = nullptr);
+bool OpenReportLink(const TAppFolder& folder, const std::string& stored,
+                    std::string* path = nullptr);
 
 }  // namespace qs

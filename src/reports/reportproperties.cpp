@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "store/settings.h"
 #include "store/biginifile.h"
+#include "store/settings.h"
 
 namespace qs {
 

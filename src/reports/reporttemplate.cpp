@@ -2,8 +2,8 @@
 
 #include "base/clock.h"
 #include "base/errors.h"
-#include "base/text.h"
 #include "base/filesystem.h"
+#include "base/text.h"
 #include "platform/regional.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
@@ -51,7 +51,9 @@ namespace {
 // A value of the engine table goes in as HTML text (HtmlEscaped): the tables come from outside
 // (database updates), and an address's "&" or a name's "<" must not end an attribute or make
 // markup of its own.
-std::string HtmlText(std::string_view value) { return HtmlEscaped(value); }
+std::string HtmlText(std::string_view value) {
+  return HtmlEscaped(value);
+}
 
 }  // namespace
 
@@ -158,7 +160,8 @@ std::string TReportWriter::WriteReport(const std::string& domain, const std::str
                                        const TReportHead& run, size_t rowCount,
                                        const std::function<TReportRow(size_t)>& rowAt,
                                        const QDate& day) const {
-  const TTemplatePieces pieces = TReportTemplate::Cut(TReportTemplate::ReadTemplate(settings_.templateFile));
+  const TTemplatePieces pieces =
+      TReportTemplate::Cut(TReportTemplate::ReadTemplate(settings_.templateFile));
   const std::string key = ProjectKeyOf(listedName);
   TBiggerIniFile project(TDomainStore(folder_).ProjectFile(domain, key));
   auto value = [&](std::string_view k) { return project.ReadText(key, k, ""); };
@@ -175,13 +178,15 @@ std::string TReportWriter::WriteReport(const std::string& domain, const std::str
 }
 
 std::string TReportWriter::WritePreview() const {
-  const TTemplatePieces pieces = TReportTemplate::Cut(TReportTemplate::ReadTemplate(settings_.templateFile));
+  const TTemplatePieces pieces =
+      TReportTemplate::Cut(TReportTemplate::ReadTemplate(settings_.templateFile));
   const QDateTime now = clock::Now();
-  const std::string when = regional::FormatDate(now.date()) + " " + regional::FormatTime(now.time());
+  const std::string when =
+      regional::FormatDate(now.date()) + " " + regional::FormatTime(now.time());
   const TReportRow sample{"", "", language_.Lookup("119"), when, language_.Lookup("120"), "1"};
   auto l = [&](std::string_view k) { return language_.Lookup(k); };
-  const TReportHead head{l("106"), l("107"), l("108"), l("109"), l("110"), l("111"), l("112"),
-                         l("113"), l("114"), l("115"), l("116"), l("117")};
+  const TReportHead head{l("106"), l("107"), l("108"), l("109"), l("110"), l("111"),
+                         l("112"), l("113"), l("114"), l("115"), l("116"), l("117")};
   const std::string path = folder_.Path(kPreviewFile);
   Write(path, pieces, head, 50, [&](size_t i) {
     TReportRow row = sample;

@@ -93,8 +93,7 @@ class TReportWriter {
  private:
   // Streams the report into the file at `path` through the atomic writer.
   void Write(const std::string& path, const TTemplatePieces& pieces, const TReportHead& head,
-             size_t rowCount,
-             const std::function<TReportRow(size_t)>& rowAt) const;
+             size_t rowCount, const std::function<TReportRow(size_t)>& rowAt) const;
 
   const TAppFolder& folder_;
   const TLanguageTable& language_;

@@ -57,7 +57,8 @@ uint32_t DosDateTime(const QDateTime& moment) {
   const QDate d = moment.date();
   const QTime t = moment.time();
   if (d.year() < 1980) return (1u << 21) | (1u << 16);
-  if (d.year() > 2107) return (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;
+  if (d.year() > 2107)
+    return (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;
   return (static_cast<uint32_t>(d.year() - 1980) << 25) | (static_cast<uint32_t>(d.month()) << 21) |
          (static_cast<uint32_t>(d.day()) << 16) | (static_cast<uint32_t>(t.hour()) << 11) |
          (static_cast<uint32_t>(t.minute()) << 5) | static_cast<uint32_t>(t.second() / 2);

@@ -19,7 +19,8 @@ ScheduleEntry ScheduleEntry::FromFields(const TScheduleFields& fields) {
 std::optional<ScheduleEntry> ScheduleEntry::FromLine(std::string_view line) {
   const size_t eq = line.find('=');
   const size_t bar = line.find('|');
-  if (eq == std::string_view::npos || bar == std::string_view::npos || bar > eq) return std::nullopt;
+  if (eq == std::string_view::npos || bar == std::string_view::npos || bar > eq)
+    return std::nullopt;
   ScheduleEntry e;
   e.domain = std::string(line.substr(0, bar));
   e.project = std::string(line.substr(bar + 1, eq - bar - 1));
@@ -68,9 +69,8 @@ TSubscriptions BindScheduleFile(TProjectEditor& editor, const TAppFolder& folder
       const std::string domain = editor.CurrentDomain();
       const std::string project = ListedNameOfKey(editor.CurrentProjectKey());
       if (scheduled)
-        file.Write(ScheduleEntry::FromFields({domain, project, editor.StartDate(),
-                                              editor.EndDate(), editor.BestTime(),
-                                              editor.DaysBetween()}));
+        file.Write(ScheduleEntry::FromFields({domain, project, editor.StartDate(), editor.EndDate(),
+                                              editor.BestTime(), editor.DaysBetween()}));
       else
         file.Drop(domain, project);
     }

@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "base/clock.h"
-#include "store/settings.h"
 #include "platform/internetconnection.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
 #include "schedule/schedulefile.h"
 #include "store/biginifile.h"
+#include "store/settings.h"
 #include "submit/requestbuilder.h"
 #include "submit/runcontrol.h"
 
@@ -56,7 +56,9 @@ std::string TScheduler::StatusText() const {
   return state_.languageTable.Lookup(running_ ? "397" : "label15");
 }
 
-void TScheduler::Log(std::string_view key) { log_.Add(state_.languageTable.Lookup(key)); }
+void TScheduler::Log(std::string_view key) {
+  log_.Add(state_.languageTable.Lookup(key));
+}
 
 void TScheduler::WriteScheduleFlag(bool on) {
   TSettingsFile settings(state_.folder);

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "net/connectionsettings.h"
 #include "net/webconnect.h"
 #include "platform/autostart.h"
@@ -90,12 +90,12 @@ class TScheduler {
   bool MayCloseWindow(bool sessionEnding) const { return sessionEnding || !running_; }
 
   // ---- events
-  TEvent<bool> OnRunningChanged;  // buttons, status text, tray icon shown
-  TEvent<> OnGoToTray;      // the restart: minimise, leave only the tray icon
-  TEvent<> OnListRebuilt;   // rows and "Scheduled:" changed
-  TEvent<int, bool> OnFrameChanged;  // every 100 ms
+  TEvent<bool> OnRunningChanged;         // buttons, status text, tray icon shown
+  TEvent<> OnGoToTray;                   // the restart: minimise, leave only the tray icon
+  TEvent<> OnListRebuilt;                // rows and "Scheduled:" changed
+  TEvent<int, bool> OnFrameChanged;      // every 100 ms
   TEvent<const std::string&> OnLogLine;  // a line was added to the log
-  TEvent<> OnLogCleared;                      // the log was emptied
+  TEvent<> OnLogCleared;                 // the log was emptied
 
  private:
   void AnimationStep();

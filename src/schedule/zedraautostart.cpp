@@ -30,7 +30,8 @@ void TZedraAutostart::SetAppName(const std::string& name) {
   for (bool machine : {false, true}) {
     for (TAutostartList list : kLists) {
       if (!store_.Exists(appName_, list, machine)) continue;
-      if (store_.Write(name, list, machine, executable_, arguments_)) store_.Remove(appName_, list, machine);
+      if (store_.Write(name, list, machine, executable_, arguments_))
+        store_.Remove(appName_, list, machine);
     }
   }
   appName_ = name;
@@ -44,8 +45,12 @@ bool TZedraAutostart::StartNextLogon() const {
   return store_.Exists(appName_, TAutostartList::NextLogon, global_);
 }
 
-void TZedraAutostart::SetAutostart(bool on) { SetEntry(TAutostartList::EveryLogon, on); }
-void TZedraAutostart::SetStartNextLogon(bool on) { SetEntry(TAutostartList::NextLogon, on); }
+void TZedraAutostart::SetAutostart(bool on) {
+  SetEntry(TAutostartList::EveryLogon, on);
+}
+void TZedraAutostart::SetStartNextLogon(bool on) {
+  SetEntry(TAutostartList::NextLogon, on);
+}
 
 void TZedraAutostart::SetEntry(TAutostartList list, bool on) {
   // The first write or removal of a run keeps the every-log-on entry as it stands, whatever
@@ -67,7 +72,8 @@ void TZedraAutostart::SetGlobal(bool on) {
   if (on && !store_.MachineWritable()) return;
   for (TAutostartList list : kLists) {
     if (!store_.Exists(appName_, list, global_)) continue;
-    if (store_.Write(appName_, list, on, executable_, arguments_)) store_.Remove(appName_, list, global_);
+    if (store_.Write(appName_, list, on, executable_, arguments_))
+      store_.Remove(appName_, list, global_);
   }
   global_ = on;
 }

@@ -20,8 +20,9 @@ class TZedraAutostart {
   // Without a name the entry is called `applicationTitle` + "#Autostart". `executable` is
   // the program the entries start (default: this program's file), with `arguments` (the
   // options that open the same application folder).
-  explicit TZedraAutostart(const std::string& applicationTitle, TAutostartStore store = TAutostartStore(),
-                           std::string executable = {}, std::vector<std::string> arguments = {});
+  explicit TZedraAutostart(const std::string& applicationTitle,
+                           TAutostartStore store = TAutostartStore(), std::string executable = {},
+                           std::vector<std::string> arguments = {});
 
   // The stored settings of the main window, applied in their order: appName "QuorvexEnt",
   // autostart off, StartNextLogon off, Global off.

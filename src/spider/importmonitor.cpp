@@ -24,7 +24,8 @@ constexpr qint64 kSliceMilliseconds = 5;
 
 }  // namespace
 
-TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProjectEditor& editor, IDialogs& dialogs)
+TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProjectEditor& editor,
+                               IDialogs& dialogs)
     : state_(state),
       handOff_(handOff),
       editor_(editor),
@@ -196,8 +197,7 @@ void TImportMonitor::PageReceived() {
 }
 
 void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
-                                   const std::optional<std::string>& title,
-                                   const TPageMeta& meta) {
+                                   const std::optional<std::string>& title, const TPageMeta& meta) {
   const std::string url = tree_.Node(node).url;
   const std::string listed = ListedNameOf(url);
   bool isProject = false;

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "net/httpcli.h"
 #include "projects/newproject.h"
 #include "projects/projecteditor.h"

@@ -30,9 +30,12 @@ std::optional<TImportMode> ParseImportMode(std::string_view mode) {
 
 std::string_view ImportModeName(TImportMode mode) {
   switch (mode) {
-    case TImportMode::AddSpidered: return "addspidered";
-    case TImportMode::JustSpider: return "justspider";
-    case TImportMode::UpdateProject: return "updateproject";
+    case TImportMode::AddSpidered:
+      return "addspidered";
+    case TImportMode::JustSpider:
+      return "justspider";
+    case TImportMode::UpdateProject:
+      return "updateproject";
   }
   return {};
 }

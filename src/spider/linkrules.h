@@ -10,7 +10,7 @@
 namespace qs {
 
 // The extensions the filter "All" accepts.
-inline constexpr std::string_view kAllExtensions[] = {".htm", ".html", ".asp", ".php",
+inline constexpr std::string_view kAllExtensions[] = {".htm", ".html",  ".asp", ".php",
                                                       ".cfm", ".shtml", ".shtm"};
 
 // True when `url` ends with an accepted extension whose first occurrence in it is that end

@@ -23,9 +23,12 @@ void CollapseSlashes(std::string& path) {
 // (up to the first "/", "?" or "#") is the page's own; it keeps its own scheme.
 bool OnSite(std::string_view address, std::string_view host) {
   std::string_view rest;
-  if (address.substr(0, kHttp.size()) == kHttp) rest = address.substr(kHttp.size());
-  else if (address.substr(0, kHttps.size()) == kHttps) rest = address.substr(kHttps.size());
-  else return false;
+  if (address.substr(0, kHttp.size()) == kHttp)
+    rest = address.substr(kHttp.size());
+  else if (address.substr(0, kHttps.size()) == kHttps)
+    rest = address.substr(kHttps.size());
+  else
+    return false;
   if (rest.substr(0, host.size()) != host) return false;
   return rest.size() == host.size() || rest[host.size()] == '/' || rest[host.size()] == '?' ||
          rest[host.size()] == '#';

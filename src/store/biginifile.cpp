@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "base/errors.h"
-#include "base/text.h"
 #include "base/filesystem.h"
+#include "base/text.h"
 #include "store/unclosedstores.h"
 
 namespace qs {

@@ -2,8 +2,9 @@
 //
 // Opening a store reads the whole file into memory; reads and writes work on memory; Close()
 // writes the whole file back if anything changed. From opening to Close() the store holds
-// the file's TStoreLock, so another process's store on the same file waits its turn. Every caller opens a store on a full path,
-// reads or writes a few values and closes it before its command returns.
+// the file's TStoreLock, so another process's store on the same file waits its turn. Every caller
+// opens a store on a full path, reads or writes a few values and closes it before its command
+// returns.
 //
 // Section names and keys are compared ignoring the letter case of ASCII letters; the first
 // occurrence of a key in a section is the one read, replaced or deleted. Keys and values are

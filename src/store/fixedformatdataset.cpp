@@ -4,15 +4,17 @@
 #include <optional>
 
 #include "base/errors.h"
-#include "base/text.h"
 #include "base/filesystem.h"
+#include "base/text.h"
 
 namespace qs {
 namespace {
 
 constexpr int kEmptyFileWidth = 250;
 
-std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view UpToNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -33,10 +35,18 @@ bool KeyMatches(std::string_view value, std::string_view key, const TLocateOptio
 
 // ---- fields -------------------------------------------------------------------------------
 
-const std::string& TDataField::Name() const { return table_->FieldName(index_); }
-int TDataField::Size() const { return table_->FieldWidth(index_); }
-std::string TDataField::AsString() const { return table_->FieldText(index_); }
-void TDataField::SetAsString(std::string_view value) const { table_->SetFieldText(index_, value); }
+const std::string& TDataField::Name() const {
+  return table_->FieldName(index_);
+}
+int TDataField::Size() const {
+  return table_->FieldWidth(index_);
+}
+std::string TDataField::AsString() const {
+  return table_->FieldText(index_);
+}
+void TDataField::SetAsString(std::string_view value) const {
+  table_->SetFieldText(index_, value);
+}
 
 int32_t TDataField::AsInteger() const {
   const std::string text = AsString();
@@ -233,7 +243,8 @@ std::string TFixedFormatDataSet::FieldText(int index) {
 }
 
 std::string TFixedFormatDataSet::LineFieldText(int line, int index) {
-  if (index < 0 || index >= FieldCount() || line < FirstRecordLine() || line >= LineCount()) return {};
+  if (index < 0 || index >= FieldCount() || line < FirstRecordLine() || line >= LineCount())
+    return {};
   return Shown(ParsedValue(line, index), index);
 }
 
@@ -427,8 +438,12 @@ void TFixedFormatDataSet::Edit() {
   state_ = TDataSetState::Edit;
 }
 
-void TFixedFormatDataSet::Insert() { StartInsert(false); }
-void TFixedFormatDataSet::Append() { StartInsert(true); }
+void TFixedFormatDataSet::Insert() {
+  StartInsert(false);
+}
+void TFixedFormatDataSet::Append() {
+  StartInsert(true);
+}
 
 void TFixedFormatDataSet::StartInsert(bool atEnd) {
   RequireWritable();

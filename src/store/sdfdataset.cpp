@@ -55,7 +55,8 @@ std::string TSdfDataSet::BuildLine(const std::vector<std::string>& values) const
   std::string line;
   for (const std::string& raw : values) {
     std::string_view value = std::string_view(raw).substr(0, raw.find('\0'));
-    while (!value.empty() && static_cast<unsigned char>(value.front()) <= 32) value.remove_prefix(1);
+    while (!value.empty() && static_cast<unsigned char>(value.front()) <= 32)
+      value.remove_prefix(1);
     while (!value.empty() && static_cast<unsigned char>(value.back()) <= 32) value.remove_suffix(1);
     const bool quote = value.find(delimiter_) != std::string_view::npos;
     if (quote) line += '"';

@@ -13,8 +13,6 @@ uint32_t KeyHash(std::string_view key) {
   return h;
 }
 
-
-
 int TSectionList::IndexOf(std::string_view name) {
   const int n = Count();
   if (n == 0) return -1;

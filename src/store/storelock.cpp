@@ -24,8 +24,12 @@ std::chrono::milliseconds g_wait{10000};
 
 }  // namespace
 
-std::chrono::milliseconds TStoreLock::Wait() { return g_wait; }
-void TStoreLock::SetWait(std::chrono::milliseconds wait) { g_wait = wait; }
+std::chrono::milliseconds TStoreLock::Wait() {
+  return g_wait;
+}
+void TStoreLock::SetWait(std::chrono::milliseconds wait) {
+  g_wait = wait;
+}
 
 std::string TStoreLock::LockFileOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');

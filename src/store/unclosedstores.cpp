@@ -13,6 +13,8 @@ void NoteUnclosedStore(const std::string& fileName) {
                fileName.c_str());
 }
 
-int UnclosedStoreCount() { return unclosed; }
+int UnclosedStoreCount() {
+  return unclosed;
+}
 
 }  // namespace qs

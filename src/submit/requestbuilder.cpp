@@ -35,11 +35,10 @@ struct FieldPair {
 constexpr FieldPair kBeforeCategory[] = {
     {"url", "url"}, {"title", "title"}, {"descr", "description"}};
 constexpr FieldPair kAfterCategory[] = {
-    {"fname", "name"},      {"lname", "last"},        {"company", "company"},
-    {"add1", "address1"},   {"add2", "address2"},     {"email", "alt_email"},
-    {"city", "city"},       {"state", "state"},       {"zip", "zip"},
-    {"country", "country"}, {"phone", "phone"},       {"fax", "fax"},
-    {"key1", "key1"},       {"username", "username"}, {"password", "password"}};
+    {"fname", "name"},    {"lname", "last"},        {"company", "company"},  {"add1", "address1"},
+    {"add2", "address2"}, {"email", "alt_email"},   {"city", "city"},        {"state", "state"},
+    {"zip", "zip"},       {"country", "country"},   {"phone", "phone"},      {"fax", "fax"},
+    {"key1", "key1"},     {"username", "username"}, {"password", "password"}};
 
 }  // namespace
 

@@ -21,9 +21,9 @@ enum class TEngineTable { Main, Custom };
 struct TBuiltRequest {
   bool due = false;
   bool post = false;
-  std::string url;       // the full request address (GET: cgi_url + "?" + form data)
-  std::string body;      // the form data of a POST
-  std::string referrer;  // e_url
+  std::string url;        // the full request address (GET: cgi_url + "?" + form data)
+  std::string body;       // the form data of a POST
+  std::string referrer;   // e_url
   bool sendsKey = false;  // the record's password column names a field: an IndexNow key goes
 };
 

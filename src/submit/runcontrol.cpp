@@ -15,9 +15,9 @@ constexpr int kScanEvery = 16;  // the tick count returns to 0 here: a scan ever
 constexpr int kBusyFrames = 8;
 }  // namespace
 
-TRunControl::TRunControl(TAppState& state, const TReportSettings& report, TEngineCatalogue& catalogue,
-                         TConnectionSettings& connection, IDialogs& dialogs,
-                         IInternetConnection& internet)
+TRunControl::TRunControl(TAppState& state, const TReportSettings& report,
+                         TEngineCatalogue& catalogue, TConnectionSettings& connection,
+                         IDialogs& dialogs, IInternetConnection& internet)
     : state_(state),
       connection_(connection),
       dialogs_(dialogs),

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "net/connectionsettings.h"
 #include "reports/reportsettings.h"
 #include "submit/enginewalk.h"
@@ -40,13 +40,15 @@ inline constexpr TRunButtons kRunning{false, true, true, false};
 inline constexpr TRunButtons kPaused{true, false, true, false};
 inline constexpr TRunButtons kFinished{false, false, false, true};  // every entry ended
 // Stopped: Start goes on with the entries still waiting; Reset empties the queue.
-constexpr TRunButtons Stopped(bool entriesWaiting) { return {entriesWaiting, false, false, true}; }
+constexpr TRunButtons Stopped(bool entriesWaiting) {
+  return {entriesWaiting, false, false, true};
+}
 }  // namespace run_state
 
 class TRunControl {
  public:
-  TRunControl(TAppState& state, const TReportSettings& report, TEngineCatalogue& catalogue, TConnectionSettings& connection,
-              IDialogs& dialogs, IInternetConnection& internet);
+  TRunControl(TAppState& state, const TReportSettings& report, TEngineCatalogue& catalogue,
+              TConnectionSettings& connection, IDialogs& dialogs, IInternetConnection& internet);
   ~TRunControl();
   TRunControl(const TRunControl&) = delete;
   TRunControl& operator=(const TRunControl&) = delete;
@@ -96,8 +98,8 @@ class TRunControl {
   std::string ProgressText() const;
 
   // ---- events
-  TEvent<> OnQueueChanged;          // entries or their lines changed
-  TEvent<> OnRowsCleared;           // a new entry began, or Reset
+  TEvent<> OnQueueChanged;  // entries or their lines changed
+  TEvent<> OnRowsCleared;   // a new entry began, or Reset
   TEvent<size_t> OnRowAdded;
   TEvent<size_t> OnRowDecided;  // its Result was set (skipped or classified)
   TEvent<> OnButtonsChanged;

@@ -15,8 +15,16 @@ enum class TEntryState { Waiting, WaitingScheduled, UnderPromotion, Paused, Stop
 enum class DatabaseMode { MainOnly, MainThenCustom, CustomOnly };
 
 // The seven lines shown under an entry's node.
-enum TEntryLine { kStatusLine, kKindsLine, kTotalLine, kOkLine, kFailedLine, kTimeoutLine,
-                  kReportLine, kEntryLines };
+enum TEntryLine {
+  kStatusLine,
+  kKindsLine,
+  kTotalLine,
+  kOkLine,
+  kFailedLine,
+  kTimeoutLine,
+  kReportLine,
+  kEntryLines
+};
 
 struct RunEntry {
   std::string domain;

@@ -59,7 +59,8 @@ RunEntry RunQueue::MakeEntry(const std::string& domain, const std::string& proje
     countCustom = false;
   }
   auto add = [&](const TEngineCounters& c) {
-    e.expectedTotal += (engines ? c.engines : 0) + (ffa ? c.ffa : 0) + (networks ? c.networkTotal : 0);
+    e.expectedTotal +=
+        (engines ? c.engines : 0) + (ffa ? c.ffa : 0) + (networks ? c.networkTotal : 0);
   };
   if (countMain) add(catalogue_.Counters(catalogue_.EnginesTable));
   if (countCustom) add(catalogue_.Counters(catalogue_.CustomTable));
@@ -77,7 +78,8 @@ RunEntry RunQueue::MakeEntry(const std::string& domain, const std::string& proje
   }
 
   e.lines[kStatusLine] = StatusText(e.state);
-  e.lines[kKindsLine] = (scheduled ? std::string("Submits to: ") : language_.Lookup("396") + " ") + parts;
+  e.lines[kKindsLine] =
+      (scheduled ? std::string("Submits to: ") : language_.Lookup("396") + " ") + parts;
   e.lines[kTotalLine] = language_.Lookup("label11") + " " + std::to_string(e.expectedTotal);
   e.lines[kOkLine] = language_.Lookup("56") + ":";
   e.lines[kFailedLine] = language_.Lookup("133");
@@ -105,13 +107,18 @@ std::string RunQueue::StatusText(TEntryState state, bool scheduledStart) const {
   const std::string link =
       std::string(kCancelLink) + language_.Lookup("376") + std::string(kCancelLinkEnd);
   switch (state) {
-    case TEntryState::Waiting: return language_.Lookup("395") + " " + link;
+    case TEntryState::Waiting:
+      return language_.Lookup("395") + " " + link;
     case TEntryState::WaitingScheduled:
       return "Status: <b>" + language_.Lookup("375") + "</b>  " + link;
-    case TEntryState::UnderPromotion: return language_.Lookup(scheduledStart ? "137" : "136");
-    case TEntryState::Paused: return language_.Lookup("129");
-    case TEntryState::Stopped: return language_.Lookup("131");
-    case TEntryState::Complete: return language_.Lookup("106");
+    case TEntryState::UnderPromotion:
+      return language_.Lookup(scheduledStart ? "137" : "136");
+    case TEntryState::Paused:
+      return language_.Lookup("129");
+    case TEntryState::Stopped:
+      return language_.Lookup("131");
+    case TEntryState::Complete:
+      return language_.Lookup("106");
   }
   return {};
 }

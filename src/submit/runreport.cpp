@@ -12,10 +12,13 @@ std::string WriteRunReport(const TReportWriter& writer, const RunEntry& entry,
   head.failed = entry.lines[kFailedLine];
   head.timeout = entry.lines[kTimeoutLine];
   head.domain = entry.DisplayText();
-  return writer.WriteReport(entry.domain, entry.project, head, rows.size(), [&rows](size_t i) {
-    const ActivityRow& r = rows[i];
-    return TReportRow{r.engine, r.url, r.result, r.date, r.type, r.count};
-  }, day);
+  return writer.WriteReport(
+      entry.domain, entry.project, head, rows.size(),
+      [&rows](size_t i) {
+        const ActivityRow& r = rows[i];
+        return TReportRow{r.engine, r.url, r.result, r.date, r.type, r.count};
+      },
+      day);
 }
 
 }  // namespace qs

@@ -32,7 +32,9 @@ class TSharedText {
     std::string out = a.str();
     return out.append(b);
   }
-  friend std::ostream& operator<<(std::ostream& out, const TSharedText& t) { return out << t.str(); }
+  friend std::ostream& operator<<(std::ostream& out, const TSharedText& t) {
+    return out << t.str();
+  }
 
  private:
   static const std::string& Empty() {

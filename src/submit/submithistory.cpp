@@ -18,15 +18,16 @@ std::string TSubmitHistory::HistoryLine(const QDate& day, bool scheduled,
   if (reportPath.empty())
     line += language_.Lookup("125");
   else
-    line += "<a href=\"" + StoredReportPath(folder_, reportPath) + "\">" + language_.Lookup("124") + "</a>";
+    line += "<a href=\"" + StoredReportPath(folder_, reportPath) + "\">" + language_.Lookup("124") +
+            "</a>";
   line += ",";
   return line;
 }
 
 std::string TSubmitHistory::AppendHistoryLine(const std::string& domain,
-                                             const std::string& projectKey, bool scheduled,
-                                             const std::string& reportPath,
-                                             const QDate& today) const {
+                                              const std::string& projectKey, bool scheduled,
+                                              const std::string& reportPath,
+                                              const QDate& today) const {
   const std::string path = TDomainStore(folder_).HistoryFile(domain, projectKey);
   const TStoreLock lock(path);  // a Clear History elsewhere must not cross this
   std::optional<std::string> text = ReadFileBytes(path);

@@ -105,7 +105,8 @@ void TActivityModel::Flush() {
   flush_.stop();
   const int rows = std::min(added_, int(run_.Rows().size()));
   if (decidedFirst_ >= 0 && decidedFirst_ < shown_)
-    emit dataChanged(index(decidedFirst_, 0), index(std::min(decidedLast_, shown_ - 1), kColumns - 1));
+    emit dataChanged(index(decidedFirst_, 0),
+                     index(std::min(decidedLast_, shown_ - 1), kColumns - 1));
   decidedFirst_ = decidedLast_ = -1;
   if (rows > shown_) {
     beginInsertRows({}, shown_, rows - 1);
@@ -124,13 +125,18 @@ void TActivityModel::RowsCleared() {
 
 void TActivityModel::ApplyTable(const TLanguageTable& table) {
   static constexpr const char* kKeys[kColumns] = {"187", "188", "189", "190", "191"};
-  for (int c = 0; c < kColumns; ++c) captions_[size_t(c)] = QString::fromStdString(table.Lookup(kKeys[c]));
+  for (int c = 0; c < kColumns; ++c)
+    captions_[size_t(c)] = QString::fromStdString(table.Lookup(kKeys[c]));
   emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
 }
 
-int TActivityModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
+int TActivityModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : shown_;
+}
 
-int TActivityModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int TActivityModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
 
 QVariant TActivityModel::data(const QModelIndex& index, int role) const {
   const auto& rows = run_.Rows();
@@ -139,17 +145,24 @@ QVariant TActivityModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DecorationRole && index.column() == kEngines) return StateIcon(r.image);
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
   switch (index.column()) {
-    case kEngines: return QString::fromStdString(r.engine);
-    case kUrl: return QString::fromStdString(r.url);
-    case kResult: return QString::fromStdString(r.result);
-    case kDate: return QString::fromStdString(r.date);
-    case kType: return QString::fromStdString(r.type);
-    default: return {};
+    case kEngines:
+      return QString::fromStdString(r.engine);
+    case kUrl:
+      return QString::fromStdString(r.url);
+    case kResult:
+      return QString::fromStdString(r.result);
+    case kDate:
+      return QString::fromStdString(r.date);
+    case kType:
+      return QString::fromStdString(r.type);
+    default:
+      return {};
   }
 }
 
 QVariant TActivityModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= kColumns)
     return QAbstractTableModel::headerData(section, orientation, role);
   return captions_[size_t(section)];
 }

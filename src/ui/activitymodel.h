@@ -40,8 +40,8 @@ class TActivityModel : public QAbstractTableModel {
 
  private:
   const TRunControl& run_;
-  int shown_ = 0;    // rows announced to the views so far
-  int added_ = 0;    // rows the run has made so far
+  int shown_ = 0;                             // rows announced to the views so far
+  int added_ = 0;                             // rows the run has made so far
   int decidedFirst_ = -1, decidedLast_ = -1;  // announced rows decided since the last flush
   QTimer flush_;
   std::array<QString, kColumns> captions_;

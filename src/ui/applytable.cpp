@@ -11,11 +11,16 @@
 namespace qs {
 
 void SetCaption(QObject* control, const QString& caption) {
-  if (auto* label = qobject_cast<QLabel*>(control)) label->setText(caption);
-  else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(caption);
-  else if (auto* group = qobject_cast<QGroupBox*>(control)) group->setTitle(caption);
-  else if (auto* menu = qobject_cast<QMenu*>(control)) menu->setTitle(caption);
-  else if (auto* action = qobject_cast<QAction*>(control)) action->setText(caption);
+  if (auto* label = qobject_cast<QLabel*>(control))
+    label->setText(caption);
+  else if (auto* button = qobject_cast<QAbstractButton*>(control))
+    button->setText(caption);
+  else if (auto* group = qobject_cast<QGroupBox*>(control))
+    group->setTitle(caption);
+  else if (auto* menu = qobject_cast<QMenu*>(control))
+    menu->setTitle(caption);
+  else if (auto* action = qobject_cast<QAction*>(control))
+    action->setText(caption);
   else if (auto* widget = qobject_cast<QWidget*>(control); widget && widget->isWindow())
     widget->setWindowTitle(caption);
 }

@@ -28,9 +28,8 @@ TDatabasePage::TDatabasePage(TSummit& summit, IDialogs& dialogs, QWidget* parent
     TEngineTablePanel* panel = &table == &summit_.catalogue.EnginesTable ? main_ : custom_;
     panel->ShowCounters();
   });
-  listeners_ += catalogue.OnSaveError.Subscribe([&dialogs](const std::string& failure) {
-    dialogs.Message(failure, TMsgDlgType::Error);
-  });
+  listeners_ += catalogue.OnSaveError.Subscribe(
+      [&dialogs](const std::string& failure) { dialogs.Message(failure, TMsgDlgType::Error); });
   connect(updates_, &TUpdatePanel::finished, this, [this] {
     // The update closed and opened the main table again and counted it.
     main_->Reload();
@@ -44,9 +43,13 @@ TDatabasePage::~TDatabasePage() {
   updates_ = nullptr;
 }
 
-void TDatabasePage::OpenPanel(TDatabasePanel panel) { panels_->setCurrentIndex(int(panel)); }
+void TDatabasePage::OpenPanel(TDatabasePanel panel) {
+  panels_->setCurrentIndex(int(panel));
+}
 
-TDatabasePanel TDatabasePage::OpenedPanel() const { return TDatabasePanel(panels_->currentIndex()); }
+TDatabasePanel TDatabasePage::OpenedPanel() const {
+  return TDatabasePanel(panels_->currentIndex());
+}
 
 void TDatabasePage::StartUpdate() {
   OpenPanel(TDatabasePanel::Updates);

@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "base/event.h"
 #include "app/summit.h"
+#include "base/event.h"
 #include "engines/databaseupdate.h"
 
 class QToolBox;

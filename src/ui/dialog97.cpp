@@ -14,11 +14,16 @@ namespace {
 
 QStyle::StandardPixmap Symbol(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::Warning: return QStyle::SP_MessageBoxWarning;
-    case TMsgDlgType::Error: return QStyle::SP_MessageBoxCritical;
-    case TMsgDlgType::Information: return QStyle::SP_MessageBoxInformation;
-    case TMsgDlgType::Confirmation: return QStyle::SP_MessageBoxQuestion;
-    case TMsgDlgType::Custom: break;
+    case TMsgDlgType::Warning:
+      return QStyle::SP_MessageBoxWarning;
+    case TMsgDlgType::Error:
+      return QStyle::SP_MessageBoxCritical;
+    case TMsgDlgType::Information:
+      return QStyle::SP_MessageBoxInformation;
+    case TMsgDlgType::Confirmation:
+      return QStyle::SP_MessageBoxQuestion;
+    case TMsgDlgType::Custom:
+      break;
   }
   return QStyle::SP_CustomBase;
 }
@@ -28,7 +33,8 @@ QStyle::StandardPixmap Symbol(TMsgDlgType type) {
 TDialog97::TDialog97(QWidget* parent) : QDialog(parent) {
   setModal(true);
   // A dialog window: a title and a close button, no minimise or maximise.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
 }
 
 int TDialog97::Show(const std::string& text, TMsgDlgType type, int helpContext,
@@ -101,7 +107,10 @@ void TDialog97::Press(TMsgDlgBtn button) {
 
 void TDialog97::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (OnShown) QTimer::singleShot(0, this, [this] { if (isVisible()) OnShown(*this); });
+  if (OnShown)
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible()) OnShown(*this);
+    });
 }
 
 }  // namespace qs

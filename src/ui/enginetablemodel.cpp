@@ -8,7 +8,8 @@ namespace qs {
 
 TEngineTableModel::TEngineTableModel(TSdfDataSet& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table) {
-  for (const TEngineColumn& c : EngineColumns()) captions_.push_back(QString::fromUtf8(c.name.data(), int(c.name.size())));
+  for (const TEngineColumn& c : EngineColumns())
+    captions_.push_back(QString::fromUtf8(c.name.data(), int(c.name.size())));
   Reload();
 }
 

@@ -23,14 +23,18 @@ namespace qs {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
-constexpr const char* kViewKeys[] = {"264", "187", "266", "267"};  // All Types, Engines, FFA's, Networks
+constexpr const char* kViewKeys[] = {"264", "187", "266",
+                                     "267"};  // All Types, Engines, FFA's, Networks
 constexpr const char* kCounterKeys[] = {"label11", "187", "266", "267", "268"};
-constexpr const char* kCommandKeys[] = {"navfirst", "navprior", "navnext", "navlast", "navinsert",
-                                        "navdelete", "navedit", "navpost", "navcancel", "navrefresh"};
-constexpr const char* kCommandNames[] = {"First", "Prior", "Next", "Last", "Insert",
-                                         "Delete", "Edit", "Post", "Cancel", "Refresh"};
+constexpr const char* kCommandKeys[] = {"navfirst",  "navprior",  "navnext", "navlast",
+                                        "navinsert", "navdelete", "navedit", "navpost",
+                                        "navcancel", "navrefresh"};
+constexpr const char* kCommandNames[] = {"First",  "Prior", "Next", "Last",   "Insert",
+                                         "Delete", "Edit",  "Post", "Cancel", "Refresh"};
 
 TNavCommand NavCommand(TEngineTablePanel::TCommand command) {
   static_assert(int(TNavCommand::Refresh) + 1 == TEngineTablePanel::kCommands);
@@ -104,7 +108,8 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
   for (const TEngineColumn& c : EngineColumns()) {
     if (c.captionKey.empty()) continue;
     const std::string name(c.name);
-    TEditorField f{table_.FieldIndex(name), std::string(c.captionKey), new QLabel(editor), nullptr, nullptr};
+    TEditorField f{table_.FieldIndex(name), std::string(c.captionKey), new QLabel(editor), nullptr,
+                   nullptr};
     const std::vector<std::string> choices = EngineFieldChoices(name);
     QWidget* widget;
     if (choices.empty()) {
@@ -227,8 +232,10 @@ void TEngineTablePanel::SelectCurrentRow() {
   const int row = model_->RowOfLine(table_.CurrentLine());
   showing_ = true;
   if (row >= 0) {
-    const QModelIndex index = model_->index(row, grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0);
-    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QModelIndex index =
+        model_->index(row, grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0);
+    grid_->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid_->scrollTo(index);
   } else {
     grid_->selectionModel()->clearSelection();
@@ -255,7 +262,8 @@ void TEngineTablePanel::ShowRecord() {
 
 void TEngineTablePanel::ShowButtons() {
   const TNavigatorButtons enabled = navigator_.Buttons();
-  for (int c = 0; c < kCommands; ++c) buttons_[c]->setEnabled(enabled.Enabled(NavCommand(TCommand(c))));
+  for (int c = 0; c < kCommands; ++c)
+    buttons_[c]->setEnabled(enabled.Enabled(NavCommand(TCommand(c))));
 }
 
 // ---- what the user does -------------------------------------------------------------------

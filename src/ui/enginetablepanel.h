@@ -28,8 +28,19 @@ class TEngineTablePanel : public QWidget {
   Q_OBJECT
  public:
   // The navigator's commands, in the order of their buttons (as TNavCommand).
-  enum TCommand { kFirst, kPrior, kNext, kLast, kInsert, kDelete, kEdit, kPost, kCancel, kRefresh,
-                  kCommands };
+  enum TCommand {
+    kFirst,
+    kPrior,
+    kNext,
+    kLast,
+    kInsert,
+    kDelete,
+    kEdit,
+    kPost,
+    kCancel,
+    kRefresh,
+    kCommands
+  };
 
   TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& table, IDialogs& dialogs,
                     const char* objectName, QWidget* parent = nullptr);
@@ -80,10 +91,10 @@ class TEngineTablePanel : public QWidget {
   QTableView* grid_ = nullptr;
   QLabel* editorCaption_ = nullptr;
   struct TEditorField {
-    int field;          // the table's field index
-    std::string key;    // caption key
+    int field;        // the table's field index
+    std::string key;  // caption key
     QLabel* caption;
-    QLineEdit* line;    // or
+    QLineEdit* line;  // or
     QComboBox* choice;
   };
   std::vector<TEditorField> editors_;

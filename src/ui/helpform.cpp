@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "store/settings.h"
 #include "app/windowtexts.h"
+#include "store/settings.h"
 
 namespace qs {
 
@@ -63,7 +63,8 @@ void THelpForm::ShowTopic(const std::string& file) {
     } catch (const std::exception&) {
       // An unreadable settings file: the window opens as it always did.
     }
-    if (geometry.empty() || !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry))))
+    if (geometry.empty() ||
+        !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry))))
       showMaximized();
     else
       show();
@@ -91,6 +92,8 @@ void THelpForm::SavePlace() {
   }
 }
 
-QString THelpForm::CurrentFile() const { return view_->source().fileName(); }
+QString THelpForm::CurrentFile() const {
+  return view_->source().fileName();
+}
 
 }  // namespace qs

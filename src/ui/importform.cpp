@@ -15,7 +15,9 @@
 namespace qs {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 }  // namespace
 
 TImportProjects::TImportProjects(TImportMonitor& monitor, QWidget* parent)
@@ -80,7 +82,8 @@ TImportProjects::TImportProjects(TImportMonitor& monitor, QWidget* parent)
     show();
     raise();
   });
-  listeners_ += monitor_.OnStopEnabledChange.Subscribe([this](bool enabled) { stop_->setEnabled(enabled); });
+  listeners_ +=
+      monitor_.OnStopEnabledChange.Subscribe([this](bool enabled) { stop_->setEnabled(enabled); });
   listeners_ += monitor_.OnCountersChange.Subscribe([this] {
     found_->display(int(monitor_.UrlsFound()));
     spidered_->display(int(monitor_.UrlsSpidered()));
@@ -90,7 +93,8 @@ TImportProjects::TImportProjects(TImportMonitor& monitor, QWidget* parent)
   });
   listeners_ += monitor_.Tree().OnClear.Subscribe([this] { tree_->clear(); });
   listeners_ += monitor_.Tree().OnNodeAdded.Subscribe([this](size_t node) { NodeAdded(node); });
-  listeners_ += monitor_.Tree().OnLineChange.Subscribe([this](size_t node, TImportLine line) { LineChanged(node, line); });
+  listeners_ += monitor_.Tree().OnLineChange.Subscribe(
+      [this](size_t node, TImportLine line) { LineChanged(node, line); });
   listeners_ += monitor_.Tree().OnNodeExpanded.Subscribe([this](size_t node) {
     if (QTreeWidgetItem* item = tree_->topLevelItem(int(node))) item->setExpanded(true);
   });
@@ -118,8 +122,12 @@ void TImportProjects::ClickLink(size_t node, const QString& href) {
   if (monitor_.LinkClicked(node, href.toStdString()) && OnProjectsChanged) OnProjectsChanged();
 }
 
-int TImportProjects::UrlsFound() const { return found_->intValue(); }
-int TImportProjects::UrlsSpidered() const { return spidered_->intValue(); }
+int TImportProjects::UrlsFound() const {
+  return found_->intValue();
+}
+int TImportProjects::UrlsSpidered() const {
+  return spidered_->intValue();
+}
 
 void TImportProjects::ApplyTable(const TLanguageTable& table) {
   auto t = [&](const char* key) { return Q(table.Lookup(key)); };

@@ -13,7 +13,9 @@
 namespace qs {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 }  // namespace
 
 TIndexNowBar::TIndexNowBar(const TAppState& state, IDialogs& dialogs, QWidget* parent)
@@ -56,14 +58,15 @@ TIndexNowBar::TIndexNowBar(const TAppState& state, IDialogs& dialogs, QWidget* p
   });
   connect(save_, &QPushButton::clicked, this, [this] { SaveKeyFile(); });
   connect(check_, &QPushButton::clicked, this, [this] { Check(); });
-  listeners_ += actions_.OnChecked.Subscribe([this](const TKeyFileCheck& result, const TKeyStatus& status) {
-    check_->setEnabled(true);
-    if (refocusCheck_ && QApplication::focusWidget() == focusMovedTo_.data())
-      check_->setFocus(Qt::OtherFocusReason);
-    refocusCheck_ = false;
-    ShowStatus(status.text, status.problem);
-    if (OnChecked) OnChecked(result);
-  });
+  listeners_ +=
+      actions_.OnChecked.Subscribe([this](const TKeyFileCheck& result, const TKeyStatus& status) {
+        check_->setEnabled(true);
+        if (refocusCheck_ && QApplication::focusWidget() == focusMovedTo_.data())
+          check_->setFocus(Qt::OtherFocusReason);
+        refocusCheck_ = false;
+        ShowStatus(status.text, status.problem);
+        if (OnChecked) OnChecked(result);
+      });
 }
 
 void TIndexNowBar::ApplyTable(const TLanguageTable& table) {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "indexnow/indexnowcheck.h"
 #include "indexnow/keyactions.h"
 

@@ -18,7 +18,8 @@ void TLedCounter::Show(const TCounter& counter) {
   p.setColor(QPalette::WindowText, colour);
   setPalette(p);
   // A skin's style sheet would override the palette; the segments take the style's colour.
-  setStyleSheet(QStringLiteral("QLCDNumber { color: %1; background: transparent; }").arg(colour.name()));
+  setStyleSheet(
+      QStringLiteral("QLCDNumber { color: %1; background: transparent; }").arg(colour.name()));
 }
 
 }  // namespace qs

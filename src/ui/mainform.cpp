@@ -8,24 +8,25 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
-#include "store/settings.h"
 #include "base/filesystem.h"
-#include "platform/skin.h"
-#include "schedule/trayanimation.h"
-#include "ui/applytable.h"
-#include "ui/dialog97.h"
-#include "ui/doorwayspage.h"
 #include "engines/restart.h"
 #include "metatags/metaupdate.h"
+#include "platform/skin.h"
+#include "schedule/trayanimation.h"
+#include "store/settings.h"
+#include "ui/applytable.h"
+#include "ui/databasepage.h"
+#include "ui/dialog97.h"
+#include "ui/doorwayspage.h"
 #include "ui/helpform.h"
 #include "ui/importform.h"
 #include "ui/metatagspage.h"
@@ -34,7 +35,6 @@
 #include "ui/rankingpage.h"
 #include "ui/reportspage.h"
 #include "ui/splash.h"
-#include "ui/databasepage.h"
 #include "ui/submitpage.h"
 #include "ui/tabstrip.h"
 #include "ui/uierrors.h"
@@ -44,7 +44,9 @@ namespace qs {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 QPixmap Picture(const TAppFolder& folder, const char* relative) {
   return QPixmap(Q(folder.Path(relative)));
@@ -62,7 +64,8 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
       splashAside_(options.dialogs ? *options.dialogs : *ownDialog_, splash_),
       dialogs_(&splashAside_),
       internet_(Connect(options)),
-      trayAvailable_(options.systemTray ? options.systemTray : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
+      trayAvailable_(options.systemTray ? options.systemTray
+                                        : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
       connection_(summit_.Connection()),
       editor_(summit_.Editor()),
       editorKeys_(summit_.EditorKeys()),
@@ -73,7 +76,9 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
   setWindowIcon(QIcon(Q(folder.Path("\\icon.ico"))));
   if (ownDialog_) {
     ownDialog_->applicationTitle = summit_.state.applicationTitle;
-    ownDialog_->OnHelp = [this](int context) { OpenHelp(std::string(HelpFileForContext(context))); };
+    ownDialog_->OnHelp = [this](int context) {
+      OpenHelp(std::string(HelpFileForContext(context)));
+    };
   }
   RunStartup(options.splash);
   run_ = &summit_.Run();
@@ -98,7 +103,8 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
   help_ = new THelpForm(folder, this);
   options_->ReadSettings();
   options_->OnLanguageChosen = [this](const std::string& choice) { ChooseTable(choice); };
-  for (TWizardForm* w : {static_cast<TWizardForm*>(newProject_), static_cast<TWizardForm*>(newDomain_)})
+  for (TWizardForm* w :
+       {static_cast<TWizardForm*>(newProject_), static_cast<TWizardForm*>(newDomain_)})
     w->OnAdded = [this] {
       RefreshAll();
       if (page_ == TPage::About) ShowPage(TPage::Projects);  // the new project is to be edited
@@ -142,7 +148,8 @@ void TForm1::BindScheduler() {
     buttons();
     ShowProgress();
   });
-  listeners_ += scheduler.OnFrameChanged.Subscribe([this](int frame, bool look) { SetTrayFrame(frame, look); });
+  listeners_ += scheduler.OnFrameChanged.Subscribe(
+      [this](int frame, bool look) { SetTrayFrame(frame, look); });
   listeners_ += scheduler.OnGoToTray.Subscribe([this] { GoToTray(); });
   buttons();
 }
@@ -170,7 +177,8 @@ void TForm1::RunStartup(bool splash) {
     splash_->raise();
     splash_->SetCaption(Q(caption));
   });
-  setWindowTitle(Q(state.caption.empty() ? state.applicationTitle + state.versionSuffix : state.caption));
+  setWindowTitle(
+      Q(state.caption.empty() ? state.applicationTitle + state.versionSuffix : state.caption));
   if (ownDialog_) ownDialog_->applicationTitle = state.applicationTitle;
   // The editor shows the start-up's selection: the first domain and its first project.
   Guarded(*dialogs_, [&] { editor_.ShowStartupSelection(); });
@@ -221,7 +229,8 @@ void TForm1::BuildWindow() {
     if (page_ == TPage::Database) databasePage_->StartUpdate();
   });
   pageWidgets_[int(TPage::Submit)] = submitPage_;
-  rankingPage_ = new TRankingPage(summit_.rankEngineList, editor_, connection_, *dialogs_, *internet_, summit_.state);
+  rankingPage_ = new TRankingPage(summit_.rankEngineList, editor_, connection_, *dialogs_,
+                                  *internet_, summit_.state);
   pageWidgets_[int(TPage::Ranking)] = rankingPage_;
   metaTagsPage_ = new TMetaTagsPage(*metaEditor_, *metaHtmlEditor_, summit_.metaCatalogue, editor_,
                                     summit_.state, *dialogs_);
@@ -301,8 +310,10 @@ void TForm1::RestorePlace() {
     widths = ReadSettingText(folder, setting::kWindowSplitter);
   });
   // A stored value that Qt cannot read (edited by hand) leaves the defaults.
-  if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
-  if (widths.empty() || !splitter_->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(widths))))
+  if (!geometry.empty())
+    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+  if (widths.empty() ||
+      !splitter_->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(widths))))
     splitter_->setSizes({width() / 4, width() - width() / 4});  // room for the project names
   placeSaver_->stop();
 }
@@ -335,7 +346,8 @@ QMenu* TForm1::Menu(QMenu* parent, const char* key, const char* name) {
   return menu;
 }
 
-QAction* TForm1::Action(QMenu* menu, const char* key, const char* name, std::function<void()> slot) {
+QAction* TForm1::Action(QMenu* menu, const char* key, const char* name,
+                        std::function<void()> slot) {
   QAction* action = menu->addAction(QString());
   action->setObjectName(QString::fromLatin1(name));
   if (key) keyed_.emplace_back(action, key);
@@ -379,15 +391,21 @@ void TForm1::BuildMenus() {
   QMenu* domains = Menu(projects, "46", "MenuDomains");
   Action(domains, "344", "actNewDomain", [this] { OpenNewDomain(); });
   QMenu* deleteDomain = Menu(domains, "345", "MenuDeleteDomain");
-  Action(deleteDomain, "346", "actDeleteSelectedDomain", [this] { Run([this] { editor_.DeleteSelectedDomain(); }); });
-  Action(deleteDomain, "347", "actDeleteAllDomains", [this] { Run([this] { editor_.DeleteAllDomains(); }); });
+  Action(deleteDomain, "346", "actDeleteSelectedDomain",
+         [this] { Run([this] { editor_.DeleteSelectedDomain(); }); });
+  Action(deleteDomain, "347", "actDeleteAllDomains",
+         [this] { Run([this] { editor_.DeleteAllDomains(); }); });
   QMenu* projectMenu = Menu(projects, "45", "MenuProjectsProjects");
   Action(projectMenu, "349", "actNewProject", [this] { OpenNewProject(); });
   QMenu* deleteProject = Menu(projectMenu, "348", "MenuDeleteProject");
-  Action(deleteProject, "350", "actDeleteSelectedProject", [this] { Run([this] { editor_.DeleteSelectedProject(); }); });
-  Action(deleteProject, "351", "actDeleteCheckedProjects", [this] { Run([this] { editor_.DeleteCheckedProjects(); }); });
-  Action(deleteProject, "353", "actDeleteAllProjects", [this] { Run([this] { editor_.DeleteAllProjects(); }); });
-  Action(projectMenu, "343", "actClearHistory", [this] { Run([this] { editor_.ClearHistory(); }); });
+  Action(deleteProject, "350", "actDeleteSelectedProject",
+         [this] { Run([this] { editor_.DeleteSelectedProject(); }); });
+  Action(deleteProject, "351", "actDeleteCheckedProjects",
+         [this] { Run([this] { editor_.DeleteCheckedProjects(); }); });
+  Action(deleteProject, "353", "actDeleteAllProjects",
+         [this] { Run([this] { editor_.DeleteAllProjects(); }); });
+  Action(projectMenu, "343", "actClearHistory",
+         [this] { Run([this] { editor_.ClearHistory(); }); });
   Action(projectMenu, "352", "actUpdateMetaInfo", [this] { UpdateMetaInfo(); });
 
   QMenu* submit = Menu(nullptr, "47", "MenuSubmit");
@@ -395,8 +413,10 @@ void TForm1::BuildMenus() {
   Action(submit, "355", "actManualEngines", [this] { OpenPanelOf(TPage::Submit, 1); });
   QMenu* scheduled = Menu(submit, "63", "MenuScheduled");
   Action(scheduled, "335", "actScheduledOpen", [this] { OpenPanelOf(TPage::Submit, 2); });
-  Action(scheduled, "79", "actSchedulerStart", [this] { Guarded(*dialogs_, [&] { Scheduler().Start(); }); });
-  Action(scheduled, "80", "actSchedulerStop", [this] { Guarded(*dialogs_, [&] { Scheduler().Stop(); }); });
+  Action(scheduled, "79", "actSchedulerStart",
+         [this] { Guarded(*dialogs_, [&] { Scheduler().Start(); }); });
+  Action(scheduled, "80", "actSchedulerStop",
+         [this] { Guarded(*dialogs_, [&] { Scheduler().Stop(); }); });
 
   QMenu* ranking = Menu(nullptr, "51", "MenuRanking");
   Action(ranking, "335", "actRankingOpen", [this] { ChooseTab(TPage::Ranking); });
@@ -405,9 +425,12 @@ void TForm1::BuildMenus() {
   Action(meta, "217", "actMetaEditor", [this] { OpenPanelOf(TPage::MetaTags, 1); });
   QMenu* doorways = Menu(nullptr, "52", "MenuDoorways");
   QMenu* builder = Menu(doorways, "356", "MenuPageBuilder");
-  Action(builder, "357", "actPageOptions", [this] { OpenPanelOf(TPage::Doorways, int(TDoorwayPanel::Options)); });
-  Action(builder, "358", "actContentEditor", [this] { OpenPanelOf(TPage::Doorways, int(TDoorwayPanel::Content)); });
-  Action(doorways, "359", "actPreviewSave", [this] { OpenPanelOf(TPage::Doorways, int(TDoorwayPanel::Preview)); });
+  Action(builder, "357", "actPageOptions",
+         [this] { OpenPanelOf(TPage::Doorways, int(TDoorwayPanel::Options)); });
+  Action(builder, "358", "actContentEditor",
+         [this] { OpenPanelOf(TPage::Doorways, int(TDoorwayPanel::Content)); });
+  Action(doorways, "359", "actPreviewSave",
+         [this] { OpenPanelOf(TPage::Doorways, int(TDoorwayPanel::Preview)); });
   QMenu* reports = Menu(nullptr, "50", "MenuReports");
   Action(reports, "335", "actReportsOpen", [this] { ChooseTab(TPage::Reports); });
   Action(reports, "249", "actReportPreview", [this] { reportsPage_->Preview(); });
@@ -417,15 +440,21 @@ void TForm1::BuildMenus() {
   Action(database, "262", "actDatabaseUpdates", [this] { OpenPanelOf(TPage::Database, 2); });
 
   QMenu* options = Menu(nullptr, "53", "MenuOptions");
-  Action(options, "361", "actTimeoutsPorts", [this] { options_->OpenPanel(TOptionsPanel::TimeoutsPorts); });
+  Action(options, "361", "actTimeoutsPorts",
+         [this] { options_->OpenPanel(TOptionsPanel::TimeoutsPorts); });
   Action(options, "309", "actProxySettings", [this] { options_->OpenPanel(TOptionsPanel::Proxy); });
   Action(options, "362", "actDialup", [this] { options_->OpenPanel(TOptionsPanel::Dialup); });
-  Action(options, "optlanguage", "actLanguage", [this] { options_->OpenPanel(TOptionsPanel::Language); });
+  Action(options, "optlanguage", "actLanguage",
+         [this] { options_->OpenPanel(TOptionsPanel::Language); });
   QMenu* languages = options->addMenu(QStringLiteral("Languages"));
   languages->setObjectName(QStringLiteral("MenuLanguages"));
   languages->menuAction()->setVisible(false);  // hidden, as it always was
-  Action(languages, nullptr, "actEnglish", [this] { SwitchTo(TLanguage::English); })->setText(QStringLiteral("English"));
-  Action(languages, nullptr, "actSpanish", [this] { SwitchTo(TLanguage::Spanish); })->setText(QStringLiteral("Spanish"));
+  Action(languages, nullptr, "actEnglish", [this] {
+    SwitchTo(TLanguage::English);
+  })->setText(QStringLiteral("English"));
+  Action(languages, nullptr, "actSpanish", [this] {
+    SwitchTo(TLanguage::Spanish);
+  })->setText(QStringLiteral("Spanish"));
   QMenu* helpMenu = Menu(nullptr, "54", "MenuHelp");
   Action(helpMenu, "363", "actHelpFiles", [this] { OpenHelp(std::string(kHelpTopics[0].file)); });
   Action(helpMenu, "364", "actAbout", [this] { ShowPage(TPage::About); });
@@ -474,7 +503,9 @@ QAction* TForm1::Command(const char* name) const {
 
 // ---- pages --------------------------------------------------------------------------------
 
-bool TForm1::LeftPanelVisible() const { return leftPanel_->isVisibleTo(const_cast<TForm1*>(this)); }
+bool TForm1::LeftPanelVisible() const {
+  return leftPanel_->isVisibleTo(const_cast<TForm1*>(this));
+}
 
 void TForm1::ShowPage(TPage page) {
   page_ = page;
@@ -510,9 +541,12 @@ void TForm1::RefreshLists() {
   }
   projectList_->setCurrentRow(editor_.SelectedProject());
   const TLanguageTable& table = summit_.state.languageTable;
-  domainCaption_->setText(Q(table.Lookup("46")) + QStringLiteral(" (%1)").arg(editor_.Domains().size()));
-  projectCaption_->setText(Q(table.Lookup("45")) + QStringLiteral(" (%1)").arg(editor_.Projects().size()));
-  aboutCount_->setText(Q(table.Lookup("46")) + QStringLiteral(": %1").arg(editor_.Domains().size()));
+  domainCaption_->setText(Q(table.Lookup("46")) +
+                          QStringLiteral(" (%1)").arg(editor_.Domains().size()));
+  projectCaption_->setText(Q(table.Lookup("45")) +
+                           QStringLiteral(" (%1)").arg(editor_.Projects().size()));
+  aboutCount_->setText(Q(table.Lookup("46")) +
+                       QStringLiteral(": %1").arg(editor_.Domains().size()));
   refreshing_ = false;
 }
 
@@ -542,7 +576,9 @@ void TForm1::ProjectClicked(int row) {
 
 // ---- commands -----------------------------------------------------------------------------
 
-void TForm1::OpenNewDomain() { newDomain_->Open(); }
+void TForm1::OpenNewDomain() {
+  newDomain_->Open();
+}
 
 void TForm1::OpenNewProject() {
   bool may = false;
@@ -552,17 +588,22 @@ void TForm1::OpenNewProject() {
 
 void TForm1::UpdateMetaInfo() {
   Guarded(*dialogs_, [&] {
-    qs::UpdateMetaInfo(summit_.state, summit_.handOff, editor_.Text("url"), *dialogs_, *internet_, *import_);
+    qs::UpdateMetaInfo(summit_.state, summit_.handOff, editor_.Text("url"), *dialogs_, *internet_,
+                       *import_);
   });
 }
 
-void TForm1::OpenHelp(const std::string& file) { help_->ShowTopic(file); }
+void TForm1::OpenHelp(const std::string& file) {
+  help_->ShowTopic(file);
+}
 
 void TForm1::SwitchTo(TLanguage language) {
   if (Guarded(*dialogs_, [&] { Languages().Switch(language); })) ApplyTable();
 }
 
-TLanguageChoice TForm1::Languages() { return {summit_.state.folder, summit_.state.languageTable}; }
+TLanguageChoice TForm1::Languages() {
+  return {summit_.state.folder, summit_.state.languageTable};
+}
 
 void TForm1::FitTabs() {
   const auto widths = TabWidths(summit_.state.languageTable.Lookup("lang"));
@@ -637,7 +678,13 @@ void TForm1::showEvent(QShowEvent* event) {
                                    ? QCoreApplication::applicationDirPath().toStdString()
                                    : restartProgramFolder;
   if (HandOverPendingSoftware(summit_.state.folder, programs, failure)) {
-    QMetaObject::invokeMethod(this, [this] { sessionEnding_ = true; close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          sessionEnding_ = true;
+          close();
+        },
+        Qt::QueuedConnection);
     return;
   }
   if (!failure.empty()) dialogs_->Message(failure, TMsgDlgType::Error);
@@ -671,7 +718,9 @@ void TForm1::FirstShowing() {
   splash_.reset();
 }
 
-void TForm1::ShowTray(bool shown) { tray_->setVisible(shown); }
+void TForm1::ShowTray(bool shown) {
+  tray_->setVisible(shown);
+}
 
 void TForm1::ShowProgress() {
   const QString progress = Q(run_->ProgressText());
@@ -679,7 +728,8 @@ void TForm1::ShowProgress() {
     statusBar()->clearMessage();
   else
     statusBar()->showMessage(progress);
-  tray_->setToolTip(progress.isEmpty() ? windowTitle() : windowTitle() + QLatin1Char('\n') + progress);
+  tray_->setToolTip(progress.isEmpty() ? windowTitle()
+                                       : windowTitle() + QLatin1Char('\n') + progress);
 }
 
 void TForm1::SetTrayFrame(int frame, bool scheduledLook) {

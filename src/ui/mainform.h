@@ -11,17 +11,17 @@
 #include <optional>
 #include <vector>
 
-#include "base/event.h"
 #include "app/languagechoice.h"
 #include "app/summit.h"
 #include "app/windowtexts.h"
+#include "base/event.h"
 #include "doorways/doorwaypage.h"
+#include "indexnow/editorkeys.h"
 #include "metatags/metaeditor.h"
 #include "metatags/metahtmleditor.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
 #include "platform/signature.h"
-#include "indexnow/editorkeys.h"
 #include "projects/projecteditor.h"
 #include "projects/wizards.h"
 #include "schedule/scheduler.h"
@@ -57,8 +57,8 @@ class TTabStrip;
 
 // What the main window may be given instead of the platform's own (tests give their own).
 struct TFormOptions {
-  IDialogs* dialogs = nullptr;                // none: the window's TDialog97
-  IInternetConnection* internet = nullptr;    // none: the platform's connection state
+  IDialogs* dialogs = nullptr;              // none: the window's TDialog97
+  IInternetConnection* internet = nullptr;  // none: the platform's connection state
   bool splash = true;
   std::function<TSchedulerPlatform()> schedulerPlatform;  // none: real timer and autostart
   std::optional<TPublicKey> updateKey;  // none: the publisher's key checks update archives

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "metatags/metaeditor.h"
 #include "metatags/metahtmleditor.h"
 #include "projects/projecteditor.h"

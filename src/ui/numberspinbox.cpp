@@ -4,13 +4,15 @@
 
 namespace qs {
 
-TNumberSpinBox::TNumberSpinBox(TNumberField& field, QWidget* parent) : QSpinBox(parent), field_(field) {
+TNumberSpinBox::TNumberSpinBox(TNumberField& field, QWidget* parent)
+    : QSpinBox(parent), field_(field) {
   setRange(field.Minimum(), field.Maximum());
   setValue(field.Value());
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   // Typing hands the text to the field at once (a run reads it as it stands); a step of the
   // arrows hands the value.
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { field_.SetText(text.toStdString()); });
+  connect(lineEdit(), &QLineEdit::textEdited, this,
+          [this](const QString& text) { field_.SetText(text.toStdString()); });
   connect(this, &QSpinBox::valueChanged, this, [this](int v) { field_.SetValue(v); });
   connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
     field_.Leave();

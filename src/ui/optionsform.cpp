@@ -19,7 +19,9 @@
 namespace qs {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 }  // namespace
 
 TOptionsForm::TOptionsForm(TConnectionSettings& settings, IDialogs& dialogs, QWidget* parent)
@@ -218,8 +220,8 @@ void TOptionsForm::ShowProxyPanel() {
 
 void TOptionsForm::ApplyProxy() {
   TProxyPanel& p = settings_.EditProxyPanel();
-  p.fields = {host_->text().toStdString(), port_->text().toStdString(),
-              user_->text().toStdString(), password_->text().toStdString()};
+  p.fields = {host_->text().toStdString(), port_->text().toStdString(), user_->text().toStdString(),
+              password_->text().toStdString()};
   p.behindProxy = behind_->isChecked();
   p.caFile = caFile_->text().toStdString();
   TProxyValues applied;

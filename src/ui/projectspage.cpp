@@ -12,8 +12,8 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTimeEdit>
-#include <QToolButton>
 #include <QToolBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/regional.h"
@@ -44,7 +44,9 @@ std::vector<TFieldCaption> PageFields() {
   return fields;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 QLabel* Caption(std::string_view name, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -54,8 +56,8 @@ QLabel* Caption(std::string_view name, QWidget* parent) {
 
 }  // namespace
 
-TProjectsPage::TProjectsPage(TProjectEditor& editor, TEditorKeys& keys, IDialogs& dialogs, const TAppState& state,
-                             QWidget* parent)
+TProjectsPage::TProjectsPage(TProjectEditor& editor, TEditorKeys& keys, IDialogs& dialogs,
+                             const TAppState& state, QWidget* parent)
     : QWidget(parent), editor_(editor), keys_(keys), dialogs_(dialogs), state_(state) {
   setObjectName(QStringLiteral("ProjectsPage"));
   panels_ = new QToolBox(this);
@@ -86,7 +88,8 @@ QWidget* TProjectsPage::BuildInformation() {
     const std::string key(f.key);
     edit->setObjectName(Q("edit_" + key));
     texts_[key] = edit;
-    connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& t) { TextEdited(key, t); });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, key](const QString& t) { TextEdited(key, t); });
     grid->addWidget(edit, row, 1);
     if (key == "title") addCounter(key, titleCounter_);
     if (key == "description") addCounter(key, descriptionCounter_);
@@ -160,9 +163,8 @@ QWidget* TProjectsPage::BuildOptions() {
                                 {includeCustom_, TDatabaseChoice::IncludeCustom},
                                 {customOnly_, TDatabaseChoice::CustomOnly}}) {
     layout->addWidget(button);
-    connect(button, &QRadioButton::clicked, this, [this, c = choice] {
-      Guarded(dialogs_, [&] { editor_.SetDatabaseChoice(c); });
-    });
+    connect(button, &QRadioButton::clicked, this,
+            [this, c = choice] { Guarded(dialogs_, [&] { editor_.SetDatabaseChoice(c); }); });
   }
   for (const char* key : {"genreport", "emailreport"}) {
     auto* box = new QCheckBox(page);
@@ -226,9 +228,8 @@ QWidget* TProjectsPage::BuildSchedule() {
     Guarded(dialogs_, [&] { editor_.LeaveEndDate(endDate_->date()); });
     showDates();
   });
-  connect(bestTime_, &QTimeEdit::editingFinished, this, [this] {
-    Guarded(dialogs_, [&] { editor_.LeaveBestTime(bestTime_->time()); });
-  });
+  connect(bestTime_, &QTimeEdit::editingFinished, this,
+          [this] { Guarded(dialogs_, [&] { editor_.LeaveBestTime(bestTime_->time()); }); });
   connect(daysBetween_, &QLineEdit::editingFinished, this, [this] {
     Guarded(dialogs_, [&] { editor_.LeaveDaysBetween(daysBetween_->text().toStdString()); });
   });
@@ -285,18 +286,24 @@ void TProjectsPage::Refresh() {
   const bool loaded = editor_.ProjectLoaded();
   for (auto& [key, edit] : texts_) edit->setEnabled(loaded);
   for (auto& [key, box] : options_) box->setEnabled(loaded);
-  for (QWidget* w : std::initializer_list<QWidget*>{category_, mainOnly_, includeCustom_, customOnly_, scheduled_,
-                                                     startDate_, endDate_, bestTime_, daysBetween_, showPassword_,
-                                                     indexNow_})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           category_, mainOnly_, includeCustom_, customOnly_, scheduled_, startDate_, endDate_,
+           bestTime_, daysBetween_, showPassword_, indexNow_})
     w->setEnabled(loaded);
   for (auto& [key, edit] : texts_) edit->setText(Q(editor_.Text(key)));
   category_->setEditText(Q(editor_.Text("catagory")));
   for (auto& [key, box] : options_) box->setChecked(editor_.Option(key));
   scheduled_->setChecked(editor_.Option("scheduled"));
   switch (editor_.DatabaseChoice()) {
-    case TDatabaseChoice::MainOnly: mainOnly_->setChecked(true); break;
-    case TDatabaseChoice::IncludeCustom: includeCustom_->setChecked(true); break;
-    case TDatabaseChoice::CustomOnly: customOnly_->setChecked(true); break;
+    case TDatabaseChoice::MainOnly:
+      mainOnly_->setChecked(true);
+      break;
+    case TDatabaseChoice::IncludeCustom:
+      includeCustom_->setChecked(true);
+      break;
+    case TDatabaseChoice::CustomOnly:
+      customOnly_->setChecked(true);
+      break;
   }
   if (editor_.StartDate().isValid()) startDate_->setDate(editor_.StartDate());
   if (editor_.EndDate().isValid()) endDate_->setDate(editor_.EndDate());
@@ -308,7 +315,6 @@ void TProjectsPage::Refresh() {
   RefreshHistory();
   loading_ = false;
 }
-
 
 void TProjectsPage::RefreshCounters() {
   titleCounter_->Show(editor_.TitleCounter());
@@ -336,7 +342,9 @@ void TProjectsPage::RefreshHistory() {
   }
 }
 
-void TProjectsPage::OpenPanel(TProjectPanel panel) { panels_->setCurrentIndex(int(panel)); }
+void TProjectsPage::OpenPanel(TProjectPanel panel) {
+  panels_->setCurrentIndex(int(panel));
+}
 
 TProjectPanel TProjectsPage::OpenedPanel() const {
   return static_cast<TProjectPanel>(panels_->currentIndex());

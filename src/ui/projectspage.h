@@ -33,8 +33,8 @@ enum class TProjectPanel { Information, Options, Schedule, History };
 class TProjectsPage : public QWidget {
   Q_OBJECT
  public:
-  TProjectsPage(TProjectEditor& editor, TEditorKeys& keys, IDialogs& dialogs, const TAppState& state,
-                QWidget* parent = nullptr);
+  TProjectsPage(TProjectEditor& editor, TEditorKeys& keys, IDialogs& dialogs,
+                const TAppState& state, QWidget* parent = nullptr);
 
   // Shows the editor's fields, options, schedule, counters and history as they now are.
   void Refresh();

@@ -1,8 +1,8 @@
 #include "ui/rankchart.h"
 
 #include <QChart>
-#include <QLegend>
 #include <QDateTimeAxis>
+#include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -13,20 +13,23 @@ namespace qs {
 
 namespace {
 
-const QColor kLineColours[] = {QColor(31, 119, 180), QColor(214, 39, 40), QColor(44, 160, 44),
-                               QColor(148, 103, 189), QColor(255, 127, 14), QColor(23, 190, 207),
-                               QColor(140, 86, 75), QColor(227, 119, 194), QColor(127, 127, 127),
+const QColor kLineColours[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),
+                               QColor(148, 103, 189), QColor(255, 127, 14),  QColor(23, 190, 207),
+                               QColor(140, 86, 75),   QColor(227, 119, 194), QColor(127, 127, 127),
                                QColor(188, 189, 34)};
 
 }  // namespace
 
-QColor RankLineColour(size_t index) { return kLineColours[index % std::size(kLineColours)]; }
+QColor RankLineColour(size_t index) {
+  return kLineColours[index % std::size(kLineColours)];
+}
 
 QString RankLegendHtml(const TRankChart& data) {
   QString html;
   for (size_t i = 0; i < data.lines.size(); ++i)
     html += QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2&nbsp;&nbsp; ")
-                .arg(RankLineColour(i).name(), QString::fromStdString(data.lines[i].engine).toHtmlEscaped());
+                .arg(RankLineColour(i).name(),
+                     QString::fromStdString(data.lines[i].engine).toHtmlEscaped());
   return html;
 }
 
@@ -91,7 +94,8 @@ void DrawRankChart(QChart& chart, const TRankChart& data) {
       series->setColor(colour);
       QList<QPointF> points;
       points.reserve(qsizetype(segment.size()));
-      for (const TRankChartPoint& p : segment) points.append(QPointF(double(p.msecs), double(p.position)));
+      for (const TRankChartPoint& p : segment)
+        points.append(QPointF(double(p.msecs), double(p.position)));
       series->replace(points);
     }
   }

@@ -15,8 +15,8 @@ QIcon Arrow(bool up, const QColor& colour) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(colour);
-  const QPolygonF shape = up ? QPolygonF({{6, 1}, {11, 10}, {1, 10}})
-                             : QPolygonF({{1, 2}, {11, 2}, {6, 11}});
+  const QPolygonF shape =
+      up ? QPolygonF({{6, 1}, {11, 10}, {1, 10}}) : QPolygonF({{1, 2}, {11, 2}, {6, 11}});
   painter.drawPolygon(shape);
   return QIcon(picture);
 }

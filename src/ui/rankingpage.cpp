@@ -21,18 +21,20 @@
 
 #include "platform/desktop.h"
 #include "ui/htmldelegate.h"
+#include "ui/namedbutton.h"
 #include "ui/rankchart.h"
 #include "ui/rankenginemodel.h"
 #include "ui/rankhistorymodel.h"
 #include "ui/rankviewmodel.h"
-#include "ui/namedbutton.h"
 #include "ui/uierrors.h"
 
 namespace qs {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 }  // namespace
 
@@ -45,8 +47,8 @@ TRankingPage::TRankingPage(TRankEngineList& engines, TProjectEditor& editor,
       connection_(connection),
       dialogs_(dialogs),
       state_(state),
-      run_(std::make_unique<TRankRun>(state.folder, state.languageTable, dialogs, internet,
-                                      engines, view_)),
+      run_(std::make_unique<TRankRun>(state.folder, state.languageTable, dialogs, internet, engines,
+                                      view_)),
       project_(state.folder, state.languageTable) {
   setObjectName(QStringLiteral("RankingPage"));
   panels_ = new QToolBox(this);
@@ -168,7 +170,8 @@ QWidget* TRankingPage::BuildCheck() {
       run_->Start();
     });
   });
-  connect(stopRank_, &QPushButton::clicked, this, [this] { Guarded(dialogs_, [&] { run_->Stop(); }); });
+  connect(stopRank_, &QPushButton::clicked, this,
+          [this] { Guarded(dialogs_, [&] { run_->Stop(); }); });
   return panel;
 }
 
@@ -234,8 +237,7 @@ QWidget* TRankingPage::BuildHistory() {
   layout->addWidget(historyNote_);
   layout->addWidget(split, 1);
 
-  connect(historyKeyword_, &QComboBox::currentTextChanged, this,
-          &TRankingPage::ShowHistoryKeyword);
+  connect(historyKeyword_, &QComboBox::currentTextChanged, this, &TRankingPage::ShowHistoryKeyword);
   return panel;
 }
 
@@ -245,12 +247,14 @@ void TRankingPage::Bind() {
   listeners_ += engines_.OnChange.Subscribe([this] { engineModel_->Changed(); });
   listeners_ += view_.OnClear.Subscribe([this] { treeModel_->Cleared(); });
   listeners_ += view_.OnNodeAdded.Subscribe([this](size_t node) { treeModel_->NodeAdded(node); });
-  listeners_ += view_.OnNodeChange.Subscribe([this](size_t node) { treeModel_->NodeChanged(node); });
+  listeners_ +=
+      view_.OnNodeChange.Subscribe([this](size_t node) { treeModel_->NodeChanged(node); });
   listeners_ += run_->OnRunStateChange.Subscribe([this] { ShowButtons(); });
   listeners_ += run_->OnHistoryRecorded.Subscribe([this](const std::string& path) {
     if (path == HistoryPath()) ReloadHistory();
   });
-  listeners_ += editor_.OnRankingUrl.Subscribe([this](const std::string& url) { rankUrl_->setText(Q(url)); });
+  listeners_ +=
+      editor_.OnRankingUrl.Subscribe([this](const std::string& url) { rankUrl_->setText(Q(url)); });
   listeners_ += editor_.OnRankingKeywords.Subscribe([this] {
     FillKeywords();
     // Another project (or none) was loaded: its own history.
@@ -265,7 +269,8 @@ void TRankingPage::ShowButtons() {
 
 void TRankingPage::FillKeywords() {
   const std::vector<std::string>& keywords = editor_.RankingKeywords();
-  const std::string keyword = TRankProject::CheckKeyword(rankKey_->currentText().toStdString(), keywords);
+  const std::string keyword =
+      TRankProject::CheckKeyword(rankKey_->currentText().toStdString(), keywords);
   const QSignalBlocker quiet(rankKey_);
   rankKey_->clear();
   for (const std::string& k : keywords) rankKey_->addItem(Q(k));
@@ -284,7 +289,9 @@ void TRankingPage::PageShown() {
 
 // ---- the history --------------------------------------------------------------------------
 
-std::string TRankingPage::HistoryPath() const { return project_.HistoryPathOf(editor_); }
+std::string TRankingPage::HistoryPath() const {
+  return project_.HistoryPathOf(editor_);
+}
 
 void TRankingPage::ReloadHistory() {
   // A file that cannot be read is said, and the panel shows no history rather than the last.
@@ -317,13 +324,21 @@ void TRankingPage::ShowHistoryKeyword(const QString& keyword) {
 
 // ---- commands -----------------------------------------------------------------------------
 
-void TRankingPage::ClickResultLink(const QString& href) { OpenWebAddress(href.toStdString()); }
+void TRankingPage::ClickResultLink(const QString& href) {
+  OpenWebAddress(href.toStdString());
+}
 
-void TRankingPage::SelectAllEngines() { engines_.SelectAll(); }
+void TRankingPage::SelectAllEngines() {
+  engines_.SelectAll();
+}
 
-void TRankingPage::DeselectAllEngines() { engines_.DeselectAll(); }
+void TRankingPage::DeselectAllEngines() {
+  engines_.DeselectAll();
+}
 
-void TRankingPage::OpenPanel(TRankingPanel panel) { panels_->setCurrentIndex(int(panel)); }
+void TRankingPage::OpenPanel(TRankingPanel panel) {
+  panels_->setCurrentIndex(int(panel));
+}
 
 TRankingPanel TRankingPage::OpenedPanel() const {
   return static_cast<TRankingPanel>(panels_->currentIndex());
@@ -346,6 +361,8 @@ void TRankingPage::ApplyTable(const TLanguageTable& table) {
   ShowHistoryKeyword(historyKeyword_->currentText());
 }
 
-void TRankingPage::EngineListChanged() { engineModel_->Changed(); }
+void TRankingPage::EngineListChanged() {
+  engineModel_->Changed();
+}
 
 }  // namespace qs

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "base/event.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
 #include "projects/projecteditor.h"

@@ -45,7 +45,9 @@ int TRankViewModel::rowCount(const QModelIndex& parent) const {
   return parent.internalId() == 0 ? kLines : 0;
 }
 
-int TRankViewModel::columnCount(const QModelIndex&) const { return 1; }
+int TRankViewModel::columnCount(const QModelIndex&) const {
+  return 1;
+}
 
 QVariant TRankViewModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
@@ -55,9 +57,12 @@ QVariant TRankViewModel::data(const QModelIndex& index, int role) const {
   const TRankNode& n = view_.Nodes()[node];
   if (!line) return QString::fromStdString(n.engine);
   switch (index.row()) {
-    case 0: return QString::fromStdString(n.status);
-    case 1: return QString::fromStdString(n.depth);
-    default: return QString::fromStdString(n.results);
+    case 0:
+      return QString::fromStdString(n.status);
+    case 1:
+      return QString::fromStdString(n.depth);
+    default:
+      return QString::fromStdString(n.results);
   }
 }
 

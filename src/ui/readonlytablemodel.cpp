@@ -37,11 +37,14 @@ bool TReadOnlyTableModel::IsLinkColumn(int column) const {
 }
 
 void TReadOnlyTableModel::ApplyTable(const TLanguageTable& table) {
-  for (size_t c = 0; c < keys_.size(); ++c) captions_[c] = QString::fromStdString(table.Lookup(keys_[c]));
+  for (size_t c = 0; c < keys_.size(); ++c)
+    captions_[c] = QString::fromStdString(table.Lookup(keys_[c]));
   if (!keys_.empty()) emit headerDataChanged(Qt::Horizontal, 0, int(keys_.size()) - 1);
 }
 
-int TReadOnlyTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
+int TReadOnlyTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : shown_;
+}
 
 int TReadOnlyTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(keys_.size());

@@ -23,7 +23,9 @@ namespace qs {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 QSpinBox* Spin(const char* name, QWidget* parent) {
   auto* spin = new QSpinBox(parent);
@@ -35,8 +37,8 @@ QSpinBox* Spin(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TReportsPage::TReportsPage(TAppState& state, TReportSettings& report, TProjectEditor& editor, IDialogs& dialogs,
-                           QWidget* parent)
+TReportsPage::TReportsPage(TAppState& state, TReportSettings& report, TProjectEditor& editor,
+                           IDialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       state_(state),
       editor_(editor),
@@ -87,9 +89,9 @@ TReportsPage::TReportsPage(TAppState& state, TReportSettings& report, TProjectEd
   commands->addWidget(preview_);
   commands->addStretch(1);
 
-  reportModel_ = new TReadOnlyTableModel([this] { return reports_.size(); },
-                                         [this](size_t row, int) { return reports_[row]; },
-                                         {"436"}, this);
+  reportModel_ =
+      new TReadOnlyTableModel([this] { return reports_.size(); },
+                              [this](size_t row, int) { return reports_[row]; }, {"436"}, this);
   reportList_ = new QListView(this);
   reportList_->setObjectName(QStringLiteral("WrittenReports"));
   reportList_->setModel(reportModel_);
@@ -112,7 +114,8 @@ TReportsPage::TReportsPage(TAppState& state, TReportSettings& report, TProjectEd
       ShowSave();
     };
   };
-  connect(border_, &QSpinBox::valueChanged, this, edited([this](int v) { properties_.SetBorder(v); }));
+  connect(border_, &QSpinBox::valueChanged, this,
+          edited([this](int v) { properties_.SetBorder(v); }));
   connect(cellPadding_, &QSpinBox::valueChanged, this,
           edited([this](int v) { properties_.SetCellPadding(v); }));
   connect(cellSpacing_, &QSpinBox::valueChanged, this,
@@ -135,7 +138,8 @@ void TReportsPage::Refresh() {
   cellPadding_->setValue(v.cellPadding);
   cellSpacing_->setValue(v.cellSpacing);
   bands_->setChecked(v.bands);
-  if (templateFile_->text().toStdString() != v.templateFile) templateFile_->setText(Q(v.templateFile));
+  if (templateFile_->text().toStdString() != v.templateFile)
+    templateFile_->setText(Q(v.templateFile));
   showing_ = false;
   ShowSave();
   reports_ = ReportFilesOf(state_.folder, editor_.HistoryLines());
@@ -147,7 +151,9 @@ void TReportsPage::showEvent(QShowEvent* event) {
   Refresh();
 }
 
-void TReportsPage::ShowSave() { save_->setEnabled(properties_.SaveEnabled()); }
+void TReportsPage::ShowSave() {
+  save_->setEnabled(properties_.SaveEnabled());
+}
 
 void TReportsPage::SaveProperties() {
   Guarded(dialogs_, [&] { properties_.Save(); });
@@ -156,7 +162,8 @@ void TReportsPage::SaveProperties() {
 
 void TReportsPage::Preview() {
   Guarded(dialogs_, [&] {
-    const std::string path = TReportWriter(state_.folder, state_.languageTable, properties_.Values()).WritePreview();
+    const std::string path =
+        TReportWriter(state_.folder, state_.languageTable, properties_.Values()).WritePreview();
     OpenWithDefaultHandler(path);
   });
 }
@@ -170,9 +177,9 @@ QString TReportsPage::TemplateFilter(const std::string& allFiles) {
 }
 
 void TReportsPage::BrowseTemplate() {
-  const QString chosen = pickFile(Q(state_.languageTable.Lookup("121")),
-                                  Q(state_.folder.Path("\\data\\domains")),
-                                  TemplateFilter(state_.languageTable.Lookup("122")));
+  const QString chosen =
+      pickFile(Q(state_.languageTable.Lookup("121")), Q(state_.folder.Path("\\data\\domains")),
+               TemplateFilter(state_.languageTable.Lookup("122")));
   if (chosen.isEmpty()) return;
   properties_.SetTemplateFile(chosen.toStdString());
   templateFile_->setText(chosen);

@@ -48,7 +48,8 @@ void TRunQueueModel::AnnounceLines() {
 
 QModelIndex TRunQueueModel::index(int row, int column, const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};
-  if (!parent.isValid()) return row < shownEntries_ ? createIndex(row, 0, kEntryNode) : QModelIndex();
+  if (!parent.isValid())
+    return row < shownEntries_ ? createIndex(row, 0, kEntryNode) : QModelIndex();
   if (parent.internalId() != kEntryNode || row >= kEntryLines) return {};
   return createIndex(row, 0, quintptr(parent.row()) + 1);
 }
@@ -63,7 +64,9 @@ int TRunQueueModel::rowCount(const QModelIndex& parent) const {
   return parent.internalId() == kEntryNode ? kEntryLines : 0;
 }
 
-int TRunQueueModel::columnCount(const QModelIndex&) const { return 1; }
+int TRunQueueModel::columnCount(const QModelIndex&) const {
+  return 1;
+}
 
 QVariant TRunQueueModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || role != Qt::DisplayRole) return {};

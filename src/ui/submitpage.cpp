@@ -2,12 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QKeyEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -20,16 +20,18 @@
 #include "ui/activitymodel.h"
 #include "ui/busyindicator.h"
 #include "ui/htmldelegate.h"
+#include "ui/namedbutton.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/runqueuemodel.h"
-#include "ui/namedbutton.h"
 #include "ui/uierrors.h"
 
 namespace qs {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 QLCDNumber* Counter(const char* name, QWidget* parent) {
   auto* n = new QLCDNumber(5, parent);
@@ -60,7 +62,8 @@ QTableView* ListTable(const char* name, QAbstractItemModel* model, QWidget* pare
 // Calls an action with a view's current row when one of `keys` is pressed in the view.
 class TKeyAction : public QObject {
  public:
-  TKeyAction(QAbstractItemView* view, std::vector<int> keys, std::function<void(const QModelIndex&)> action)
+  TKeyAction(QAbstractItemView* view, std::vector<int> keys,
+             std::function<void(const QModelIndex&)> action)
       : QObject(view), view_(view), keys_(std::move(keys)), action_(std::move(action)) {
     view->installEventFilter(this);
   }
@@ -69,7 +72,8 @@ class TKeyAction : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != view_ || event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (std::find(keys_.begin(), keys_.end(), key) == keys_.end() || !view_->currentIndex().isValid())
+    if (std::find(keys_.begin(), keys_.end(), key) == keys_.end() ||
+        !view_->currentIndex().isValid())
       return false;
     action_(view_->currentIndex());
     return true;
@@ -170,7 +174,8 @@ QWidget* TSubmitPage::BuildAuto() {
   // back to the end follows again. The scroll is made once per burst of new rows.
   auto* bar = activityView_->verticalScrollBar();
   auto follow = std::make_shared<bool>(true);
-  connect(bar, &QScrollBar::valueChanged, this, [bar, follow](int value) { *follow = value >= bar->maximum(); });
+  connect(bar, &QScrollBar::valueChanged, this,
+          [bar, follow](int value) { *follow = value >= bar->maximum(); });
   auto* scroll = new QTimer(this);
   scroll->setObjectName(QStringLiteral("ActivityFollowTimer"));
   scroll->setSingleShot(true);
@@ -218,10 +223,13 @@ QWidget* TSubmitPage::BuildAuto() {
                       [this](const std::string& p) { return editor_.IsChecked(p); });
     });
   });
-  connect(start_, &QPushButton::clicked, this, [this] { Guarded(dialogs_, [&] { run_.Start(); }); });
-  connect(pause_, &QPushButton::clicked, this, [this] { Guarded(dialogs_, [&] { run_.Pause(); }); });
+  connect(start_, &QPushButton::clicked, this,
+          [this] { Guarded(dialogs_, [&] { run_.Start(); }); });
+  connect(pause_, &QPushButton::clicked, this,
+          [this] { Guarded(dialogs_, [&] { run_.Pause(); }); });
   connect(stop_, &QPushButton::clicked, this, [this] { Guarded(dialogs_, [&] { run_.Stop(); }); });
-  connect(reset_, &QPushButton::clicked, this, [this] { Guarded(dialogs_, [&] { run_.Reset(); }); });
+  connect(reset_, &QPushButton::clicked, this,
+          [this] { Guarded(dialogs_, [&] { run_.Reset(); }); });
   return panel;
 }
 
@@ -274,19 +282,23 @@ QWidget* TSubmitPage::BuildScheduled() {
   commands->addWidget(schedulerStatus_);
   commands->addStretch(1);
 
-  scheduled_ = new TReadOnlyTableModel(
-      [this] { return scheduler_.List().Rows().size(); },
-      [this](size_t row, int column) -> std::string {
-        const ScheduledRow& r = scheduler_.List().Rows()[row];
-        switch (column) {
-          case 0: return r.domain;
-          case 1: return r.project;
-          case 2: return r.submitDate;
-          case 3: return r.time;
-          default: return r.sortdate;
-        }
-      },
-      {"196", "197", "198", "199", "200"}, this);
+  scheduled_ = new TReadOnlyTableModel([this] { return scheduler_.List().Rows().size(); },
+                                       [this](size_t row, int column) -> std::string {
+                                         const ScheduledRow& r = scheduler_.List().Rows()[row];
+                                         switch (column) {
+                                           case 0:
+                                             return r.domain;
+                                           case 1:
+                                             return r.project;
+                                           case 2:
+                                             return r.submitDate;
+                                           case 3:
+                                             return r.time;
+                                           default:
+                                             return r.sortdate;
+                                         }
+                                       },
+                                       {"196", "197", "198", "199", "200"}, this);
   scheduledView_ = ListTable("ScheduledList", scheduled_, panel);
   scheduledView_->setColumnWidth(0, 170);
   scheduledView_->setColumnWidth(1, 200);
@@ -326,8 +338,10 @@ QWidget* TSubmitPage::BuildScheduled() {
   layout->addWidget(logView_, 2);
   layout->addLayout(logFoot);
 
-  connect(startScheduler_, &QPushButton::clicked, this, [this] { Guarded(dialogs_, [&] { scheduler_.Start(); }); });
-  connect(stopScheduler_, &QPushButton::clicked, this, [this] { Guarded(dialogs_, [&] { scheduler_.Stop(); }); });
+  connect(startScheduler_, &QPushButton::clicked, this,
+          [this] { Guarded(dialogs_, [&] { scheduler_.Start(); }); });
+  connect(stopScheduler_, &QPushButton::clicked, this,
+          [this] { Guarded(dialogs_, [&] { scheduler_.Stop(); }); });
   connect(clearLog_, &QPushButton::clicked, this, [this] { scheduler_.ClearLog(); });
   return panel;
 }
@@ -364,7 +378,8 @@ void TSubmitPage::BindRun() {
     ShowCounters();
     emit progressChanged();
   });
-  listeners_ += run_.OnBusyIndicator.Subscribe([this](bool shown, int frame) { busy_->Show(shown, frame); });
+  listeners_ +=
+      run_.OnBusyIndicator.Subscribe([this](bool shown, int frame) { busy_->Show(shown, frame); });
   listeners_ += run_.OnUpdateDatabase.Subscribe([this] { emit updateDatabaseRequested(); });
 }
 
@@ -422,9 +437,13 @@ void TSubmitPage::OpenManualCell(const QModelIndex& index) {
 
 // ---- panels and captions ------------------------------------------------------------------
 
-void TSubmitPage::OpenPanel(TSubmitPanel panel) { panels_->setCurrentIndex(int(panel)); }
+void TSubmitPage::OpenPanel(TSubmitPanel panel) {
+  panels_->setCurrentIndex(int(panel));
+}
 
-TSubmitPanel TSubmitPage::OpenedPanel() const { return static_cast<TSubmitPanel>(panels_->currentIndex()); }
+TSubmitPanel TSubmitPage::OpenedPanel() const {
+  return static_cast<TSubmitPanel>(panels_->currentIndex());
+}
 
 QPushButton* TSubmitPage::Button(const char* name) const {
   return findChild<QPushButton*>(QString::fromLatin1(name));

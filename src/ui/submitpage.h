@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "base/event.h"
 #include "base/dialogs.h"
+#include "base/event.h"
 #include "engines/manuallist.h"
 #include "projects/projecteditor.h"
 #include "schedule/scheduler.h"
@@ -109,8 +109,8 @@ class TSubmitPage : public QWidget {
   QLabel *manualCaption_ = nullptr, *manualCount_ = nullptr;
 
   QPushButton *startScheduler_ = nullptr, *stopScheduler_ = nullptr, *clearLog_ = nullptr;
-  QLabel *schedulerStatus_ = nullptr, *scheduledCaption_ = nullptr, *scheduledCountCaption_ = nullptr,
-         *logCaption_ = nullptr;
+  QLabel *schedulerStatus_ = nullptr, *scheduledCaption_ = nullptr,
+         *scheduledCountCaption_ = nullptr, *logCaption_ = nullptr;
   TReadOnlyTableModel* scheduled_ = nullptr;
   QTableView* scheduledView_ = nullptr;
   QLCDNumber* scheduledCount_ = nullptr;

@@ -21,10 +21,12 @@ void TTabButton::ShowCaption() {
   // The caption is a link; a link takes its colour from its own style, not the palette's
   // (which a style sheet overrides), so the colour goes into the link.
   QString shown = caption_;
-  shown.replace(QStringLiteral("<A href=\"hover\">"),
-                selected_ ? QStringLiteral("<A href=\"hover\" style=\"color:#FF0000; text-decoration:none\">")
-                          : QStringLiteral("<A href=\"hover\" style=\"color:#000000; text-decoration:none\">"),
-                Qt::CaseInsensitive);
+  shown.replace(
+      QStringLiteral("<A href=\"hover\">"),
+      selected_
+          ? QStringLiteral("<A href=\"hover\" style=\"color:#FF0000; text-decoration:none\">")
+          : QStringLiteral("<A href=\"hover\" style=\"color:#000000; text-decoration:none\">"),
+      Qt::CaseInsensitive);
   setText(shown);
 }
 

@@ -15,10 +15,13 @@
 namespace qs {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 }  // namespace
 
-TUpdatePanel::TUpdatePanel(TDatabaseUpdate& update, QWidget* parent) : QWidget(parent), model_(update) {
+TUpdatePanel::TUpdatePanel(TDatabaseUpdate& update, QWidget* parent)
+    : QWidget(parent), model_(update) {
   setObjectName(QStringLiteral("UpdatePanel"));
   hint_ = new QLabel(this);
   hint_->setWordWrap(true);
@@ -59,7 +62,8 @@ TUpdatePanel::TUpdatePanel(TDatabaseUpdate& update, QWidget* parent) : QWidget(p
   listeners_ += tree.OnBuild.Subscribe([this] { Build(); });
   listeners_ += tree.OnTextChange.Subscribe([this](TUpdateTree::TChild child, bool progress) {
     if (QTreeWidgetItem* root = tree_->topLevelItem(0))
-      if (QTreeWidgetItem* item = root->child(int(child))) item->setText(0, Q(model_.Tree().Child(child).text));
+      if (QTreeWidgetItem* item = root->child(int(child)))
+        item->setText(0, Q(model_.Tree().Child(child).text));
     if (progress) ShowProgress();
   });
   listeners_ += tree.OnLineAdded.Subscribe([this](TUpdateTree::TChild child, size_t line) {
@@ -81,7 +85,9 @@ TUpdatePanel::TUpdatePanel(TDatabaseUpdate& update, QWidget* parent) : QWidget(p
   ShowDates();
 }
 
-void TUpdatePanel::StartUpdate() { model_.Update(); }
+void TUpdatePanel::StartUpdate() {
+  model_.Update();
+}
 
 void TUpdatePanel::Build() {
   const TUpdateTree& tree = model_.Tree();
@@ -89,7 +95,8 @@ void TUpdatePanel::Build() {
   auto* root = new QTreeWidgetItem(tree_, QStringList{Q(tree.Root())});
   for (auto child : {TUpdateTree::Status, TUpdateTree::Databases, TUpdateTree::Software}) {
     auto* item = new QTreeWidgetItem(root, QStringList{Q(tree.Child(child).text)});
-    for (const TUpdateLine& line : tree.Child(child).lines) new QTreeWidgetItem(item, QStringList{Q(line.Html())});
+    for (const TUpdateLine& line : tree.Child(child).lines)
+      new QTreeWidgetItem(item, QStringList{Q(line.Html())});
   }
   tree_->expandAll();
 }

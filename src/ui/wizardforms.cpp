@@ -23,7 +23,9 @@ namespace qs {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 // The object name of a contact field's edit: its key, but for the last name's.
 QString FieldName(const TContactField& f) {
@@ -87,7 +89,8 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   text2_->setWordWrap(true);
   layout2->addWidget(text2_);
   auto* group = new QButtonGroup(this);
-  static constexpr const char* kChoiceNames[4] = {"justadd", "justaddimp", "addimpman", "addimpauto"};
+  static constexpr const char* kChoiceNames[4] = {"justadd", "justaddimp", "addimpman",
+                                                  "addimpauto"};
   for (int i = 0; i < 4; ++i) {
     choices_[i] = new QRadioButton(step2);
     choices_[i]->setObjectName(QString::fromLatin1(kChoiceNames[i]));
@@ -168,7 +171,9 @@ QLineEdit* TWizardForm::Field(const char* name) const {
   return findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
-int TWizardForm::CurrentStep() const { return steps_->currentIndex() + 1; }
+int TWizardForm::CurrentStep() const {
+  return steps_->currentIndex() + 1;
+}
 
 void TWizardForm::Open() {
   OpenModel();
@@ -202,7 +207,9 @@ void TWizardForm::PushFields() {
   model_.SetContact(std::move(c));
 }
 
-void TWizardForm::ChoiceChanged() { spider_->setEnabled(model_.SpiderOptionsEnabled()); }
+void TWizardForm::ChoiceChanged() {
+  spider_->setEnabled(model_.SpiderOptionsEnabled());
+}
 
 bool TWizardForm::GoToStep2() {
   PushFields();
@@ -255,7 +262,8 @@ TNewDomain::TNewDomain(TNewDomainWizard& model, const TAppState& state, IDialogs
 TNewProject::TNewProject(TNewProjectWizard& model, const TAppState& state, IDialogs& dialogs,
                          QWidget* parent)
     : TWizardForm(model, state, dialogs,
-                  {"95", "96", "98", "99", "104", "105", "97", {"102", "103", "101", "100"}}, parent),
+                  {"95", "96", "98", "99", "104", "105", "97", {"102", "103", "101", "100"}},
+                  parent),
       model_(model) {
   setObjectName(QStringLiteral("NewProject"));
 }

@@ -96,8 +96,7 @@ class TNewDomain : public TWizardForm {
 
 class TNewProject : public TWizardForm {
  public:
-  TNewProject(TNewProjectWizard& model, const TAppState& state, IDialogs& dialogs,
-              QWidget* parent);
+  TNewProject(TNewProjectWizard& model, const TAppState& state, IDialogs& dialogs, QWidget* parent);
 
  protected:
   void OpenModel() override { model_.Open(); }

@@ -89,9 +89,9 @@ TEST(AppFolder, HowTheFolderWasChosenAndTheOptionsThatChooseItAgain) {
     EXPECT_EQ(folder.Choice(), c.choice) << c.what;
     EXPECT_EQ(folder.InstalledProgram(), c.installedProgram) << c.what;
     // Only a named folder has to be named again; the others are found again by themselves.
-    const std::vector<std::string> expected =
-        c.choice == TFolderChoice::Named ? std::vector<std::string>{"--home", c.root}
-                                         : std::vector<std::string>{};
+    const std::vector<std::string> expected = c.choice == TFolderChoice::Named
+                                                  ? std::vector<std::string>{"--home", c.root}
+                                                  : std::vector<std::string>{};
     EXPECT_EQ(folder.ReopenArguments(), expected) << c.what;
   }
   // A relative --home is named again by its absolute path.

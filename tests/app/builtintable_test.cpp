@@ -131,19 +131,18 @@ std::vector<std::string> ExpectedKeys() {
                       "277-302, 304, 306-307, 309-316, 323-333, 335, 338-413, 417-437"));
   // The record navigator's buttons and the engine search of the Database page; the project
   // editor's password toggle; Go of the MetaTags page's URL bar.
-  Append(keys, std::vector<std::string>{"navfirst", "navprior", "navnext", "navlast", "navinsert",
-                                        "navdelete", "navedit", "navpost", "navcancel",
-                                        "navrefresh", "dbfind", "showpassword",
-                                        "sharedprojectfile", "helpdomainslist",
-                                        "helpprojectslist", "optlanguage", "pggo"});
+  Append(keys,
+         std::vector<std::string>{"navfirst", "navprior", "navnext", "navlast", "navinsert",
+                                  "navdelete", "navedit", "navpost", "navcancel", "navrefresh",
+                                  "dbfind", "showpassword", "sharedprojectfile", "helpdomainslist",
+                                  "helpprojectslist", "optlanguage", "pggo"});
   // The IndexNow key actions, their results, and the hints on IndexNow answers.
   Append(keys, std::vector<std::string>{
                    "indexnowkey", "indexnowgenerate", "indexnowsavefile", "indexnowcheck",
-                   "indexnowgenerateask", "indexnowallkeyed", "indexnownokey",
-                   "indexnowkeylength", "indexnowkeychars", "indexnowfound", "indexnowmissing",
-                   "indexnowdifferent", "indexnowunreachable", "indexnowchecking",
-                   "indexnowsaved", "indexnownosite", "indexnowhint403", "indexnowhint422",
-                   "indexnowhint429"});
+                   "indexnowgenerateask", "indexnowallkeyed", "indexnownokey", "indexnowkeylength",
+                   "indexnowkeychars", "indexnowfound", "indexnowmissing", "indexnowdifferent",
+                   "indexnowunreachable", "indexnowchecking", "indexnowsaved", "indexnownosite",
+                   "indexnowhint403", "indexnowhint422", "indexnowhint429"});
   // The update tree's line about an installed program's software.
   Append(keys, std::vector<std::string>{"softpackage"});
   return keys;

@@ -12,9 +12,9 @@ TEST(Dialogs, ButtonsCaptionsAndResults) {
     const char* caption;
     int result;
   } cases[] = {
-      {mbYes, "&Yes", 6},      {mbNo, "&No", 7},         {mbOK, "&Ok", 1},
-      {mbCancel, "Cancel", 2}, {mbAbort, "&Abort", 3},   {mbRetry, "&Retry", 4},
-      {mbIgnore, "&Ignore", 5}, {mbAll, "&All", 8},      {mbHelp, "&Help", mrNone},
+      {mbYes, "&Yes", 6},       {mbNo, "&No", 7},       {mbOK, "&Ok", 1},
+      {mbCancel, "Cancel", 2},  {mbAbort, "&Abort", 3}, {mbRetry, "&Retry", 4},
+      {mbIgnore, "&Ignore", 5}, {mbAll, "&All", 8},     {mbHelp, "&Help", mrNone},
   };
   ASSERT_EQ(std::size(cases), std::size(kButtonOrder));
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -11,8 +11,8 @@ namespace {
 
 TEST(LanguageTable, LookupTakesTheFirstLineWhoseKeyMatchesIgnoringCase) {
   TLanguageTable t;
-  t.SetLines({"[errors]", "NODBEDIT=first", "nodbedit=second", "plain line", "a=b=c", "empty=",
-              "Label1=x", "////", ""});
+  t.SetLines({"[errors]", "NODBEDIT=first", "nodbedit=second", "plain line", "a=b=c",
+              "empty=", "Label1=x", "////", ""});
   EXPECT_EQ(t.Lookup("nodbedit"), "first");
   EXPECT_EQ(t.Lookup("NoDbEdit"), "first");
   EXPECT_EQ(t.Lookup("a"), "b=c");

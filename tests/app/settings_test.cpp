@@ -75,11 +75,18 @@ TEST(Settings, EveryKeyIsListedOnceWithADefaultOfItsType) {
     const std::string d = s.DefaultText(*key);
     int32_t n = 0;
     switch (key->type) {
-      case SettingType::Flag: EXPECT_TRUE(d == "0" || d == "1") << key->key; break;
+      case SettingType::Flag:
+        EXPECT_TRUE(d == "0" || d == "1") << key->key;
+        break;
       case SettingType::Number:
-      case SettingType::IntegerText: EXPECT_TRUE(TBigIniFile::ParseNumber(d, n)) << key->key; break;
-      case SettingType::Colour: EXPECT_EQ(d.size(), 8u) << key->key; break;
-      default: break;
+      case SettingType::IntegerText:
+        EXPECT_TRUE(TBigIniFile::ParseNumber(d, n)) << key->key;
+        break;
+      case SettingType::Colour:
+        EXPECT_EQ(d.size(), 8u) << key->key;
+        break;
+      default:
+        break;
     }
   }
   EXPECT_EQ(seen.size(), 43u);

@@ -37,11 +37,11 @@ class StartupTest : public ::testing::Test {
 
 TEST_F(StartupTest, AnEmptyFolderGivesEveryDefault) {
   EXPECT_TRUE(RunStartup());
-  EXPECT_EQ(captions, (std::vector<std::string>{
-                          "Loading...", "Loading... Domains", "Loading... Ranking",
-                          "Loading... Projects", "Loading... Manual Database",
-                          "Loading... Doorway settings", "Loading... Report Settings",
-                          "Loading... Search engine database"}));
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"Loading...", "Loading... Domains", "Loading... Ranking",
+                                      "Loading... Projects", "Loading... Manual Database",
+                                      "Loading... Doorway settings", "Loading... Report Settings",
+                                      "Loading... Search engine database"}));
   EXPECT_EQ(state.caption, "Quorvex Summit v5.5");
   EXPECT_EQ(state.applicationTitle, "Quorvex Summit v5.5");
   EXPECT_FALSE(state.schedulerFlag);
@@ -75,8 +75,9 @@ TEST_F(StartupTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
   for (const auto& c : cases) {
     dir.Write(c.file, "x");
     if (c.old)
-      std::filesystem::last_write_time(dir.Path(c.file), std::filesystem::file_time_type::clock::now() -
-                                                              std::chrono::minutes(2));
+      std::filesystem::last_write_time(
+          dir.Path(c.file),
+          std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
   }
   EXPECT_TRUE(RunStartup());
   for (const auto& c : cases) EXPECT_EQ(dir.Exists(c.file), c.stays) << c.file;
@@ -85,7 +86,8 @@ TEST_F(StartupTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
 TEST_F(StartupTest, LoadsDomainsTheFirstDomainsProjectsAndTheSettings) {
   clock::Fixed now(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
   dir.Write("lang.ini", "lang=custom\n47=Senden\n");
-  dir.Write("data/domains/domains.zro", "[Domains]\nCount=9\n[List]\nzeta.com\nAlpha.com\nbeta.com\n");
+  dir.Write("data/domains/domains.zro",
+            "[Domains]\nCount=9\n[List]\nzeta.com\nAlpha.com\nbeta.com\n");
   dir.Write("data/domains/Alpha.com.zro", "[List]\n/b/c.htm\n/a.htm\n");
   dir.Write("data/ranking.czc", "[List]\nEngine B\nEngine A\n");
   dir.Write("dfd.ini",

@@ -9,8 +9,8 @@ namespace qs {
 namespace {
 
 TEST(Text, CutsNeverSplitAUtf8Sequence) {
-  const std::string e = "\xC3\xA9";          // 2 bytes
-  const std::string euro = "\xE2\x82\xAC";   // 3 bytes
+  const std::string e = "\xC3\xA9";             // 2 bytes
+  const std::string euro = "\xE2\x82\xAC";      // 3 bytes
   const std::string clef = "\xF0\x9D\x84\x9E";  // 4 bytes
   struct Case {
     std::string text;

@@ -49,7 +49,8 @@ TEST(Mnemonics, EachCaptionTakesItsFirstFreeLetter) {
     std::vector<std::string> marked;
   } cases[] = {
       {{"Projects", "Submit", "Ranking", "MetaTags", "Doorway Pages", "Reports", "Database"},
-       {"&Projects", "&Submit", "&Ranking", "&MetaTags", "&Doorway Pages", "R&eports", "D&atabase"}},
+       {"&Projects", "&Submit", "&Ranking", "&MetaTags", "&Doorway Pages", "R&eports",
+        "D&atabase"}},
       // A caption that marks its own letter keeps it, and no other caption takes that letter.
       {{"Open", "&Options"}, {"O&pen", "&Options"}},
       // "&&" is an ampersand shown as such, not a mark.

@@ -41,8 +41,8 @@ TEST(Event, ListenersChangedWhileRaisedTakeEffectAtOnceForEndsAndNextTimeForNewO
   auto self = std::make_unique<TSubscription>();
   *self = event.Subscribe([&] {
     calls.push_back("self");
-    self.reset();    // ends its own subscription while it runs
-    later.reset();   // and the one after it
+    self.reset();   // ends its own subscription while it runs
+    later.reset();  // and the one after it
     if (!added) added = event.Subscribe([&] { calls.push_back("added"); });
   });
   later = event.Subscribe([&] { calls.push_back("later"); });

@@ -20,23 +20,23 @@ namespace fs = std::filesystem;
 // The folders from the bottom up, as src/CMakeLists.txt adds them. A folder may include
 // headers of its own folder and of folders before it in this list.
 const std::vector<std::string> kFolderOrder = {
-    "base",     "platform", "store",    "net",    "engines",  "projects", "indexnow",
-    "reports",  "submit",   "schedule", "ranking", "metatags", "doorways", "spider",
-    "app",      "cli",      "ui",       "programs"};
+    "base",     "platform", "store",  "net",      "engines", "projects",
+    "indexnow", "reports",  "submit", "schedule", "ranking", "metatags",
+    "doorways", "spider",   "app",    "cli",      "ui",      "programs"};
 // Only these may include Qt's GUI modules.
 const std::set<std::string> kGuiFolders = {"ui", "programs"};
-const std::vector<std::string> kGuiModules = {"QtGui",         "QtWidgets",       "QtCharts",
-                                              "QtOpenGL",      "QtWebEngineCore", "QtWebEngineWidgets",
-                                              "QtQuick",       "QtQml",           "QtPrintSupport",
-                                              "QtOpenGLWidgets"};
+const std::vector<std::string> kGuiModules = {
+    "QtGui",           "QtWidgets",          "QtCharts", "QtOpenGL",
+    "QtWebEngineCore", "QtWebEngineWidgets", "QtQuick",  "QtQml",
+    "QtPrintSupport",  "QtOpenGLWidgets"};
 
 struct TInclude {
   std::string file, target;
 };
 
 // Every quoted and angled include of the sources in src/, by the source's folder.
-std::map<std::string, std::vector<TInclude>> ReadIncludes(std::vector<TInclude>& angled,
-                                                          std::map<std::string, std::string>& folderOfAngled) {
+std::map<std::string, std::vector<TInclude>> ReadIncludes(
+    std::vector<TInclude>& angled, std::map<std::string, std::string>& folderOfAngled) {
   const std::regex quoted(R"re(^\s*#\s*include\s+"([^"]+)")re");
   const std::regex angle(R"re(^\s*#\s*include\s+<([^>]+)>)re");
   std::map<std::string, std::vector<TInclude>> byFolder;
@@ -125,7 +125,8 @@ TEST(Layers, NothingBelowTheWindowsIncludesQtGuiModules) {
       const bool qualified = name.rfind(module + "/", 0) == 0 || name == module;
       const bool bare = name.find('/') == std::string::npos && name.size() > 1 && name[0] == 'Q' &&
                         fs::exists(headers / module / name) &&
-                        !fs::exists(headers / "QtCore" / name) && !fs::exists(headers / "QtNetwork" / name);
+                        !fs::exists(headers / "QtCore" / name) &&
+                        !fs::exists(headers / "QtNetwork" / name);
       EXPECT_FALSE(qualified || bare) << inc.file << " includes <" << name << "> of " << module;
     }
   }

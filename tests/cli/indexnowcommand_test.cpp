@@ -58,8 +58,8 @@ TEST_F(IndexNowCommand, KeyShowsGeneratesAndSaves) {
   Site("site.example", {"", "", ""});
   Result r = Invoke({"key", "site.example"});
   EXPECT_EQ(r.code, kExitOk) << r.err;
-  EXPECT_EQ(r.out, table.Lookup("indexnownokey") +
-                       "\nProjects without a key: /a.htm, /b.htm, Index\n");
+  EXPECT_EQ(r.out,
+            table.Lookup("indexnownokey") + "\nProjects without a key: /a.htm, /b.htm, Index\n");
 
   r = Invoke({"key", "site.example", "--generate", "--save", dir.Root()});
   ASSERT_EQ(r.code, kExitOk) << r.err;
@@ -68,10 +68,10 @@ TEST_F(IndexNowCommand, KeyShowsGeneratesAndSaves) {
   EXPECT_EQ(Password("_b.htm"), key);
   EXPECT_EQ(Password("Index"), key);
   EXPECT_EQ(dir.Read(key + ".txt"), key);
-  EXPECT_EQ(r.out, "Generated: " + key + " (written into /a.htm, /b.htm, Index)\n" +
-                       "Key: " + key + "\n" + "Key file: " + key +
-                       ".txt, to be served at https://site.example/" + key + ".txt\n" +
-                       table.Lookup("indexnowsaved") + " " + dir.Root() + "/" + key + ".txt\n");
+  EXPECT_EQ(r.out, "Generated: " + key + " (written into /a.htm, /b.htm, Index)\n" + "Key: " + key +
+                       "\n" + "Key file: " + key + ".txt, to be served at https://site.example/" +
+                       key + ".txt\n" + table.Lookup("indexnowsaved") + " " + dir.Root() + "/" +
+                       key + ".txt\n");
 
   // Every project has it now: a second --generate changes nothing and says so.
   r = Invoke({"key", "site.example", "--generate", "--save", dir.Path("named.txt")});

@@ -28,8 +28,8 @@ class ProjectCommandsTest : public ::testing::Test {
     return {code, out.str(), err.str()};
   }
   static std::vector<std::string> Contact() {
-    return {"--category", "Arts", "--first", "Ada", "--last", "King", "--email", "a@x.org",
-            "--alt-email", "b@x.org", "--city", "London"};
+    return {"--category", "Arts",    "--first",     "Ada",     "--last", "King",
+            "--email",    "a@x.org", "--alt-email", "b@x.org", "--city", "London"};
   }
   Result NewDomain(const std::string& url) {
     std::vector<std::string> args = {"new-domain", "--url", url};
@@ -45,24 +45,25 @@ TEST_F(ProjectCommandsTest, CreateShowSetAndDelete) {
   Result r = NewDomain("http://www.art.example/");
   ASSERT_EQ(r.code, kExitOk) << r.err;
   EXPECT_EQ(r.out, "Added art.example with Index\n");
-  r = Invoke({"new-project", "art.example", "--url", "http://art.example/gallery.htm", "--first", "Bo"});
+  r = Invoke(
+      {"new-project", "art.example", "--url", "http://art.example/gallery.htm", "--first", "Bo"});
   ASSERT_EQ(r.code, kExitOk) << r.err;
   EXPECT_EQ(Invoke({"projects", "art.example"}).out, "/gallery.htm\nIndex\n");
 
   r = Invoke({"show", "art.example", "/gallery.htm"});
   ASSERT_EQ(r.code, kExitOk) << r.err;
-  for (const char* line : {"url=http://art.example/gallery.htm\n", "name=Bo\n", "last=King\n",
-                           "city=London\n", "catagory=Arts\n", "submitengines=-1\n",
-                           "scheduled=0\n", "submitcustom=0\n", "startdate=12/10/2026\n",
-                           "besttime=8:00:00 AM\n", "daysbetween=30\n"})
+  for (const char* line :
+       {"url=http://art.example/gallery.htm\n", "name=Bo\n", "last=King\n", "city=London\n",
+        "catagory=Arts\n", "submitengines=-1\n", "scheduled=0\n", "submitcustom=0\n",
+        "startdate=12/10/2026\n", "besttime=8:00:00 AM\n", "daysbetween=30\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
 
   r = Invoke({"set", "art.example", "Index", "title=Art", "submitffa=0", "submitcustom=2",
               "startdate=1/15/2027", "daysbetween=14"});
   ASSERT_EQ(r.code, kExitOk) << r.err;
   r = Invoke({"show", "art.example", "Index"});
-  for (const char* line : {"title=Art\n", "submitffa=0\n", "submitcustom=2\n", "startdate=1/15/2027\n",
-                           "daysbetween=14\n"})
+  for (const char* line : {"title=Art\n", "submitffa=0\n", "submitcustom=2\n",
+                           "startdate=1/15/2027\n", "daysbetween=14\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
 
   EXPECT_EQ(Invoke({"set", "art.example", "Index", "lastsub=x"}).code, kExitFailure);
@@ -83,11 +84,14 @@ TEST_F(ProjectCommandsTest, BadInputFailsWithTheWizardsMessages) {
     int code;
     const char* message;
   } cases[] = {
-      {{"new-domain", "--url", "http://a.example/"}, kExitFailure, "You forgot to enter a Category."},
+      {{"new-domain", "--url", "http://a.example/"},
+       kExitFailure,
+       "You forgot to enter a Category."},
       {{"new-domain", "--category", "Arts"}, kExitFailure, "You forgot to enter a URL."},
       {{"new-domain", "--url"}, kExitUsage, "option --url needs a value"},
       {{"new-domain", "--colour", "red"}, kExitUsage, "unknown option --colour"},
-      {{"new-project", "none.example", "--url", "http://none.example/"}, kExitFailure,
+      {{"new-project", "none.example", "--url", "http://none.example/"},
+       kExitFailure,
        "There is no domain \"none.example\"."},
       {{"show", "x"}, kExitUsage, "show needs a DOMAIN and a PROJECT"},
   };
@@ -112,13 +116,16 @@ TEST_F(ProjectCommandsTest, BadInputFailsWithTheWizardsMessages) {
 // refused before anything is written. (Names too long for the folder: the import's test.)
 TEST_F(ProjectCommandsTest, NamesThatWouldCollideOrNotFitAreRefusedBeforeAnythingIsWritten) {
   ASSERT_EQ(NewDomain("http://art.example/").code, kExitOk);
-  ASSERT_EQ(Invoke({"new-project", "art.example", "--url", "http://art.example/a/b"}).code, kExitOk);
+  ASSERT_EQ(Invoke({"new-project", "art.example", "--url", "http://art.example/a/b"}).code,
+            kExitOk);
   struct Case {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"new-domain", "--url", "http://domains/"}, "the domain list itself is stored under that name"},
-      {{"new-domain", "--url", "http://DOMAINS/"}, "the domain list itself is stored under that name"},
+      {{"new-domain", "--url", "http://domains/"},
+       "the domain list itself is stored under that name"},
+      {{"new-domain", "--url", "http://DOMAINS/"},
+       "the domain list itself is stored under that name"},
       {{"new-project", "art.example", "--url", "http://art.example/a_b"},
        "would use the same project file as another project"},
   };
@@ -133,8 +140,9 @@ TEST_F(ProjectCommandsTest, NamesThatWouldCollideOrNotFitAreRefusedBeforeAnythin
   EXPECT_EQ(Invoke({"domains"}).out, "art.example\n");
   EXPECT_EQ(Invoke({"projects", "art.example"}).out, "/a/b\nIndex\n");
   EXPECT_FALSE(dir.Exists("data/domains/projects/domains"));
-  EXPECT_NE(dir.Read("data/domains/projects/art.example/_a_b.zro").find("url=http://art.example/a/b"),
-            std::string::npos);
+  EXPECT_NE(
+      dir.Read("data/domains/projects/art.example/_a_b.zro").find("url=http://art.example/a/b"),
+      std::string::npos);
   size_t files = 0;
   for ([[maybe_unused]] auto& f :
        std::filesystem::directory_iterator(dir.Path("data/domains/projects/art.example")))

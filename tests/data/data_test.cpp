@@ -2,10 +2,10 @@
 // readers and checked for the shape its reader and its users rely on.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <QProcess>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/appfolder.h"
+#include "base/filesystem.h"
 #include "base/langtable.h"
 #include "doorways/doorwaybuilder.h"
 #include "doorways/doorwaypage.h"
@@ -24,23 +25,24 @@
 #include "engines/manuallist.h"
 #include "net/httpcli.h"
 #include "net/httpurl.h"
+#include "reports/reporttemplate.h"
+#include "store/biginifile.h"
+#include "store/sdfdataset.h"
+#include "submit/runentry.h"
+#include "submit/runreport.h"
 #include "support/fakesocket.h"
 #include "support/httprecorder.h"
 #include "support/peers.h"
 #include "support/tempfolder.h"
-#include "reports/reporttemplate.h"
-#include "submit/runreport.h"
-#include "base/filesystem.h"
-#include "submit/runentry.h"
-#include "store/biginifile.h"
-#include "store/sdfdataset.h"
 
 namespace qs {
 namespace {
 
 const std::string kDataDir = QS_SOURCE_DIR "/data";
 
-std::string DataPath(const std::string& relative) { return kDataDir + "/" + relative; }
+std::string DataPath(const std::string& relative) {
+  return kDataDir + "/" + relative;
+}
 
 std::string ReadBytes(const std::string& relative) {
   std::ifstream in(DataPath(relative), std::ios::binary);
@@ -49,7 +51,9 @@ std::string ReadBytes(const std::string& relative) {
   return bytes.str();
 }
 
-bool Exists(const std::string& relative) { return std::filesystem::is_regular_file(DataPath(relative)); }
+bool Exists(const std::string& relative) {
+  return std::filesystem::is_regular_file(DataPath(relative));
+}
 
 // The lines of a file whose lines all end with CR LF; a failure names the first line that
 // does not.
@@ -68,7 +72,8 @@ std::vector<std::string> CrLfLines(const std::string& relative) {
       ADD_FAILURE() << relative << ": line " << lines.size() + 1 << " ends with LF, not CR LF";
     const size_t end = lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf;
     lines.push_back(bytes.substr(start, end - start));
-    EXPECT_EQ(lines.back().find('\r'), std::string::npos) << relative << ": lone CR in line " << lines.size();
+    EXPECT_EQ(lines.back().find('\r'), std::string::npos)
+        << relative << ": lone CR in line " << lines.size();
     start = lf + 1;
   }
   return lines;
@@ -76,7 +81,8 @@ std::vector<std::string> CrLfLines(const std::string& relative) {
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+    ++n;
   return n;
 }
 
@@ -91,7 +97,8 @@ std::vector<std::string> Fragments(const std::string& text) {
 
 // As many elements of `tag` open as close.
 bool Balanced(const std::string& text, const std::string& tag) {
-  return Count(text, "<" + tag + ">") + Count(text, "<" + tag + " ") == Count(text, "</" + tag + ">");
+  return Count(text, "<" + tag + ">") + Count(text, "<" + tag + " ") ==
+         Count(text, "</" + tag + ">");
 }
 
 std::vector<std::string> KeyList(TBigIniFile& ini, const std::string& section) {
@@ -112,14 +119,15 @@ std::vector<std::string> SectionLines(TBigIniFile& ini, const std::string& secti
 
 TEST(DataFiles, LinesEndWithCrLfAndFitTheStoreLimit) {
   for (const std::string file :
-       {"dfd.ini", "data/catmatch.zro", "data/category.zro", "data/ranking.czc", "data/metatags.czc",
-        "data/data.czc", "data/datam.czc", "data/default.hst", "data/domains/report-template.htm"}) {
+       {"dfd.ini", "data/catmatch.zro", "data/category.zro", "data/ranking.czc",
+        "data/metatags.czc", "data/data.czc", "data/datam.czc", "data/default.hst",
+        "data/domains/report-template.htm"}) {
     SCOPED_TRACE(file);
     ASSERT_TRUE(Exists(file));
     const std::vector<std::string> lines = CrLfLines(file);
     EXPECT_FALSE(lines.empty());
-    const bool ini = file.ends_with(".ini") || file.ends_with(".zro") || file == "data/ranking.czc" ||
-                     file == "data/metatags.czc";
+    const bool ini = file.ends_with(".ini") || file.ends_with(".zro") ||
+                     file == "data/ranking.czc" || file == "data/metatags.czc";
     for (size_t i = 0; i < lines.size(); ++i) {
       if (ini) {
         EXPECT_LE(lines[i].size(), TBigIniFile::kMaxLine) << "line " << i + 1;
@@ -170,7 +178,9 @@ TEST(DataLanguage, SpanishKeepsTheTextsTheLogicMatches) {
     EXPECT_NE(spanish.Lookup(key), english.Lookup(key)) << key;
 }
 
-TEST(DataLanguage, NoStartUpTableIsShipped) { EXPECT_FALSE(Exists("lang.ini")); }
+TEST(DataLanguage, NoStartUpTableIsShipped) {
+  EXPECT_FALSE(Exists("lang.ini"));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Engine tables.
@@ -225,7 +235,8 @@ TEST(DataEngines, ValueCountCountsTheWayTheTableReads) {
   const struct {
     const char* line;
     int values;
-  } cases[] = {{"a", 1}, {"a,b", 2}, {"a,b,", 3}, {"a,,c", 3}, {"\"x,y\",b", 2}, {"a,\"b,c\",", 3}, {"", 0}};
+  } cases[] = {{"a", 1},         {"a,b", 2},        {"a,b,", 3}, {"a,,c", 3},
+               {"\"x,y\",b", 2}, {"a,\"b,c\",", 3}, {"", 0}};
   for (const auto& c : cases) EXPECT_EQ(ValueCount(splitter, c.line), c.values) << c.line;
 }
 
@@ -275,15 +286,17 @@ TEST(DataEngines, IndexNowRecordsSendOnlyTheUrlAndTheKey) {
     EXPECT_EQ(r["enginetype"], "ENGINE");
     EXPECT_EQ(r["url"], "url");
     EXPECT_EQ(r["password"], "key");
-    for (const char* column : {"title", "descr", "cat", "cat_type", "fname", "lname", "company", "add1",
-                               "add2", "email", "city", "state", "zip", "country", "phone", "fax", "key1",
-                               "username", "password2", "hidden"})
+    for (const char* column :
+         {"title", "descr", "cat",   "cat_type", "fname",     "lname", "company",
+          "add1",  "add2",  "email", "city",     "state",     "zip",   "country",
+          "phone", "fax",   "key1",  "username", "password2", "hidden"})
       EXPECT_EQ(r[column], "") << column;
   }
   EXPECT_GE(indexNow, 2);
   // The shared endpoint is among them.
-  EXPECT_TRUE(std::any_of(records.begin(), records.end(),
-                          [](const TEngineRecord& r) { return r["cgi_url"] == "https://api.indexnow.org/indexnow"; }));
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const TEngineRecord& r) {
+    return r["cgi_url"] == "https://api.indexnow.org/indexnow";
+  }));
 }
 
 TEST(DataEngines, TheCustomTableShipsEmpty) {
@@ -370,7 +383,8 @@ TEST(DataCategories, EveryCategoryHasAValueInEveryType) {
     }
     // English and Spanish names share the values of one category; the 30 categories differ,
     // except in the coarse directory vocabularies, which still tell most of them apart.
-    for (const std::string& category : KeyList(map, section)) values.insert(map.ReadText(section, category, ""));
+    for (const std::string& category : KeyList(map, section))
+      values.insert(map.ReadText(section, category, ""));
     EXPECT_GE(values.size(), 10u);
   }
   map.Close();
@@ -383,20 +397,21 @@ TEST(DataCategories, TranslationsOfSomeTypes) {
     const char* category;
     const char* value;
   } cases[] = {
-      {"Cat1", "Business", "Business"},     {"Cat1", "Negocios", "Business"},
-      {"Cat2", "Sci-Tech", "sci-tech"},     {"Cat3", "Web_Stuff", "WEB_STUFF"},
-      {"Cat4", "Web_Stuff", "Web_Stuff"},   {"Cat25", "Travel", "Viajes"},
-      {"Cat26", "Viajes", "viajes"},        {"Cat29", "Automotive", "automocion"},
-      {"Cat43", "Automotive", "1"},         {"Cat44", "Automotive", "01"},
-      {"Cat45", "Web_Stuff", "030"},        {"Cat46", "Travel", "cat29"},
-      {"Cat50", "Automotive", "0"},         {"Cat55", "Business", "10"},
-      {"Cat7", "Computers", "Computers"},   {"Cat13", "Finance", "Business & Economy"},
-      {"Cat19", "Employment", "Careers"},   {"Cat31", "Health", "Santé"},
-      {"Cat37", "Travel", "Reisen"},        {"Cat12", "Sci-Tech", "Top/Science"},
+      {"Cat1", "Business", "Business"},   {"Cat1", "Negocios", "Business"},
+      {"Cat2", "Sci-Tech", "sci-tech"},   {"Cat3", "Web_Stuff", "WEB_STUFF"},
+      {"Cat4", "Web_Stuff", "Web_Stuff"}, {"Cat25", "Travel", "Viajes"},
+      {"Cat26", "Viajes", "viajes"},      {"Cat29", "Automotive", "automocion"},
+      {"Cat43", "Automotive", "1"},       {"Cat44", "Automotive", "01"},
+      {"Cat45", "Web_Stuff", "030"},      {"Cat46", "Travel", "cat29"},
+      {"Cat50", "Automotive", "0"},       {"Cat55", "Business", "10"},
+      {"Cat7", "Computers", "Computers"}, {"Cat13", "Finance", "Business & Economy"},
+      {"Cat19", "Employment", "Careers"}, {"Cat31", "Health", "Santé"},
+      {"Cat37", "Travel", "Reisen"},      {"Cat12", "Sci-Tech", "Top/Science"},
       {"Cat1", "Unknown", "Business"},  // a missing key gives the proposed category
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TranslateCategory(folder, c.type, c.category), c.value) << c.type << " " << c.category;
+    EXPECT_EQ(TranslateCategory(folder, c.type, c.category), c.value)
+        << c.type << " " << c.category;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -529,7 +544,8 @@ TEST(DataMetaTags, TheCatalogueHasTheUsualTagsWithTypesContentsAndHints) {
   }
   const std::string robots = ini.ReadText("Robots", "list", "");
   for (const char* value : {"index", "noindex", "follow", "nofollow", "all", "none", "noarchive"})
-    EXPECT_NE(("," + robots + ",").find(std::string(",") + value + ","), std::string::npos) << value;
+    EXPECT_NE(("," + robots + ",").find(std::string(",") + value + ","), std::string::npos)
+        << value;
   ini.Close();
 }
 
@@ -548,11 +564,14 @@ TEST(DataReport, TheTemplateCutsIntoHeadRowsAndTail) {
   EXPECT_EQ(text.substr(s + start.size(), 2), "\r\n");
   EXPECT_EQ(text.substr(e - 2, 2), "\r\n");
   EXPECT_EQ(text.substr(e + end.size(), 2), "\r\n");
-  const std::string head = text.substr(0, s), rows = text.substr(s, e - s), tail = text.substr(e + end.size());
-  for (const char* p : {"$status", "$databases", "$total", "$ok", "$failed", "$timeout", "$domain", "$border",
-                        "$cellpadding", "$cellspacing", "$weburl", "$webtitle", "$webdesc", "$webkeys", "$webcat"})
+  const std::string head = text.substr(0, s), rows = text.substr(s, e - s),
+                    tail = text.substr(e + end.size());
+  for (const char* p :
+       {"$status", "$databases", "$total", "$ok", "$failed", "$timeout", "$domain", "$border",
+        "$cellpadding", "$cellspacing", "$weburl", "$webtitle", "$webdesc", "$webkeys", "$webcat"})
     EXPECT_NE(head.find(p), std::string::npos) << p;
-  for (const char* p : {"$engname", "$engurl", "$engresult", "$engdatetime", "$engtype", "$engcount", "$id", "$band"})
+  for (const char* p : {"$engname", "$engurl", "$engresult", "$engdatetime", "$engtype",
+                        "$engcount", "$id", "$band"})
     EXPECT_NE(rows.find(p), std::string::npos) << p;
   EXPECT_EQ(Fragments(rows).size() > 0, true);
   for (const std::string& f : Fragments(head + tail)) EXPECT_FALSE(f.starts_with("$eng")) << f;
@@ -578,16 +597,18 @@ TEST(DataDoorways, EightDistinctTemplatesWithTheirPlaceholders) {
     // The head is the template's own (charset, viewport, title, description, keywords and
     // copyright from their placeholders), not the meta tag block, whose Title, Viewport or
     // Content-Type line would repeat an element the page has: no $metatags.
-    for (const char* p : {"$redirect", "$title", "$header", "$content", "$footer", "$pagebg",
-                          "$background", "$bordercolor", "$tableborder", "$cellpadding", "$cellspacing",
-                          "$tface", "$tsize", "$tcolor", "$bodyface", "$bodysize", "$bodycolor"})
+    for (const char* p :
+         {"$redirect", "$title", "$header", "$content", "$footer", "$pagebg", "$background",
+          "$bordercolor", "$tableborder", "$cellpadding", "$cellspacing", "$tface", "$tsize",
+          "$tcolor", "$bodyface", "$bodysize", "$bodycolor"})
       EXPECT_NE(text.find(p), std::string::npos) << p;
     EXPECT_TRUE(text.find("$vnav") != std::string::npos || text.find("$hnav") != std::string::npos);
     EXPECT_NE(text.find("name=\"viewport\""), std::string::npos);
     // The redirect defines Start(); the page calls it on load only when it is there.
     EXPECT_NE(text.find("typeof Start === \"function\""), std::string::npos);
     EXPECT_LT(text.find("$redirect"), text.find("typeof Start"));
-    for (const char* tag : {"html", "head", "body", "style", "script", "main", "header", "footer", "nav"})
+    for (const char* tag :
+         {"html", "head", "body", "style", "script", "main", "header", "footer", "nav"})
       EXPECT_TRUE(Balanced(text, tag)) << tag;
     EXPECT_TRUE(Exists("data/doorways/templates/template" + std::to_string(n) + ".png"));
   }
@@ -600,7 +621,8 @@ TEST(DataDoorways, EightDistinctTemplatesWithTheirPlaceholders) {
 // Case-insensitive count, for elements a template or a meta tag block may write in capitals.
 size_t CountIgnoringCase(std::string text, std::string what) {
   for (std::string* t : {&text, &what})
-    std::transform(t->begin(), t->end(), t->begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(t->begin(), t->end(), t->begin(),
+                   [](unsigned char c) { return std::tolower(c); });
   return Count(text, what);
 }
 
@@ -614,7 +636,8 @@ struct TidyResult {
 TidyResult Tidy(const std::string& path) {
   QProcess tidy;
   tidy.setProcessChannelMode(QProcess::MergedChannels);
-  tidy.start(QStringLiteral("tidy"), {QStringLiteral("-errors"), QStringLiteral("-q"), QString::fromStdString(path)});
+  tidy.start(QStringLiteral("tidy"),
+             {QStringLiteral("-errors"), QStringLiteral("-q"), QString::fromStdString(path)});
   TidyResult r;
   if (!tidy.waitForStarted(10000) || !tidy.waitForFinished(30000)) return r;
   r.ran = true;
@@ -623,12 +646,12 @@ TidyResult Tidy(const std::string& path) {
   return r;
 }
 
-#define QS_REQUIRE_TIDY(result)                                                    \
-  do {                                                                             \
-    if (!(result).ran) {                                                           \
-      if (::qs::test::PeersRequired()) FAIL() << "tidy cannot be run";            \
-      GTEST_SKIP() << "tidy is not installed (scripts/bootstrap installs it)";     \
-    }                                                                              \
+#define QS_REQUIRE_TIDY(result)                                                \
+  do {                                                                         \
+    if (!(result).ran) {                                                       \
+      if (::qs::test::PeersRequired()) FAIL() << "tidy cannot be run";         \
+      GTEST_SKIP() << "tidy is not installed (scripts/bootstrap installs it)"; \
+    }                                                                          \
   } while (0)
 
 // A page built from every template with the default options and blocks, for a project that
@@ -652,8 +675,8 @@ TEST(DataDoorways, ABuiltPageHasEachHeadElementOnceAndPassesTidy) {
   for (int n = 1; n <= 8; ++n) {
     SCOPED_TRACE("template " + std::to_string(n));
     const std::string page = BuildDoorwayPage(
-        ReadBytes("data/doorways/templates/template" + std::to_string(n) + ".html"), options, project,
-        [] { ADD_FAILURE() << "the project has a title"; });
+        ReadBytes("data/doorways/templates/template" + std::to_string(n) + ".html"), options,
+        project, [] { ADD_FAILURE() << "the project has a title"; });
     const size_t head = page.find("</head>");
     ASSERT_NE(head, std::string::npos);
     EXPECT_EQ(CountIgnoringCase(page, "<title"), 1u);
@@ -665,7 +688,8 @@ TEST(DataDoorways, ABuiltPageHasEachHeadElementOnceAndPassesTidy) {
     EXPECT_LT(page.find("<title>"), head);
     // The body block's lines stay lines: its box keeps its line breaks.
     EXPECT_NE(page.find("white-space: pre-line"), std::string::npos);
-    EXPECT_NE(page.find("below...\r\nred apples, green apples,apple juice\r\nThen"), std::string::npos);
+    EXPECT_NE(page.find("below...\r\nred apples, green apples,apple juice\r\nThen"),
+              std::string::npos);
     const std::string file = "page" + std::to_string(n) + ".html";
     dir.Write(file, page);
     const TidyResult tidy = Tidy(dir.Path(file));
@@ -731,8 +755,10 @@ TEST(DataReport, AWrittenReportPassesTidyAndItsCardsWrap) {
           "Engine", "1"),
       row("Practice FFA 2", "http://127.0.0.1:8080/m2", "Failed", "FFA", "1"),
       row("Practice Network 3", "http://127.0.0.1:8080/m3", "Timeout", "Network", "2500")};
-  const std::string path = WriteRunReport(TReportWriter(folder, table, settings), entry, rows, QDate(2026, 12, 11));
-  EXPECT_NE(ReadFileBytes(path).value_or("").find("Submits to: Engines,FFAs,Networks"), std::string::npos);
+  const std::string path =
+      WriteRunReport(TReportWriter(folder, table, settings), entry, rows, QDate(2026, 12, 11));
+  EXPECT_NE(ReadFileBytes(path).value_or("").find("Submits to: Engines,FFAs,Networks"),
+            std::string::npos);
   const TidyResult tidy = Tidy(path);
   QS_REQUIRE_TIDY(tidy);
   EXPECT_EQ(tidy.said, "");
@@ -743,11 +769,12 @@ TEST(DataReport, AWrittenReportPassesTidyAndItsCardsWrap) {
 // Help pages.
 
 TEST(DataHelp, EveryPageTheHelpMenuNamesExists) {
-  const char* pages[] = {"dompro.html",        "addnewdomain.html",   "addnewproject.html", "proinfo.html",
-                         "prooptions.html",    "proschedule.html",    "prohistory.html",    "submitauto.html",
-                         "submitman.html",     "subschedule.html",    "ranking.html",       "metatagcreator.html",
-                         "metatageditor.html", "timeouts.html",       "proxy.html",         "reportoptions.html",
-                         "doorwaybuilder.html", "datamain.html",      "dbupdate.html"};
+  const char* pages[] = {
+      "dompro.html",         "addnewdomain.html", "addnewproject.html", "proinfo.html",
+      "prooptions.html",     "proschedule.html",  "prohistory.html",    "submitauto.html",
+      "submitman.html",      "subschedule.html",  "ranking.html",       "metatagcreator.html",
+      "metatageditor.html",  "timeouts.html",     "proxy.html",         "reportoptions.html",
+      "doorwaybuilder.html", "datamain.html",     "dbupdate.html"};
   std::set<std::string> known(std::begin(pages), std::end(pages));
   EXPECT_EQ(known.size(), 19u);
   static const std::regex link(R"(href="([^"#:]+\.html)(#[^"]*)?")");
@@ -759,14 +786,16 @@ TEST(DataHelp, EveryPageTheHelpMenuNamesExists) {
     EXPECT_EQ(Count(text, "<title>"), 1u);
     EXPECT_EQ(Count(text, "<h1>"), 1u);
     EXPECT_GT(text.size(), 800u);
-    for (const char* tag : {"html", "head", "body", "p", "ul", "ol", "li", "table", "tr", "h2", "dl"})
+    for (const char* tag :
+         {"html", "head", "body", "p", "ul", "ol", "li", "table", "tr", "h2", "dl"})
       EXPECT_TRUE(Balanced(text, tag)) << tag;
     for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it)
       EXPECT_TRUE(known.count((*it)[1].str())) << "link to " << (*it)[1].str();
   }
   // The IndexNow note: a project's password is its IndexNow key.
   for (const char* page : {"proinfo.html", "submitauto.html", "datamain.html"})
-    EXPECT_NE(ReadBytes(std::string("data/help/") + page).find("IndexNow"), std::string::npos) << page;
+    EXPECT_NE(ReadBytes(std::string("data/help/") + page).find("IndexNow"), std::string::npos)
+        << page;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -776,11 +805,14 @@ uint32_t Be32(const std::string& b, size_t at) {
   return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
          (uint32_t(uint8_t(b[at + 2])) << 8) | uint8_t(b[at + 3]);
 }
-unsigned Le16(const std::string& b, size_t at) { return uint8_t(b[at]) | (unsigned(uint8_t(b[at + 1])) << 8); }
+unsigned Le16(const std::string& b, size_t at) {
+  return uint8_t(b[at]) | (unsigned(uint8_t(b[at + 1])) << 8);
+}
 
 // Width and height of a PNG, or 0 x 0 when the bytes are no PNG.
 std::pair<unsigned, unsigned> PngSize(const std::string& b) {
-  if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
+  if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
   return {Be32(b, 16), Be32(b, 20)};
 }
 
@@ -805,8 +837,9 @@ TEST(DataImages, HeaderReadersRecogniseOnlyTheirFormat) {
   EXPECT_EQ(PngSize(png), (std::pair<unsigned, unsigned>{16, 32}));
   png[1] = 'X';
   EXPECT_EQ(PngSize(png), (std::pair<unsigned, unsigned>{0, 0}));
-  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04xx\xFF\xC0\x00\x11\x08\x01\x67\x02\x82", 17) +
-                           std::string(10, '\0');
+  const std::string jpeg =
+      std::string("\xFF\xD8\xFF\xE0\x00\x04xx\xFF\xC0\x00\x11\x08\x01\x67\x02\x82", 17) +
+      std::string(10, '\0');
   EXPECT_EQ(JpegSize(jpeg), (std::pair<unsigned, unsigned>{642, 359}));
   EXPECT_EQ(JpegSize("GIF89a"), (std::pair<unsigned, unsigned>{0, 0}));
 }
@@ -819,7 +852,8 @@ TEST(DataImages, IconSplashTabsAndTrayFrames) {
   const unsigned images = Le16(ico, 4);
   EXPECT_GE(images, 3u) << "several sizes";
   std::set<unsigned> sizes;
-  for (unsigned i = 0; i < images && 6 + 16 * (i + 1) <= ico.size(); ++i) sizes.insert(uint8_t(ico[6 + 16 * i]));
+  for (unsigned i = 0; i < images && 6 + 16 * (i + 1) <= ico.size(); ++i)
+    sizes.insert(uint8_t(ico[6 + 16 * i]));
   EXPECT_TRUE(sizes.count(16) && sizes.count(32) && sizes.count(48));
 
   EXPECT_EQ(JpegSize(ReadBytes("splash.jpg")), (std::pair<unsigned, unsigned>{642, 359}));
@@ -846,7 +880,8 @@ TEST(DataImages, IconSplashTabsAndTrayFrames) {
     EXPECT_EQ(frames.size(), 16u) << kind << ": every frame differs";
   }
   for (int n = 1; n <= 8; ++n) {
-    const auto size = PngSize(ReadBytes("data/doorways/templates/template" + std::to_string(n) + ".png"));
+    const auto size =
+        PngSize(ReadBytes("data/doorways/templates/template" + std::to_string(n) + ".png"));
     EXPECT_GT(size.first, 0u);
     EXPECT_GT(size.second, 0u);
   }
@@ -864,14 +899,16 @@ TEST(DataSkin, TheSkinIsABalancedStyleSheet) {
   }
   EXPECT_EQ(depth, 0);
   EXPECT_EQ(Count(skin, "/*"), Count(skin, "*/"));
-  for (const char* widget : {"QMainWindow", "QPushButton", "QLineEdit", "QTabBar", "QTreeView", "QHeaderView"})
+  for (const char* widget :
+       {"QMainWindow", "QPushButton", "QLineEdit", "QTabBar", "QTreeView", "QHeaderView"})
     EXPECT_NE(skin.find(widget), std::string::npos) << widget;
   // A button drawn by the sheet loses the platform's focus frame: the sheet must draw one, or
   // a keyboard user cannot see which button Space would press.
   EXPECT_NE(skin.find("QPushButton:focus"), std::string::npos);
   // A sheet that styles a spin box's frame takes over its arrows too, and must draw them;
   // this one leaves spin boxes, date and time fields to the platform.
-  for (const char* widget : {"QSpinBox", "QAbstractSpinBox", "QDateEdit", "QTimeEdit", "QDateTimeEdit"})
+  for (const char* widget :
+       {"QSpinBox", "QAbstractSpinBox", "QDateEdit", "QTimeEdit", "QDateTimeEdit"})
     EXPECT_EQ(skin.find(widget), std::string::npos) << widget;
 }
 

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "base/errors.h"
 #include "app/summit.h"
+#include "base/errors.h"
 #include "support/tempfolder.h"
 
 namespace qs {
@@ -31,17 +31,18 @@ TEST(DoorwayValues, DefaultsColoursAndFontSizes) {
   struct Case {
     const char *placeholder, *value;
   } cases[] = {
-      {"$pagebg", "#000000"},    {"$background", "#FFFFFF"}, {"$bordercolor", "#C0C0C0"},
-      {"$tcolor", "#FF0000"},    {"$bodycolor", "#000000"},  {"$tsize", "4"},
-      {"$bodysize", "2"},        {"$tableborder", "1"},      {"$cellpadding", "5"},
-      {"$cellspacing", "5"},     {"$tface", "Arial"},        {"$bodyface", "Arial"},
+      {"$pagebg", "#000000"}, {"$background", "#FFFFFF"}, {"$bordercolor", "#C0C0C0"},
+      {"$tcolor", "#FF0000"}, {"$bodycolor", "#000000"},  {"$tsize", "4"},
+      {"$bodysize", "2"},     {"$tableborder", "1"},      {"$cellpadding", "5"},
+      {"$cellspacing", "5"},  {"$tface", "Arial"},        {"$bodyface", "Arial"},
       {"$redirect", ""},
   };
   const TDoorwaySettings d = Defaults();
   TDoorwayProject p;
   p.title = "T";
-  for (const auto& c : cases) EXPECT_EQ(Build(std::string("[") + c.placeholder + "]", d, p),
-                                        std::string("[") + c.value + "]") << c.placeholder;
+  for (const auto& c : cases)
+    EXPECT_EQ(Build(std::string("[") + c.placeholder + "]", d, p), std::string("[") + c.value + "]")
+        << c.placeholder;
   EXPECT_EQ(ColourToHtml(0x00123456), "#563412");
   EXPECT_EQ(ColourToHtml(0xFF00FF00), "#00FF00");
   EXPECT_EQ(FontSizeToHtml(7), "-3");
@@ -52,10 +53,9 @@ TEST(DoorwayValues, AStoredColourIsBlueGreenRedFromTheTopAndBack) {
     uint32_t stored;
     TRgb rgb;
     uint32_t back;  // the top byte is no part of the colour
-  } cases[] = {{0x00000000, {0, 0, 0}, 0x00000000},   {0x000000FF, {255, 0, 0}, 0x000000FF},
-               {0x0000FF00, {0, 255, 0}, 0x0000FF00}, {0x00FF0000, {0, 0, 255}, 0x00FF0000},
-               {0x00123456, {0x56, 0x34, 0x12}, 0x00123456},
-               {0xFF00FF00, {0, 255, 0}, 0x0000FF00}};
+  } cases[] = {{0x00000000, {0, 0, 0}, 0x00000000},          {0x000000FF, {255, 0, 0}, 0x000000FF},
+               {0x0000FF00, {0, 255, 0}, 0x0000FF00},        {0x00FF0000, {0, 0, 255}, 0x00FF0000},
+               {0x00123456, {0x56, 0x34, 0x12}, 0x00123456}, {0xFF00FF00, {0, 255, 0}, 0x0000FF00}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     EXPECT_EQ(ColourToRgb(c.stored), c.rgb);
@@ -92,16 +92,21 @@ TEST(DoorwayBlocks, TheEditorShowsLfWhereTheBlockKeepsCrLf) {
 
 TEST(DoorwayValues, ContentBlockCarriesTheLaterPlaceholders) {
   TDoorwaySettings d = Defaults();
-  TDoorwayProject p{"http://s.test/", "http://s.test/", "Title!", "About it", "(c) me", "red,blue", ""};
+  TDoorwayProject p{"http://s.test/", "http://s.test/", "Title!", "About it",
+                    "(c) me",         "red,blue",       ""};
   const std::string link = "<a href=\"http://s.test/\">http://s.test/</a>";
   EXPECT_EQ(Build("<h1>$header</h1>$content<p>$footer</p>", d, p),
             "<h1>Title!</h1>If you are searching for one or more of the topics below...\r\n"
             "red,blue\r\n"
-            "Then look no further " + link + " has the topics you are looking for\r\n"
-            "About it\r\n"
-            "You will find our site " + link +
+            "Then look no further " +
+                link +
+                " has the topics you are looking for\r\n"
+                "About it\r\n"
+                "You will find our site " +
+                link +
                 " freindly to navigate and full of information on your topic.\r\n"
-            "click here " + link + " if you are not automaticaly farwarded to our site<p>(c) me</p>");
+                "click here " +
+                link + " if you are not automaticaly farwarded to our site<p>(c) me</p>");
   // Order: values inserted early are replaced later; values inserted late are not.
   d.header = "$tsize $metatags";
   p.metaTags = "$pagebg\r\n";
@@ -116,10 +121,8 @@ TEST(DoorwayValues, NavigationFromTheKeywords) {
     const char* keywords;
     std::vector<std::string> items;
   } cases[] = {
-      {"red, green", {"red", "green"}},
-      {"one,two , three", {"one", "two ", "three"}},
-      {"a,b,", {"a", "b", ""}},
-      {"", {""}},
+      {"red, green", {"red", "green"}}, {"one,two , three", {"one", "two ", "three"}},
+      {"a,b,", {"a", "b", ""}},         {"", {""}},
       {"  lone  ", {"lone"}},
   };
   for (const auto& c : cases) {
@@ -148,7 +151,8 @@ TEST(DoorwayValues, RedirectOnlyForExactlyOn) {
       {"ON", "", empty},
       {"ON", "http://a.test/",
        "<SCRIPT LANGUAGE=\"JavaScript\" TYPE=\"text/javascript\">function Start(){brwName = "
-       "navigator.appName; if (brwName == \"Netscape\" ){window.parent.location=\"http://a.test/\"} "
+       "navigator.appName; if (brwName == \"Netscape\" "
+       "){window.parent.location=\"http://a.test/\"} "
        "else{window.parent.location=\"http://a.test/\"}}</SCRIPT>"},
       {"on", "http://a.test/", ""},
       {"OFF", "http://a.test/", ""},
@@ -234,8 +238,14 @@ TEST_F(DoorwayPageTest, MissingTemplateStopsThePreviewAndKeepsTheOldOne) {
 
 TEST_F(DoorwayPageTest, SavePropertiesThenStartUpRestoresEverything) {
   TDoorwaySettings& d = doorway;
-  d = {3, 0x00010203, 0x00A0B0C0, 0x00112233, 7, 0, 18, "Times New Roman", 0x00FF0000, 9,
-       "Verdana", 0x00008000, "ON", "Head line\r\n$title", "", "one\r\n\r\nthree"};
+  d = {3,          0x00010203,
+       0x00A0B0C0, 0x00112233,
+       7,          0,
+       18,         "Times New Roman",
+       0x00FF0000, 9,
+       "Verdana",  0x00008000,
+       "ON",       "Head line\r\n$title",
+       "",         "one\r\n\r\nthree"};
   page.SaveProperties();
   EXPECT_EQ(dir.Read("data/doorcontent.htm"), "");
   EXPECT_EQ(dir.Read("data/doorfooter.htm"), "one\r\n\r\nthree\r\n");

@@ -10,8 +10,8 @@
 #include <QEventLoop>
 #include <limits>
 
-#include "base/errors.h"
 #include "app/summit.h"
+#include "base/errors.h"
 #include "engines/categories.h"
 #include "engines/enginefields.h"
 #include "engines/manuallist.h"
@@ -22,9 +22,10 @@ namespace qs {
 namespace {
 
 // One engine line: id, name, type and count; the other columns as an engine file has them.
-std::string Engine(const std::string& name, const std::string& type, const std::string& count = "1") {
-  return "7," + name + "," + type + ",english,,US," + count +
-         ",Monthly,All,,http://" + name + ".example/,http://" + name + ".example/add,POST\r\n";
+std::string Engine(const std::string& name, const std::string& type,
+                   const std::string& count = "1") {
+  return "7," + name + "," + type + ",english,,US," + count + ",Monthly,All,,http://" + name +
+         ".example/,http://" + name + ".example/add,POST\r\n";
 }
 
 class CatalogueTest : public ::testing::Test {
@@ -48,7 +49,8 @@ TEST_F(CatalogueTest, CountersOfBothTables) {
   std::string main;
   for (int i = 0; i < 5; ++i) main += Engine("e" + std::to_string(i), "ENGINE");
   main += Engine("f1", "FFA") + Engine("f2", "FFA");
-  main += Engine("n1", "NETWORKS", "10") + Engine("n2", "NETWORKS", "20") + Engine("n3", "NETWORKS", "1");
+  main += Engine("n1", "NETWORKS", "10") + Engine("n2", "NETWORKS", "20") +
+          Engine("n3", "NETWORKS", "1");
   main += Engine("odd", "NETWORK", "50") + Engine("low", "engine");  // counted nowhere
   Open(main, Engine("c1", "FFA"));
   EXPECT_EQ(catalogue.Counters(catalogue.EnginesTable), (TEngineCounters{35, 5, 2, 3, 31}));
@@ -67,8 +69,8 @@ TEST_F(CatalogueTest, ANetworkOfAnImpossibleSizeCountsAsOneSiteAsTheRunWeighsIt)
   const struct {
     const char* count;
     int networkTotal;
-  } cases[] = {{"10", 10}, {"0", 0}, {"-5", 1}, {"1000000000", 1000000000}, {"1000000001", 1},
-               {"2147483647", 1}};
+  } cases[] = {{"10", 10},        {"0", 0},         {"-5", 1}, {"1000000000", 1000000000},
+               {"1000000001", 1}, {"2147483647", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     Open(Engine("n", "NETWORKS", c.count));
@@ -143,7 +145,7 @@ TEST_F(CatalogueTest, ANewRecordStartsAsAnFfaAndLeavesTheEnginesView) {
   t.Last();
   t.Insert();
   const std::pair<const char*, const char*> defaults[] = {
-      {"enginetype", "FFA"}, {"db_type", "spanish"}, {"e_count", "1"}, {"e_freq", "Monthly"},
+      {"enginetype", "FFA"}, {"db_type", "spanish"}, {"e_count", "1"},  {"e_freq", "Monthly"},
       {"e_index", "All"},    {"method", "POST"},     {"confirm", "NO"}, {"id", ""},
       {"trial", ""},         {"e_name", ""},
   };
@@ -215,13 +217,10 @@ TEST(ManualList, SeparatorsQuotesAndRows) {
     std::vector<std::string_view> lines;
     char separator;
   } cases[] = {
-      {{"a,b,c", "d,e,f"}, ','},
-      {{"a;b;c", "d;e;f"}, ';'},
-      {{"a|b|c", "d|e|f"}, '|'},
-      {{"a\tb\tc", "d\te\tf"}, '\t'},
-      {{"a#b#c", "d#e#f"}, '#'},
-      {{"a;b;c", "d,e,f"}, ','},  // a comma in either line: commas
-      {{"a;b;c", "d|e|f"}, ','},  // the two lines disagree
+      {{"a,b,c", "d,e,f"}, ','}, {{"a;b;c", "d;e;f"}, ';'},
+      {{"a|b|c", "d|e|f"}, '|'}, {{"a\tb\tc", "d\te\tf"}, '\t'},
+      {{"a#b#c", "d#e#f"}, '#'}, {{"a;b;c", "d,e,f"}, ','},  // a comma in either line: commas
+      {{"a;b;c", "d|e|f"}, ','},                             // the two lines disagree
       {{"x|y|z"}, '|'},
   };
   for (const auto& c : cases) EXPECT_EQ(ManualListSeparator(c.lines), c.separator) << c.lines[0];
@@ -246,7 +245,8 @@ TEST(Categories, ListAndTranslation) {
   ASSERT_EQ(list.size(), 30u);
   LoadCategoryList(folder, "english", list);
   EXPECT_EQ(list.size(), 30u);  // no file: the built-in list stays
-  dir.Write("data/catmatch.zro", "[english]\r\nArts=1\r\nBusiness=2\r\nCars\r\nZoo=\r\n[german]\r\nKunst=1\r\n");
+  dir.Write("data/catmatch.zro",
+            "[english]\r\nArts=1\r\nBusiness=2\r\nCars\r\nZoo=\r\n[german]\r\nKunst=1\r\n");
   LoadCategoryList(folder, "english", list);
   EXPECT_EQ(list, (std::vector<std::string>{"Arts", "Business", "", "Zoo"}));
   LoadCategoryList(folder, "french", list);
@@ -263,7 +263,8 @@ TEST(Categories, ARunReadsTheMapOnceAndAgainWhenItChanges) {
   test::TempFolder dir;
   TCategoryMap map(dir.AppFolder());
   EXPECT_EQ(map.Translate("Cat3", "Arts"), "Business");  // no file
-  dir.Write("data/category.zro", "[SubCat3]\r\nArts=Arts & Humanities\r\n[SubCat4]\r\nArts=arts\r\n");
+  dir.Write("data/category.zro",
+            "[SubCat3]\r\nArts=Arts & Humanities\r\n[SubCat4]\r\nArts=arts\r\n");
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(map.Translate("Cat3", "arts"), "Arts & Humanities");
     EXPECT_EQ(map.Translate("Cat4", "Arts"), "arts");

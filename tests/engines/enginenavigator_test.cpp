@@ -36,7 +36,8 @@ class NavigatorTest : public ::testing::Test {
   std::string Current() { return table.FieldByName("e_name").AsString(); }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (int line : table.VisibleLines()) names.push_back(table.LineFieldText(line, Field("e_name")));
+    for (int line : table.VisibleLines())
+      names.push_back(table.LineFieldText(line, Field("e_name")));
     return names;
   }
   int Field(const char* name) const { return table.FieldIndex(name); }
@@ -48,8 +49,8 @@ class NavigatorTest : public ::testing::Test {
 };
 
 using C = TNavCommand;
-constexpr TNavCommand kAllCommands[] = {C::First, C::Prior, C::Next, C::Last,   C::Insert,
-                                        C::Delete, C::Edit, C::Post, C::Cancel, C::Refresh};
+constexpr TNavCommand kAllCommands[] = {C::First,  C::Prior, C::Next, C::Last,   C::Insert,
+                                        C::Delete, C::Edit,  C::Post, C::Cancel, C::Refresh};
 
 TEST_F(NavigatorTest, TheButtonsFollowTheTableState) {
   const std::string five = FiveEngines();
@@ -68,12 +69,28 @@ TEST_F(NavigatorTest, TheButtonsFollowTheTableState) {
   } cases[] = {
       {"closed", std::nullopt, TTypeView::AllTypes, {}, {}, false},
       {"an empty table", "", TTypeView::AllTypes, {}, {C::Insert, C::Refresh}, false},
-      {"a view without records", Engine("e1", "ENGINE"), TTypeView::Ffa, {}, {C::Insert, C::Refresh}, false},
-      {"browsing", five, TTypeView::AllTypes, {}, with(moves, {C::Insert, C::Delete, C::Edit, C::Refresh}), true},
-      {"editing", five, TTypeView::AllTypes, C::Edit, with(moves, {C::Post, C::Cancel, C::Refresh}), true},
+      {"a view without records",
+       Engine("e1", "ENGINE"),
+       TTypeView::Ffa,
+       {},
+       {C::Insert, C::Refresh},
+       false},
+      {"browsing",
+       five,
+       TTypeView::AllTypes,
+       {},
+       with(moves, {C::Insert, C::Delete, C::Edit, C::Refresh}),
+       true},
+      {"editing", five, TTypeView::AllTypes, C::Edit, with(moves, {C::Post, C::Cancel, C::Refresh}),
+       true},
       {"inserting before a record", five, TTypeView::AllTypes, C::Insert,
        with(moves, {C::Post, C::Cancel, C::Refresh}), true},
-      {"inserting into an empty table", "", TTypeView::AllTypes, C::Insert, {C::Post, C::Cancel, C::Refresh}, true},
+      {"inserting into an empty table",
+       "",
+       TTypeView::AllTypes,
+       C::Insert,
+       {C::Post, C::Cancel, C::Refresh},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
@@ -102,11 +119,11 @@ TEST_F(NavigatorTest, APostADeleteARefreshOrAMoveThatPostsChangesTheLines) {
     const char* current;  // afterwards
     const char* country;  // e1's stored country afterwards
   } cases[] = {
-      {false, C::Next, false, "f1", "US"},   {false, C::Last, false, "e2", "US"},
-      {false, C::Edit, false, "e1", "US"},   {false, C::Insert, false, "", "US"},
-      {false, C::Delete, true, "f1", ""},    {false, C::Refresh, true, "e1", "US"},
-      {true, C::Next, true, "f1", "NZ"},     {true, C::First, true, "e1", "NZ"},
-      {true, C::Post, true, "e1", "NZ"},     {true, C::Cancel, false, "e1", "US"},
+      {false, C::Next, false, "f1", "US"}, {false, C::Last, false, "e2", "US"},
+      {false, C::Edit, false, "e1", "US"}, {false, C::Insert, false, "", "US"},
+      {false, C::Delete, true, "f1", ""},  {false, C::Refresh, true, "e1", "US"},
+      {true, C::Next, true, "f1", "NZ"},   {true, C::First, true, "e1", "NZ"},
+      {true, C::Post, true, "e1", "NZ"},   {true, C::Cancel, false, "e1", "US"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.editing << " " << int(c.command));

@@ -41,8 +41,8 @@ Script Answer(const std::string& body) {
 }
 Script Status(int code) {
   const std::string body = "<html>no</html>";
-  return {Write("HTTP/1.0 " + std::to_string(code) + " Whatever\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\n\r\n" + body),
+  return {Write("HTTP/1.0 " + std::to_string(code) +
+                " Whatever\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
           Close()};
 }
 
@@ -57,8 +57,8 @@ class UpdateTest : public testing::Test {
   void TearDown() override {
     if (summit) summit->catalogue.Close();
   }
-  void WriteVersions(const std::string& version, const std::string& db,
-                     const std::string& software, const std::string& base = "") {
+  void WriteVersions(const std::string& version, const std::string& db, const std::string& software,
+                     const std::string& base = "") {
     dir.Write("dfd.ini", "[Application]\r\nupdate=" + version + "\r\ndb=" + db +
                              "\r\nmandb=2\r\ncats=3\r\nrank=1\r\nsoftware=" + software +
                              "\r\nupdateurl=" + (base.empty() ? std::string("@BASE@/") : base) +
@@ -92,8 +92,8 @@ class UpdateTest : public testing::Test {
   // Each run has a server of its own (connections take the scripts in order).
   void Serve(std::vector<Script> scripts) {
     server = std::make_unique<ScriptServer>(std::move(scripts), tls);
-    dir.Write("dfd.ini", ReplaceAll(dir.Read("dfd.ini"), "@BASE@",
-                                    tls ? server->TlsBase() : server->Base()));
+    dir.Write("dfd.ini",
+              ReplaceAll(dir.Read("dfd.ini"), "@BASE@", tls ? server->TlsBase() : server->Base()));
   }
   TDatabaseUpdate& Run(std::vector<Script> scripts) {
     Serve(std::move(scripts));
@@ -101,7 +101,8 @@ class UpdateTest : public testing::Test {
       summit = std::make_unique<TSummit>(dir.AppFolder());
       EXPECT_TRUE(summit->Start(answerer));
     }
-    update = std::make_unique<TDatabaseUpdate>(summit->state, summit->catalogue, answerer, signer.Key());
+    update =
+        std::make_unique<TDatabaseUpdate>(summit->state, summit->catalogue, answerer, signer.Key());
     update->OnReloadLists = [this] { summit->ReloadLists(); };
     update->Tree().OnTextChange = [this](TUpdateTree::TChild child, bool progress) {
       if (progress) progressLines.push_back(update->Tree().Child(child).text);
@@ -149,11 +150,10 @@ const std::string kRedOpen = "<font color=\"#FF0000\">";
 TEST_F(UpdateTest, CurrentVersionsDownloadNothing) {
   WriteVersions("5", "6", "55");
   TDatabaseUpdate& u = Run({Answer("update=5\r\nsoftware=55\r\n")});
-  EXPECT_EQ(u.Tree().Texts(),
-            (std::vector<std::string>{"<b>Checking for updates</b>",
-                                      "Status: <b>Update Completed</b>",
-                                      "Databases: <b>Current</b>",
-                                      "Software Updates: <b>Current</b>"}));
+  EXPECT_EQ(
+      u.Tree().Texts(),
+      (std::vector<std::string>{"<b>Checking for updates</b>", "Status: <b>Update Completed</b>",
+                                "Databases: <b>Current</b>", "Software Updates: <b>Current</b>"}));
   EXPECT_TRUE(u.Tree().Expanded());
   EXPECT_TRUE(u.Succeeded());
   ASSERT_EQ(server->Requests().size(), 1u);
@@ -168,7 +168,8 @@ TEST_F(UpdateTest, TheRequestsGoThroughTheProxy) {
   WriteVersions("5", "6", "55", "http://updates.example.invalid");
   dir.Write("dfd.ini", dir.Read("dfd.ini") +
                            "[Proxy]\r\nKeyProxy=1\r\nProxyHost=127.0.0.1\r\nProxyPort=@PORT@\r\n");
-  server = std::make_unique<ScriptServer>(std::vector<Script>{Answer("update=5\r\nsoftware=55\r\n")});
+  server =
+      std::make_unique<ScriptServer>(std::vector<Script>{Answer("update=5\r\nsoftware=55\r\n")});
   dir.Write("dfd.ini", ReplaceAll(dir.Read("dfd.ini"), "@PORT@", std::to_string(server->Port())));
   summit = std::make_unique<TSummit>(dir.AppFolder());
   ASSERT_TRUE(summit->Start(answerer));
@@ -180,9 +181,10 @@ TEST_F(UpdateTest, TheRequestsGoThroughTheProxy) {
   QTimer::singleShot(20000, &loop, &QEventLoop::quit);
   if (u.Busy()) loop.exec();
   EXPECT_TRUE(u.Succeeded());
-  EXPECT_EQ(RequestLines(), (std::vector<std::string>{
-                                "GET http://updates.example.invalid/summit/softup.php?db_type=english "
-                                "HTTP/1.0"}));
+  EXPECT_EQ(RequestLines(),
+            (std::vector<std::string>{
+                "GET http://updates.example.invalid/summit/softup.php?db_type=english "
+                "HTTP/1.0"}));
 }
 
 TEST_F(UpdateTest, OverHttpsTheArchiveIsInstalledOnlyWithItsSignature) {
@@ -199,12 +201,24 @@ TEST_F(UpdateTest, OverHttpsTheArchiveIsInstalledOnlyWithItsSignature) {
     std::string db;    // [Application] db afterwards
   };
   const std::vector<Case> cases = {
-      {"signed", ca.Localhost(), {check, Answer(archive), Answer(signer.Sign(archive))}, true, "",
+      {"signed",
+       ca.Localhost(),
+       {check, Answer(archive), Answer(signer.Sign(archive))},
+       true,
+       "",
        "7"},
-      {"signature wrong", ca.Localhost(), {check, Answer(archive), Answer(std::string(64, 'x'))},
-       false, "There was an error downloading the update Code# 01-signature", "6"},
-      {"server not trusted", ca.SelfSigned(), {check}, false,
-       "There was an error downloading the update Code# 00-404", "6"},
+      {"signature wrong",
+       ca.Localhost(),
+       {check, Answer(archive), Answer(std::string(64, 'x'))},
+       false,
+       "There was an error downloading the update Code# 01-signature",
+       "6"},
+      {"server not trusted",
+       ca.SelfSigned(),
+       {check},
+       false,
+       "There was an error downloading the update Code# 00-404",
+       "6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,17 +239,18 @@ TEST_F(UpdateTest, OverHttpsTheArchiveIsInstalledOnlyWithItsSignature) {
 TEST_F(UpdateTest, NewerDataWithOneNewerComponent) {
   const std::string newTable =
       "1,Fresh,ENGINE,english,,International,1,Weekly,All,,http://f/,http://f/s,GET,,url\r\n";
-  const std::string archive = DataArchive(Info("db=7\r\nupdate=5\r\n"),
-                                          {{"data/data.czc", newTable},
-                                           {"data/datam.czc", "A,http://a/,http://a/s\r\n"
-                                                              "B,http://b/,http://b/s\r\n"}});
+  const std::string archive =
+      DataArchive(Info("db=7\r\nupdate=5\r\n"), {{"data/data.czc", newTable},
+                                                 {"data/datam.czc",
+                                                  "A,http://a/,http://a/s\r\n"
+                                                  "B,http://b/,http://b/s\r\n"}});
   auto scripts = Signed(archive);
   scripts.insert(scripts.begin(), Answer("update=5\r\nsoftware=55\r\n"));
   TDatabaseUpdate& u = Run(std::move(scripts));
-  EXPECT_EQ(RequestLines(), (std::vector<std::string>{
-                                "GET /summit/softup.php?db_type=english HTTP/1.0",
-                                "GET /summit/english-data.cab HTTP/1.0",
-                                "GET /summit/english-data.cab.sig HTTP/1.0"}));
+  EXPECT_EQ(RequestLines(),
+            (std::vector<std::string>{"GET /summit/softup.php?db_type=english HTTP/1.0",
+                                      "GET /summit/english-data.cab HTTP/1.0",
+                                      "GET /summit/english-data.cab.sig HTTP/1.0"}));
   EXPECT_EQ(u.Tree().Child(TUpdateTree::Databases).text, "Databases: <b>Update available</b>");
   EXPECT_EQ(Lines(u, TUpdateTree::Databases),
             (std::vector<std::string>{kGreenOpen + "Main Database Updated</font>"}));
@@ -254,8 +269,8 @@ TEST_F(UpdateTest, NewerDataWithOneNewerComponent) {
   EXPECT_EQ(summit->catalogue.Counters(summit->catalogue.EnginesTable).total, 1);
   EXPECT_EQ(summit->manualEngines.size(), 2u);
   ASSERT_FALSE(progressLines.empty());
-  EXPECT_EQ(progressLines.back(), "Status: <b>Downloading database updates...</b> " +
-                                      std::to_string(archive.size()));
+  EXPECT_EQ(progressLines.back(),
+            "Status: <b>Downloading database updates...</b> " + std::to_string(archive.size()));
 }
 
 TEST_F(UpdateTest, AnArchiveWithNoNewerComponentChangesNoVersion) {
@@ -281,9 +296,10 @@ TEST_F(UpdateTest, NewerSoftwareInTheDataIsFetchedAfterIt) {
   EXPECT_EQ(RequestLines()[4], "GET /summit/english-software.cab.sig HTTP/1.0");
   EXPECT_EQ(Lines(u, TUpdateTree::Databases),
             (std::vector<std::string>{kGreenOpen + "Ranking Database Updated</font>"}));
-  EXPECT_EQ(Lines(u, TUpdateTree::Software),
-            (std::vector<std::string>{
-                kRedOpen + "To complete this update please shut down and restart this software</font>"}));
+  EXPECT_EQ(
+      Lines(u, TUpdateTree::Software),
+      (std::vector<std::string>{
+          kRedOpen + "To complete this update please shut down and restart this software</font>"}));
   EXPECT_EQ(Setting("software"), "56");
   EXPECT_EQ(dir.Read("software.cab"), software);
   EXPECT_EQ(dir.Read("software.cab.sig"), signer.Sign(software));
@@ -295,10 +311,10 @@ TEST_F(UpdateTest, OnlyNewerSoftwareIsFetchedDirectly) {
   auto scripts = Signed(software);
   scripts.insert(scripts.begin(), Answer("update=5\r\nsoftware=57\r\n"));
   TDatabaseUpdate& u = Run(std::move(scripts));
-  EXPECT_EQ(RequestLines(), (std::vector<std::string>{
-                                "GET /summit/softup.php?db_type=english HTTP/1.0",
-                                "GET /summit/english-software.cab HTTP/1.0",
-                                "GET /summit/english-software.cab.sig HTTP/1.0"}));
+  EXPECT_EQ(RequestLines(),
+            (std::vector<std::string>{"GET /summit/softup.php?db_type=english HTTP/1.0",
+                                      "GET /summit/english-software.cab HTTP/1.0",
+                                      "GET /summit/english-software.cab.sig HTTP/1.0"}));
   EXPECT_EQ(u.Tree().Child(TUpdateTree::Databases).text, "Databases: <b>Current</b>");
   EXPECT_EQ(u.Tree().Child(TUpdateTree::Software).text,
             "Software Updates: <b>Update available</b>");
@@ -365,21 +381,41 @@ TEST_F(UpdateTest, FailedTransfersAreRedLinesWithTheirPhaseAndStatus) {
     std::string line;
     std::string software;  // [Application] software afterwards
   } cases[] = {
-      {"check answered 500", {Status(500)}, "", TUpdateTree::Status,
-       "There was an error downloading the update Code# 00-500", "55"},
-      {"no connection", {}, deadBase, TUpdateTree::Status,
-       "There was an error downloading the update Code# 00-404", "55"},
-      {"data archive missing", {Answer("update=5\r\nsoftware=55\r\n"), Status(404)}, "",
-       TUpdateTree::Status, "There was an error downloading the update Code# 01-404", "55"},
+      {"check answered 500",
+       {Status(500)},
+       "",
+       TUpdateTree::Status,
+       "There was an error downloading the update Code# 00-500",
+       "55"},
+      {"no connection",
+       {},
+       deadBase,
+       TUpdateTree::Status,
+       "There was an error downloading the update Code# 00-404",
+       "55"},
+      {"data archive missing",
+       {Answer("update=5\r\nsoftware=55\r\n"), Status(404)},
+       "",
+       TUpdateTree::Status,
+       "There was an error downloading the update Code# 01-404",
+       "55"},
       {"software archive failing",
-       {Answer("update=4\r\nsoftware=56\r\n"), Status(503)}, "", TUpdateTree::Software,
-       "There was an error downloading the update Code# 02-503", "1"},
+       {Answer("update=4\r\nsoftware=56\r\n"), Status(503)},
+       "",
+       TUpdateTree::Software,
+       "There was an error downloading the update Code# 02-503",
+       "1"},
       {"data signature missing",
-       {Answer("update=5\r\nsoftware=55\r\n"), Answer("not even a cabinet"), Status(404)}, "",
-       TUpdateTree::Status, "There was an error downloading the update Code# 01-signature", "55"},
+       {Answer("update=5\r\nsoftware=55\r\n"), Answer("not even a cabinet"), Status(404)},
+       "",
+       TUpdateTree::Status,
+       "There was an error downloading the update Code# 01-signature",
+       "55"},
       {"software signature wrong",
        {Answer("update=4\r\nsoftware=56\r\n"), Answer("program"), Answer(std::string(64, 'x'))},
-       "", TUpdateTree::Software, "There was an error downloading the update Code# 02-signature",
+       "",
+       TUpdateTree::Software,
+       "There was an error downloading the update Code# 02-signature",
        "1"},
   };
   for (auto& c : cases) {
@@ -506,14 +542,13 @@ TEST_F(UpdateTest, AnArchiveThatCannotBeInstalledIsReportedAndTheTableReopened) 
     EXPECT_TRUE(summit->catalogue.EnginesTable.Active());
     EXPECT_EQ(Setting("update"), "4");
     EXPECT_EQ(Setting("db"), "6");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Root()).parent_path() /
-                                         "escaped.txt"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(dir.Root()).parent_path() / "escaped.txt"));
   }
 }
 
 TEST_F(UpdateTest, ASecondUpdateWhileOneRunsChangesNothing) {
-  Serve({{test::Pause(300), Write("HTTP/1.0 200 OK\r\n\r\nupdate=4\r\nsoftware=55\r\n"),
-           Close()}});
+  Serve({{test::Pause(300), Write("HTTP/1.0 200 OK\r\n\r\nupdate=4\r\nsoftware=55\r\n"), Close()}});
   summit = std::make_unique<TSummit>(dir.AppFolder());
   ASSERT_TRUE(summit->Start(answerer));
   TDatabaseUpdate u(summit->state, summit->catalogue, answerer, signer.Key());

@@ -21,8 +21,8 @@ using test::ScriptServer;
 using test::Write;
 
 Script Answer(const std::string& body, int code = 200) {
-  return {Write("HTTP/1.0 " + std::to_string(code) + " X\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\n\r\n" + body),
+  return {Write("HTTP/1.0 " + std::to_string(code) +
+                " X\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
           Close()};
 }
 
@@ -33,8 +33,10 @@ class UpdateCommandTest : public testing::Test {
     std::filesystem::copy(QS_SOURCE_DIR "/data", dir.Root(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    dir.Write("dfd.ini", "[Application]\r\nupdate=4\r\ndb=6\r\nmandb=2\r\ncats=3\r\nrank=1\r\n"
-                         "software=55\r\nupdateurl=" + server->Base() + "\r\n");
+    dir.Write("dfd.ini",
+              "[Application]\r\nupdate=4\r\ndb=6\r\nmandb=2\r\ncats=3\r\nrank=1\r\n"
+              "software=55\r\nupdateurl=" +
+                  server->Base() + "\r\n");
   }
   int Run(const std::vector<std::string>& args) {
     std::istringstream in;
@@ -100,8 +102,9 @@ TEST_F(UpdateCommandTest, ARedLineExitsNonZero) {
 TEST_F(UpdateCommandTest, TheCommandLineDispatchesIt) {
   Prepare({Answer("update=4\r\nsoftware=55\r\n")});
   std::istringstream in;
-  EXPECT_EQ(RunCommandLine({"--home", dir.Root(), "update"}, dir.Root(), dir.Root(), {in, out, err}),
-            kExitOk)
+  EXPECT_EQ(
+      RunCommandLine({"--home", dir.Root(), "update"}, dir.Root(), dir.Root(), {in, out, err}),
+      kExitOk)
       << err.str();
   EXPECT_NE(out.str().find("  Databases: Current\n"), std::string::npos) << out.str();
   EXPECT_EQ(RunCommandLine({"--home", dir.Root(), "update", "now"}, dir.Root(), dir.Root(),

@@ -3,8 +3,8 @@
 // file under a folder.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
@@ -143,11 +143,12 @@ inline std::string RawCabinet(const std::vector<RawEntry>& entries) {
   }
   for (uint16_t i = 0; i < n; ++i) {
     const RawEntry& e = entries[i];
-    Put32(cab, static_cast<uint32_t>(e.declared < 0 ? static_cast<int64_t>(e.data.size()) : e.declared));
+    Put32(cab,
+          static_cast<uint32_t>(e.declared < 0 ? static_cast<int64_t>(e.data.size()) : e.declared));
     Put32(cab, 0);
     Put16(cab, i);
     Put16(cab, static_cast<uint16_t>((2024 - 1980) << 9 | 3 << 5 | 5));  // 2024-03-05
-    Put16(cab, static_cast<uint16_t>(10 << 11 | 20 << 5 | 15));         // 10:20:30
+    Put16(cab, static_cast<uint16_t>(10 << 11 | 20 << 5 | 15));          // 10:20:30
     Put16(cab, e.attribs);
     cab += e.name;
     cab += '\0';
@@ -168,9 +169,12 @@ inline std::map<std::string, std::string> Snapshot(const std::string& root) {
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
        ++it) {
     const std::string rel = fs::relative(it->path(), root).string();
-    if (it->is_symlink()) out[rel] = "-> " + fs::read_symlink(it->path()).string();
-    else if (it->is_directory()) out[rel + "/"] = "";
-    else out[rel] = ReadAll(it->path().string());
+    if (it->is_symlink())
+      out[rel] = "-> " + fs::read_symlink(it->path()).string();
+    else if (it->is_directory())
+      out[rel + "/"] = "";
+    else
+      out[rel] = ReadAll(it->path().string());
   }
   return out;
 }

@@ -106,7 +106,8 @@ TEST_F(RestartTest, AnAppnameWithAFolderInItIsNotUsed) {
   Waiting(archive, signer.Sign(archive));
   EXPECT_EQ(Restart(), TRestartResult::Installed) << log;
   EXPECT_EQ(started, (std::vector<std::string>{dir.Root() + "/quorvex-summit"}));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Root()).parent_path() / "outside"));
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(dir.Root()).parent_path() / "outside"));
 }
 
 TEST_F(RestartTest, AnArchiveThatIsNotTrustedOrBrokenInstallsNothing) {

@@ -47,12 +47,13 @@ struct SiteCase {
 
 const std::vector<SiteCase>& SiteCases() {
   static const std::vector<SiteCase> cases = {
-      {"present and matching", Answer("200 OK", std::string(kKey) + "\r\n"), TKeyFileState::Found, ""},
+      {"present and matching", Answer("200 OK", std::string(kKey) + "\r\n"), TKeyFileState::Found,
+       ""},
       {"missing", Answer("404 Not Found", "<html>no such page</html>"), TKeyFileState::Missing, ""},
       {"different content", Answer("200 OK", "fedcba9876543210fedcba9876543210"),
        TKeyFileState::Different, ""},
-      {"a page far longer than any key", Answer("200 OK", std::string(kKey) + std::string(8000, ' ')),
-       TKeyFileState::Different, ""},
+      {"a page far longer than any key",
+       Answer("200 OK", std::string(kKey) + std::string(8000, ' ')), TKeyFileState::Different, ""},
       {"another status", Answer("403 Forbidden", ""), TKeyFileState::Unreachable, "403 Forbidden"},
   };
   return cases;
@@ -82,7 +83,8 @@ TEST(IndexNowCheck, NoServerAtAllIsUnreachableWithBothReasons) {
   probe.close();
   const TKeyFileCheck r = RunCheck(host);
   EXPECT_EQ(r.state, TKeyFileState::Unreachable);
-  EXPECT_EQ(r.reason, "https: Connection refused (Error #10061); http: Connection refused (Error #10061)");
+  EXPECT_EQ(r.reason,
+            "https: Connection refused (Error #10061); http: Connection refused (Error #10061)");
   const TLanguageTable table;
   EXPECT_EQ(KeyFileCheckText(r, table), table.Lookup("indexnowunreachable") + " http://" + host +
                                             "/" + kKey + ".txt (" + r.reason + ")");

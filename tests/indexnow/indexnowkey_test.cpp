@@ -11,11 +11,11 @@ TEST(IndexNowKey, TheEnginesRuleOnLengthAndCharacters) {
     std::string key;
     bool valid;
   } cases[] = {
-      {std::string(7, 'a'), false},   {std::string(8, 'a'), true},
-      {std::string(128, 'Z'), true},  {std::string(129, 'Z'), false},
-      {"abc-DEF-0123", true},         {"abc_def-0123", false},
-      {"abcdefgh ", false},           {"abcdéfgh", false},
-      {"abc/defgh", false},           {"", false},
+      {std::string(7, 'a'), false},  {std::string(8, 'a'), true},
+      {std::string(128, 'Z'), true}, {std::string(129, 'Z'), false},
+      {"abc-DEF-0123", true},        {"abc_def-0123", false},
+      {"abcdefgh ", false},          {"abcdéfgh", false},
+      {"abc/defgh", false},          {"", false},
   };
   const TLanguageTable table;
   for (const auto& c : cases)
@@ -24,7 +24,10 @@ TEST(IndexNowKey, TheEnginesRuleOnLengthAndCharacters) {
   // The message names what is wrong: the length, or the first character not allowed.
   EXPECT_EQ(IndexNowKeyProblem("abc", table), table.Lookup("indexnowkeylength") + " 3");
   EXPECT_EQ(IndexNowKeyProblem("abc_defgh", table), table.Lookup("indexnowkeychars") + " \"_\"");
-  EXPECT_EQ(IndexNowKeyProblem("abc\xC3\xA9" "defgh", table), table.Lookup("indexnowkeychars") + " 0xC3");
+  EXPECT_EQ(IndexNowKeyProblem("abc\xC3\xA9"
+                               "defgh",
+                               table),
+            table.Lookup("indexnowkeychars") + " 0xC3");
   EXPECT_EQ(IndexNowKeyProblem("", table), table.Lookup("indexnownokey"));
 }
 

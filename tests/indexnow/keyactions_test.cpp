@@ -116,7 +116,9 @@ TEST_F(KeyActionsTest, ACheckStartsOnlyForAGoodKeyAndASiteWithAHost) {
   } cases[] = {
       {"bad key", "short", "http://site.example/", {IndexNowKeyProblem("short", table), true}},
       {"no site", key, "", {table.Lookup("indexnownosite"), true}},
-      {"ready", key, "http://site.example:8080/page.htm",
+      {"ready",
+       key,
+       "http://site.example:8080/page.htm",
        {table.Lookup("indexnowchecking") + " https://site.example:8080/" + key + ".txt", false}},
   };
   for (const auto& c : cases) {

@@ -17,7 +17,8 @@ TEST(EditorText, EveryLineBreakIsOneLfInTheEditorAndCrLfInTheSource) {
       {"a\rb", "a\nb", "a\r\nb"},
       {"a\nb", "a\nb", "a\r\nb"},
       {"a\r\r\nb\n\r", "a\n\nb\n\n", "a\r\n\r\nb\r\n\r\n"},
-      {"caf\xC3\xA9\r\n\xF0\x9F\x98\x80", "caf\xC3\xA9\n\xF0\x9F\x98\x80", "caf\xC3\xA9\r\n\xF0\x9F\x98\x80"},
+      {"caf\xC3\xA9\r\n\xF0\x9F\x98\x80", "caf\xC3\xA9\n\xF0\x9F\x98\x80",
+       "caf\xC3\xA9\r\n\xF0\x9F\x98\x80"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "metafixture.h"
 #include "metatags/metatagblock.h"
 #include "projects/projecteditor.h"
-#include "metafixture.h"
 
 namespace qs {
 namespace {
 
-using test::MetaFolder;
 using test::kMetaCatalogue;
+using test::MetaFolder;
 
 TEST(MetaCatalogue, TagsInFileOrderChoicesUntrimmedMissingFileEmpty) {
   MetaFolder f(kMetaCatalogue);
@@ -53,7 +53,8 @@ TEST(MetaTagBlock, IncludedTagsInListOrderEachEndedByCarriageReturn) {
       {"A=alpha\r\nAck=-1\r\nB=beta\r\nBck=0\r\nC=gamma\r\nCck=-1\r\n",
        "<META NAME=\"A\" CONTENT=\"alpha\">\r<META HTTP-EQUIV=\"C\" CONTENT=\"gamma\">\r"},
       // Stored in another order, included by any number but 0; a value missing is empty.
-      {"Cck=1\r\nAck=-1\r\nTitle=T\r\n", "<META NAME=\"A\" CONTENT=\"\">\r<META HTTP-EQUIV=\"C\" CONTENT=\"\">\r"},
+      {"Cck=1\r\nAck=-1\r\nTitle=T\r\n",
+       "<META NAME=\"A\" CONTENT=\"\">\r<META HTTP-EQUIV=\"C\" CONTENT=\"\">\r"},
       {"Title=Hello\r\nTitleck=-1\r\nBck=x\r\nCck=\r\n", "<TITLE>Hello</TITLE>\r"},
       {"A=alpha\r\n", ""},
   };
@@ -86,20 +87,44 @@ TEST_F(MetaEditorTest, CountsWarningsAndHintsByTheTagsRules) {
     TMetaCount chars, words;
     const char *warnings, *hints;
   } cases[] = {
-      {"Title", s29, {29, false}, {1, false}, "Important! Title to short",
+      {"Title",
+       s29,
+       {29, false},
+       {1, false},
+       "Important! Title to short",
        "Hint: Keep your Title length above 30 characters"},
       {"Title", s30, {30, false}, {1, false}, "None", "None"},
       {"Title", s60, {60, false}, {1, false}, "None", "None"},
-      {"Title", s61, {61, true}, {1, false}, "Important! Title is to long",
+      {"Title",
+       s61,
+       {61, true},
+       {1, false},
+       "Important! Title is to long",
        "Hint: Keep your Title length below 60 characters"},
-      {"Title", "", {0, false}, {0, false}, "Important! Title to short",
+      {"Title",
+       "",
+       {0, false},
+       {0, false},
+       "Important! Title to short",
        "Hint: Keep your Title length above 30 characters"},
       {"A", "", {0, false}, {0, false}, "None", "None"},
-      {"Keywords", "a,b c,d,e", {9, false}, {4, false}, "Important! Keywords to short",
+      {"Keywords",
+       "a,b c,d,e",
+       {9, false},
+       {4, false},
+       "Important! Keywords to short",
        "Hint: Keep your Keywords length above 100 characters"},
-      {"Description", "one two three four", {18, false}, {4, false},
-       "Important! Description to short", "Hint: Keep your Description length above 60 characters"},
-      {"A", std::string(251, ' '), {251, true}, {252, true}, "Important! A is to long",
+      {"Description",
+       "one two three four",
+       {18, false},
+       {4, false},
+       "Important! Description to short",
+       "Hint: Keep your Description length above 60 characters"},
+      {"A",
+       std::string(251, ' '),
+       {251, true},
+       {252, true},
+       "Important! A is to long",
        "Hint: Keep your A length below 250 characters"},
       // Characters, not bytes: 40 two-byte letters are 40 characters.
       {"Title", accented, {40, false}, {1, false}, "None", "None"},

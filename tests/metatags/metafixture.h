@@ -24,7 +24,8 @@ class MetaFolder {
     dir.Write("data/domains/site.test.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
     dir.Write(ProjectFile(),
               "[Index]\r\nurl=http://site.test/\r\ntitle=Project title\r\n"
-              "description=Project description\r\nkey1=red, green\r\n[MetaTags]\r\n" + metaTags);
+              "description=Project description\r\nkey1=red, green\r\n[MetaTags]\r\n" +
+                  metaTags);
     state.folder = dir.AppFolder();
     catalogue.Load(state.folder);
   }

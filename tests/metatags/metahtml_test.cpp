@@ -30,14 +30,14 @@ TEST(MetaDelete, RemovesEveryMetaElementWithItsLineBreakAndTheFirstPlainTitle) {
        "<html><head>\r\n\r\n</head></html>"},
       {"capitals", "<HEAD>\r\n<META NAME=\"A\" CONTENT=\"1\">\r\n<Meta x>\n</HEAD>",
        "<HEAD>\r\n</HEAD>"},
-      {"title start tag with an attribute is kept",
-       "<title lang=en>Kept</title>\r\n<meta a>\r\n", "<title lang=en>Kept</title>\r\n"},
-      {"only one line break goes, a lone CR counts as one",
-       "<meta a>\r\r\n<meta b>\n\nx", "\r\n\nx"},
+      {"title start tag with an attribute is kept", "<title lang=en>Kept</title>\r\n<meta a>\r\n",
+       "<title lang=en>Kept</title>\r\n"},
+      {"only one line break goes, a lone CR counts as one", "<meta a>\r\r\n<meta b>\n\nx",
+       "\r\n\nx"},
       {"no closing bracket removes to the end", "keep<meta name=\"cut", "keep"},
       {"only the first title", "<TITLE>one</TITLE>|<title>two</title>", "|<title>two</title>"},
-      {"a closing title before the start tag is no range",
-       "</title>x<title>y", "</title>x<title>y"},
+      {"a closing title before the start tag is no range", "</title>x<title>y",
+       "</title>x<title>y"},
       {"a meta formed by the removal goes too", "<me<meta>ta>", ""},
       {"nothing to remove", "<p>plain</p>", "<p>plain</p>"},
   };
@@ -119,7 +119,8 @@ TEST_F(MetaHtmlEditorTest, PasteAndInjectTheProjectsBlockWithCrLf) {
 }
 
 TEST_F(MetaHtmlEditorTest, LoadFileAndSaveAsRoundTripByteForByte) {
-  const std::string doc = "<html>\r\n<head>\r\n<title>x</title>\r\n</head>\r\n\xC3\xA9\r\n</html>\r\n";
+  const std::string doc =
+      "<html>\r\n<head>\r\n<title>x</title>\r\n</head>\r\n\xC3\xA9\r\n</html>\r\n";
   f.dir.Write("in.html", doc);
   editor.ShowUrlBar();
   editor.LoadFile(f.dir.Path("in.html"));
@@ -143,11 +144,13 @@ TEST_F(MetaHtmlEditorTest, GoTakesWhateverBodyArrivedAndResetsTheBar) {
     test::Script script;
     std::string source;
   } cases[] = {
-      {"ok", {test::Write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page),
-              test::Close()}, page},
+      {"ok",
+       {test::Write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page), test::Close()},
+       page},
       {"error status, nothing with the header",
        {test::Write("HTTP/1.0 404 Not Found\r\n\r\n"), test::Pause(50), test::Write("late body"),
-        test::Close()}, ""},
+        test::Close()},
+       ""},
       {"connection reset", {test::Reset()}, ""},
   };
   for (auto& c : cases) {
@@ -174,8 +177,9 @@ TEST_F(MetaHtmlEditorTest, GoTakesWhateverBodyArrivedAndResetsTheBar) {
       const std::string request = server.Requests()[0];
       EXPECT_EQ(request.rfind("GET /page.html HTTP/1.0\r\n", 0), 0u) << request;
       EXPECT_NE(request.find("User-Agent: Mozilla/3.0 (compatible)\r\n"), std::string::npos);
-      EXPECT_NE(request.find("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"),
-                std::string::npos);
+      EXPECT_NE(
+          request.find("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"),
+          std::string::npos);
     }
   }
 }
@@ -223,9 +227,11 @@ TEST_F(MetaHtmlEditorTest, NoConnectionStopsGoAndUpdateMetaInfoWithTheMessage) {
     EXPECT_EQ(call.text, "No internet connection was detected.");
 
   connection.connected = true;
-  EXPECT_TRUE(UpdateMetaInfo(f.state, handOff, "http://site.test/a.html", answers, connection, import));
-  EXPECT_EQ(import.calls,
-            (std::vector<std::string>{"updateproject http://site.test/a.html http://site.test/a.html"}));
+  EXPECT_TRUE(
+      UpdateMetaInfo(f.state, handOff, "http://site.test/a.html", answers, connection, import));
+  EXPECT_EQ(
+      import.calls,
+      (std::vector<std::string>{"updateproject http://site.test/a.html http://site.test/a.html"}));
 }
 
 }  // namespace

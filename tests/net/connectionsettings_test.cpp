@@ -20,7 +20,8 @@ TEST(ConnectionProxy, KeyProxyDecides) {
   };
   const std::vector<Case> cases = {
       {"off: stored values are not used",
-       "[Proxy]\r\nKeyProxy=0\r\nProxyHost=proxy.test\r\nProxyPort=3128\r\n", {}},
+       "[Proxy]\r\nKeyProxy=0\r\nProxyHost=proxy.test\r\nProxyPort=3128\r\n",
+       {}},
       {"absent: off", "[Proxy]\r\nProxyHost=proxy.test\r\n", {}},
       {"on, user name key in any letter case, password with '='",
        "[Proxy]\r\nKeyProxy=1\r\nProxyHost=p.test\r\nProxyPort=8080\r\nPROXYUSERNAME=u\r\n"
@@ -106,11 +107,15 @@ TEST(ConnectionTimeoutsPorts, TypedValuesCountAtOnceAndAreStoredOnlyByApply) {
   settings.ReadTimeoutsPorts();
   struct Typed {
     std::string text;
-    int value;        // read while typing
-    std::string left; // the text after leaving the field
+    int value;         // read while typing
+    std::string left;  // the text after leaving the field
   };
-  for (const auto& t : std::vector<Typed>{{"12", 12, "12"}, {"99", 25, "25"}, {"abc", 1, "1"},
-                                          {"", 1, "1"}, {"-4", 1, "1"}, {"7x", 1, "1"},
+  for (const auto& t : std::vector<Typed>{{"12", 12, "12"},
+                                          {"99", 25, "25"},
+                                          {"abc", 1, "1"},
+                                          {"", 1, "1"},
+                                          {"-4", 1, "1"},
+                                          {"7x", 1, "1"},
                                           {"99999999999999", 25, "25"}}) {
     SCOPED_TRACE(t.text);
     settings.Ports().SetText(t.text);
@@ -169,13 +174,26 @@ TEST(ConnectionDialup, SchedulerConnectsAndHangsUpAsConfigured) {
   };
   const std::vector<Case> cases = {
       {"on demand, unattended", "[Application]\r\nOnDemand=1\r\n", false, false, {"Dial(2)"}},
-      {"on demand, with prompt", "[Application]\r\nOnDemand=1\r\nConPrompt=1\r\n", false, false,
+      {"on demand, with prompt",
+       "[Application]\r\nOnDemand=1\r\nConPrompt=1\r\n",
+       false,
+       false,
        {"Dial(1)"}},
       {"on demand, already connected: hang-up when idle",
-       "[Application]\r\nOnDemand=1\r\n", true, true, {"HangUp"}},
-      {"not on demand: never dials nor hangs up", "[Application]\r\nOnDemand=0\r\nHangUp=1\r\n",
-       false, true, {}},
-      {"not on demand, connected, hang-up checked", "[Application]\r\nHangUp=1\r\n", true, true, {}},
+       "[Application]\r\nOnDemand=1\r\n",
+       true,
+       true,
+       {"HangUp"}},
+      {"not on demand: never dials nor hangs up",
+       "[Application]\r\nOnDemand=0\r\nHangUp=1\r\n",
+       false,
+       true,
+       {}},
+      {"not on demand, connected, hang-up checked",
+       "[Application]\r\nHangUp=1\r\n",
+       true,
+       true,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,10 +32,11 @@ FetchResult Fetch(const test::TempFolder& dir, const std::vector<std::string>& a
 }
 
 TEST(FetchCommand, PrintsHeaderToStderrAndBodyToStdout) {
-  ScriptServer server({{Write("HTTP/1.0 404 Not Found\r\nContent-Type: text/plain\r\n\r\nno"),
-                        Close()}});
+  ScriptServer server(
+      {{Write("HTTP/1.0 404 Not Found\r\nContent-Type: text/plain\r\n\r\nno"), Close()}});
   test::TempFolder dir;
-  const auto r = Fetch(dir, {"--post", "a=1", "--referer", "http://from.test/", server.Base() + "/x"});
+  const auto r =
+      Fetch(dir, {"--post", "a=1", "--referer", "http://from.test/", server.Base() + "/x"});
   EXPECT_EQ(r.exit, kExitOk);  // an answer header arrived, whatever its status
   EXPECT_EQ(r.err, "HTTP/1.0 404 Not Found\nContent-Type: text/plain\n\n");
   EXPECT_EQ(r.out, "no");
@@ -50,7 +51,8 @@ TEST(FetchCommand, UsesTheStoredProxy) {
   ScriptServer proxy({{Write("HTTP/1.0 200 OK\r\n\r\nvia proxy"), Close()}});
   test::TempFolder dir;
   dir.Write("dfd.ini", "[Proxy]\r\nKeyProxy=1\r\nProxyHost=127.0.0.1\r\nProxyPort=" +
-                           std::to_string(proxy.Port()) + "\r\nProxyUserName=u\r\nProxyPassword=p\r\n");
+                           std::to_string(proxy.Port()) +
+                           "\r\nProxyUserName=u\r\nProxyPassword=p\r\n");
   const auto r = Fetch(dir, {"http://site.test/page"});
   EXPECT_EQ(r.exit, kExitOk);
   EXPECT_EQ(r.out, "via proxy");

@@ -41,16 +41,24 @@ TEST(HttpAnswerParser, CutsLinesAtTheirLineFeed) {
 
 TEST(HttpAnswerParser, StatusCodesAndContentLengths) {
   const std::vector<std::pair<std::string, int>> statusLines = {
-      {"HTTP/1.1 200 OK", 200},   {"HTTP/1.0 404", 404},      {"HTTP/1.1 2x0 Odd", 0},
-      {"HTTP/1.1 20", 0},         {"HTTP/1.0", 0},            {"HTTP/2 200 OK", -1},
-      {"http/1.1 200 OK", -1},    {"X: HTTP/1.1 200", -1},    {"HTTP/1.1 999 Max", 999},
+      {"HTTP/1.1 200 OK", 200}, {"HTTP/1.0 404", 404},   {"HTTP/1.1 2x0 Odd", 0},
+      {"HTTP/1.1 20", 0},       {"HTTP/1.0", 0},         {"HTTP/2 200 OK", -1},
+      {"http/1.1 200 OK", -1},  {"X: HTTP/1.1 200", -1}, {"HTTP/1.1 999 Max", 999},
   };
   for (const auto& [line, code] : statusLines) EXPECT_EQ(HttpStatusCodeOf(line), code) << line;
 
   const std::vector<std::pair<std::string, int64_t>> lengths = {
-      {"5", 5},       {" \t12\t ", 12}, {"007", 7}, {"", -1},      {"  ", -1},
-      {"-1", -1},     {"+1", -1},       {"1x", -1}, {"1 2", -1},
-      {"999999999999999999", 999999999999999999}, {"1000000000000000000", -1},
+      {"5", 5},
+      {" \t12\t ", 12},
+      {"007", 7},
+      {"", -1},
+      {"  ", -1},
+      {"-1", -1},
+      {"+1", -1},
+      {"1x", -1},
+      {"1 2", -1},
+      {"999999999999999999", 999999999999999999},
+      {"1000000000000000000", -1},
   };
   for (const auto& [value, length] : lengths)
     EXPECT_EQ(HttpContentLengthOf(value), length) << "'" << value << "'";
@@ -79,23 +87,35 @@ TEST(HttpAnswerParser, HeaderLinesRecordWhatTheySay) {
          "Text/HTML; Charset=UTF-8"},
         {"cOnTeNt-LeNgTh:\t5", TKind::Field, "content-length", "\t5"},
         {"", TKind::End, "", ""}},
-       301, "Moved Permanently",
+       301,
+       "Moved Permanently",
        {"HTTP/1.1 301 Moved Permanently", "LOCATION:  /next",
         "Content-Type: Text/HTML; Charset=UTF-8", "cOnTeNt-LeNgTh:\t5"},
-       5, "text/html; charset=utf-8"},
+       5,
+       "text/html; charset=utf-8"},
       {"a later field replaces an earlier one; a bad length is none",
        {{"Content-Length: 10", TKind::Field, "content-length", "10"},
         {"Content-Length: ten", TKind::Field, "content-length", "ten"},
         {"garbage", TKind::Other, "", ""}},
-       0, "", {"Content-Length: 10", "Content-Length: ten", "garbage"}, -1, ""},
+       0,
+       "",
+       {"Content-Length: 10", "Content-Length: ten", "garbage"},
+       -1,
+       ""},
       {"a second status line counts",
-       {{"HTTP/1.1 100 Continue", TKind::Status, "", ""},
-        {"HTTP/1.0 200", TKind::Status, "", ""}},
-       200, "", {"HTTP/1.1 100 Continue", "HTTP/1.0 200"}, -1, ""},
+       {{"HTTP/1.1 100 Continue", TKind::Status, "", ""}, {"HTTP/1.0 200", TKind::Status, "", ""}},
+       200,
+       "",
+       {"HTTP/1.1 100 Continue", "HTTP/1.0 200"},
+       -1,
+       ""},
       {"<html> starts the body and records nothing",
-       {{"HTTP/1.0 200 OK", TKind::Status, "", ""},
-        {"<HtMl><body>", TKind::Document, "", ""}},
-       200, "OK", {"HTTP/1.0 200 OK"}, -1, ""},
+       {{"HTTP/1.0 200 OK", TKind::Status, "", ""}, {"<HtMl><body>", TKind::Document, "", ""}},
+       200,
+       "OK",
+       {"HTTP/1.0 200 OK"},
+       -1,
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

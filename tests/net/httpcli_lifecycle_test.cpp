@@ -22,14 +22,22 @@ const std::string kOk = "HTTP/1.0 200 OK\r\n\r\nbody";
 
 std::string StateName(THttpState s) {
   switch (s) {
-    case THttpState::Ready: return "Ready";
-    case THttpState::NotConnected: return "NotConnected";
-    case THttpState::Connected: return "Connected";
-    case THttpState::DnsLookup: return "DnsLookup";
-    case THttpState::DnsLookupDone: return "DnsLookupDone";
-    case THttpState::WaitingHeader: return "WaitingHeader";
-    case THttpState::WaitingBody: return "WaitingBody";
-    case THttpState::Aborting: return "Aborting";
+    case THttpState::Ready:
+      return "Ready";
+    case THttpState::NotConnected:
+      return "NotConnected";
+    case THttpState::Connected:
+      return "Connected";
+    case THttpState::DnsLookup:
+      return "DnsLookup";
+    case THttpState::DnsLookupDone:
+      return "DnsLookupDone";
+    case THttpState::WaitingHeader:
+      return "WaitingHeader";
+    case THttpState::WaitingBody:
+      return "WaitingBody";
+    case THttpState::Aborting:
+      return "Aborting";
   }
   return "?";
 }
@@ -135,9 +143,9 @@ TEST(HttpStart, StatesOfARequestInOrder) {
   const auto o = test::RunHttp(cli, [&] { cli.Get(); });
   ASSERT_TRUE(o.finished);
   EXPECT_EQ(o.error, 0);
-  EXPECT_EQ(states, (std::vector<std::string>{"NotConnected", "DnsLookup", "DnsLookupDone",
-                                              "Connected", "WaitingHeader", "WaitingBody",
-                                              "Ready"}));
+  EXPECT_EQ(states,
+            (std::vector<std::string>{"NotConnected", "DnsLookup", "DnsLookupDone", "Connected",
+                                      "WaitingHeader", "WaitingBody", "Ready"}));
 }
 
 TEST(HttpFailure, EachFailureEndsWithItsResult) {
@@ -184,7 +192,9 @@ TEST(HttpFailure, EachFailureEndsWithItsResult) {
     EXPECT_EQ(o.events, "Done(" + std::to_string(c.error) + ")");
     EXPECT_EQ(cli->StatusCode(), 404);
     EXPECT_EQ(cli->ReasonPhrase(), c.reason);
-    if (c.url == "http:///path") { EXPECT_TRUE(fake->lookups.empty()); }
+    if (c.url == "http:///path") {
+      EXPECT_TRUE(fake->lookups.empty());
+    }
   }
 
   // A local address that is none, on the real socket.
@@ -214,7 +224,8 @@ TEST(HttpAbort, InEveryState) {
   // Ready: nothing happens, no OnRequestDone.
   {
     THttpCli cli;
-    const auto o = test::RunHttp(cli, [&] { cli.Abort(); }, 200);
+    const auto o = test::RunHttp(
+        cli, [&] { cli.Abort(); }, 200);
     EXPECT_FALSE(o.finished);
     EXPECT_EQ(cli.StatusCode(), 0);
   }

@@ -39,9 +39,8 @@ test::NginxPeer* HttpPeers::nginx_ = nullptr;
 test::TinyproxyPeer* HttpPeers::proxy_ = nullptr;
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& prefix) {
-  return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-           return l.rfind(prefix, 0) == 0;
-         }) != lines.end();
+  return std::find_if(lines.begin(), lines.end(),
+                      [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) != lines.end();
 }
 
 TEST_F(HttpPeers, NginxPagesRelocationsPostAndErrors) {
@@ -52,13 +51,12 @@ TEST_F(HttpPeers, NginxPagesRelocationsPostAndErrors) {
     std::string post;  // a POST body, or empty for GET
     int status;
     std::string reason;
-    std::string body;        // exact, unless empty
-    std::string location;    // after the base address
-    std::string events;      // unless empty
+    std::string body;      // exact, unless empty
+    std::string location;  // after the base address
+    std::string events;    // unless empty
   };
   const std::vector<Case> cases = {
-      {"a page", "/page.html", "", 200, "OK", "<html><body>page</body></html>\n", "/page.html",
-       ""},
+      {"a page", "/page.html", "", 200, "OK", "<html><body>page</body></html>\n", "/page.html", ""},
       {"301 to a page", "/old", "", 200, "OK", "<html><body>page</body></html>\n", "/page.html",
        ""},
       {"302 to a directory", "/temp", "", 200, "OK", "<html><body>dir index</body></html>\n",
@@ -80,7 +78,10 @@ TEST_F(HttpPeers, NginxPagesRelocationsPostAndErrors) {
     int statusAtHeaderEnd = 0;
     cli.OnHeaderEnd = [&](THttpCli& h) { statusAtHeaderEnd = h.StatusCode(); };
     const auto o = test::RunHttp(cli, [&] {
-      if (c.post.empty()) cli.Get(); else cli.Post();
+      if (c.post.empty())
+        cli.Get();
+      else
+        cli.Post();
     });
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.dones, 1);
@@ -88,14 +89,20 @@ TEST_F(HttpPeers, NginxPagesRelocationsPostAndErrors) {
     EXPECT_EQ(cli.StatusCode(), c.status);
     EXPECT_EQ(statusAtHeaderEnd, c.status);
     EXPECT_EQ(cli.ReasonPhrase(), c.reason);
-    if (!c.body.empty()) { EXPECT_EQ(o.body, c.body); }
+    if (!c.body.empty()) {
+      EXPECT_EQ(o.body, c.body);
+    }
     EXPECT_EQ(cli.Location(), nginx_->Base() + c.location);
     // A relocated POST ends as a GET; an answered one stays a POST.
-    EXPECT_EQ(cli.RequestType(), c.post.empty() || c.location != c.path ? THttpRequest::Get
-                                                                        : THttpRequest::Post);
-    if (c.status == 200) { EXPECT_EQ(cli.ContentLength(), static_cast<int64_t>(o.body.size())); }
+    EXPECT_EQ(cli.RequestType(),
+              c.post.empty() || c.location != c.path ? THttpRequest::Get : THttpRequest::Post);
+    if (c.status == 200) {
+      EXPECT_EQ(cli.ContentLength(), static_cast<int64_t>(o.body.size()));
+    }
     // An error answer's body is not read beyond what came with its header.
-    if (c.status >= 400) { EXPECT_LE(o.body.size(), 1024u); }
+    if (c.status >= 400) {
+      EXPECT_LE(o.body.size(), 1024u);
+    }
   }
 }
 
@@ -156,12 +163,15 @@ TEST_F(HttpPeers, ThroughTinyproxyWithBasicAuthentication) {
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.error, 0);
     EXPECT_EQ(cli.StatusCode(), c.status);
-    if (!c.body.empty()) { EXPECT_EQ(o.body, c.body); }
+    if (!c.body.empty()) {
+      EXPECT_EQ(o.body, c.body);
+    }
     if (c.status != 200) {
       const auto& h = cli.RcvdHeader();
-      EXPECT_NE(std::find_if(h.begin(), h.end(),
-                             [](const std::string& l) { return l.rfind("Server: tinyproxy", 0) == 0; }),
-                h.end());
+      EXPECT_NE(
+          std::find_if(h.begin(), h.end(),
+                       [](const std::string& l) { return l.rfind("Server: tinyproxy", 0) == 0; }),
+          h.end());
     }
   }
 }
@@ -183,19 +193,55 @@ TEST_F(HttpPeers, NginxOverTlsPagesPostErrorsAndRelocationsBothWays) {
     std::vector<std::string> tlsLines;
   };
   const std::vector<Case> cases = {
-      {"a page", tls + "/page.html", "", 200, page, tls + "/page.html",
+      {"a page",
+       tls + "/page.html",
+       "",
+       200,
+       page,
+       tls + "/page.html",
        {"localhost GET /page.html HTTP/1.0"}},
-      {"a POST target", tls + "/post", "a=1&b=2", 200, "posted POST 7", tls + "/post",
+      {"a POST target",
+       tls + "/post",
+       "a=1&b=2",
+       200,
+       "posted POST 7",
+       tls + "/post",
        {"localhost POST /post HTTP/1.0"}},
-      {"a relative relocation stays on https", tls + "/old", "", 200, page, tls + "/page.html",
+      {"a relative relocation stays on https",
+       tls + "/old",
+       "",
+       200,
+       page,
+       tls + "/page.html",
        {"localhost GET /old HTTP/1.0", "localhost GET /page.html HTTP/1.0"}},
-      {"301 from https to http", tls + "/to-plain", "", 200, page, plain + "/page.html",
+      {"301 from https to http",
+       tls + "/to-plain",
+       "",
+       200,
+       page,
+       plain + "/page.html",
        {"localhost GET /to-plain HTTP/1.0"}},
-      {"302 from http to https", plain + "/to-tls", "", 200, page, tls + "/page.html",
+      {"302 from http to https",
+       plain + "/to-tls",
+       "",
+       200,
+       page,
+       tls + "/page.html",
        {"localhost GET /page.html HTTP/1.0"}},
-      {"404 with a page", tls + "/missing.html", "", 404, "", tls + "/missing.html",
+      {"404 with a page",
+       tls + "/missing.html",
+       "",
+       404,
+       "",
+       tls + "/missing.html",
        {"localhost GET /missing.html HTTP/1.0"}},
-      {"500 with a body", tls + "/fail", "", 500, "", tls + "/fail", {"localhost GET /fail HTTP/1.0"}},
+      {"500 with a body",
+       tls + "/fail",
+       "",
+       500,
+       "",
+       tls + "/fail",
+       {"localhost GET /fail HTTP/1.0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,20 +253,27 @@ TEST_F(HttpPeers, NginxOverTlsPagesPostErrorsAndRelocationsBothWays) {
     cli.SetSendStream(&body);
     cli.SetURL(c.url);
     const auto o = test::RunHttp(cli, [&] {
-      if (c.post.empty()) cli.Get(); else cli.Post();
+      if (c.post.empty())
+        cli.Get();
+      else
+        cli.Post();
     });
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.dones, 1);
     EXPECT_EQ(o.error, 0) << cli.ReasonPhrase();
     EXPECT_EQ(cli.StatusCode(), c.status);
-    if (!c.body.empty()) { EXPECT_EQ(o.body, c.body); }
-    if (c.status >= 400) { EXPECT_LE(o.body.size(), 1024u); }
+    if (!c.body.empty()) {
+      EXPECT_EQ(o.body, c.body);
+    }
+    if (c.status >= 400) {
+      EXPECT_LE(o.body.size(), 1024u);
+    }
     EXPECT_EQ(cli.Location(), c.location);
     test::RunUntil([&] { return nginx_->TlsRequestLines().size() >= logged + c.tlsLines.size(); },
                    3000);
     const auto lines = nginx_->TlsRequestLines();
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(std::min(logged, lines.size())),
-                                       lines.end()),
+    EXPECT_EQ(std::vector<std::string>(
+                  lines.begin() + static_cast<long>(std::min(logged, lines.size())), lines.end()),
               c.tlsLines);
   }
 }
@@ -264,13 +317,18 @@ TEST_F(HttpPeers, ThroughTinyproxyHttpsGoesThroughACONNECTTunnel) {
     cli.SetSendStream(&body);
     cli.SetURL(tls + c.path);
     const auto o = test::RunHttp(cli, [&] {
-      if (c.post.empty()) cli.Get(); else cli.Post();
+      if (c.post.empty())
+        cli.Get();
+      else
+        cli.Post();
     });
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.dones, 1);
     EXPECT_EQ(o.error, 0) << cli.ReasonPhrase();
     EXPECT_EQ(cli.StatusCode(), c.status);
-    if (!c.body.empty()) { EXPECT_EQ(o.body, c.body); }
+    if (!c.body.empty()) {
+      EXPECT_EQ(o.body, c.body);
+    }
     if (c.status == 200) {
       // Inside the tunnel the server got the origin-form target.
       test::RunUntil([&] { return nginx_->TlsRequestLines().size() > logged; }, 3000);

@@ -66,7 +66,8 @@ TEST(HttpRequestHeader, SendsExactBytesInOrder) {
       {"user part up to the last at sign", "http://us@er:p:w@127.0.0.1:{PORT}/", none,
        THttpRequest::Get,
        // "us@er" : "p:w"
-       "GET / HTTP/1.0\r\n" + kAccept + kAgent + kHost + "Authorization: Basic dXNAZXI6cDp3\r\n\r\n"},
+       "GET / HTTP/1.0\r\n" + kAccept + kAgent + kHost +
+           "Authorization: Basic dXNAZXI6cDp3\r\n\r\n"},
       {"every property, in the fixed order", "http://127.0.0.1:{PORT}/p",
        [](THttpCli& c, QBuffer&) {
          c.SetSender("me@example.test");
@@ -91,13 +92,11 @@ TEST(HttpRequestHeader, SendsExactBytesInOrder) {
        },
        THttpRequest::Get, "GET / HTTP/1.0\r\n" + kHost + "\r\n"},
       {"POST with its body", "http://127.0.0.1:{PORT}/form", body("a=1&b=2", 0), THttpRequest::Post,
-       "POST /form HTTP/1.0\r\n" + kAccept +
-           "Content-Type: application/x-www-form-urlencoded\r\n" + kAgent + kHost +
-           "Content-Length: 7\r\n\r\na=1&b=2"},
+       "POST /form HTTP/1.0\r\n" + kAccept + "Content-Type: application/x-www-form-urlencoded\r\n" +
+           kAgent + kHost + "Content-Length: 7\r\n\r\na=1&b=2"},
       {"POST of an empty stream", "http://127.0.0.1:{PORT}/form", body("", 0), THttpRequest::Post,
-       "POST /form HTTP/1.0\r\n" + kAccept +
-           "Content-Type: application/x-www-form-urlencoded\r\n" + kAgent + kHost +
-           "Content-Length: 0\r\n\r\n"},
+       "POST /form HTTP/1.0\r\n" + kAccept + "Content-Type: application/x-www-form-urlencoded\r\n" +
+           kAgent + kHost + "Content-Length: 0\r\n\r\n"},
       {"POST counts the whole stream, sends from its position", "http://127.0.0.1:{PORT}/f",
        body("0123456789", 4), THttpRequest::Post,
        "POST /f HTTP/1.0\r\n" + kAccept + "Content-Type: application/x-www-form-urlencoded\r\n" +
@@ -120,7 +119,10 @@ TEST(HttpRequestHeader, SendsExactBytesInOrder) {
     cli.SetURL(WithPort(c.url, server.Port()));
     c.setup(cli, stream);
     const auto o = test::RunHttp(cli, [&] {
-      if (c.kind == THttpRequest::Post) cli.Post(); else cli.Get();
+      if (c.kind == THttpRequest::Post)
+        cli.Post();
+      else
+        cli.Get();
     });
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.error, 0);
@@ -190,77 +192,178 @@ TEST(HttpAnswer, EventsAndResultsPerAnswer) {
       {"body until the close, in pieces with pauses",
        {Write("HTTP/1.1 200 OK\r\nContent-Type: Text/HTML; Charset=UTF-8\r\n"), Pause(20),
         Write("\r\nfirst "), Pause(20), Write("second"), Close()},
-       kBodyEvents, 200, "OK", "first second",
-       {"HTTP/1.1 200 OK", "Content-Type: Text/HTML; Charset=UTF-8"}, -1,
+       kBodyEvents,
+       200,
+       "OK",
+       "first second",
+       {"HTTP/1.1 200 OK", "Content-Type: Text/HTML; Charset=UTF-8"},
+       -1,
        "text/html; charset=utf-8"},
       {"LF-only lines, a header split inside a line",
        {Write("HTTP/1.0 200 Fine"), Pause(20), Write(" Day\nContent-Length:  5 \n\nhello"),
         Close()},
-       kBodyEvents, 200, "Fine Day", "hello", {"HTTP/1.0 200 Fine Day", "Content-Length:  5 "}, 5,
+       kBodyEvents,
+       200,
+       "Fine Day",
+       "hello",
+       {"HTTP/1.0 200 Fine Day", "Content-Length:  5 "},
+       5,
        ""},
       {"content length is not used to find the end",
-       {Write(k200 + "Content-Length: 2\r\n\r\nlonger than two"), Close()}, kBodyEvents, 200, "OK",
-       "longer than two", {"HTTP/1.1 200 OK", "Content-Length: 2"}, 2, ""},
+       {Write(k200 + "Content-Length: 2\r\n\r\nlonger than two"), Close()},
+       kBodyEvents,
+       200,
+       "OK",
+       "longer than two",
+       {"HTTP/1.1 200 OK", "Content-Length: 2"},
+       2,
+       ""},
       {"content length 0 ends at the empty line",
        {Write(k200 + "Content-Length: 0\r\n\r\nignored"), Pause(30), Close()},
-       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)", 200, "OK", "",
-       {"HTTP/1.1 200 OK", "Content-Length: 0"}, 0, ""},
+       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)",
+       200,
+       "OK",
+       "",
+       {"HTTP/1.1 200 OK", "Content-Length: 0"},
+       0,
+       ""},
       {"error status: only what came with the header",
        {Write("HTTP/1.1 404 Not Found\r\nContent-Length: 100\r\n\r\nwith header"), Pause(50),
         Write(" later"), Close()},
-       kBodyEvents, 404, "Not Found", "with header",
-       {"HTTP/1.1 404 Not Found", "Content-Length: 100"}, 100, ""},
+       kBodyEvents,
+       404,
+       "Not Found",
+       "with header",
+       {"HTTP/1.1 404 Not Found", "Content-Length: 100"},
+       100,
+       ""},
       {"error status with nothing after the header",
        {Write("HTTP/1.1 500 Internal Server Error\r\n\r\n"), Pause(50), Write("late"), Close()},
-       "HeaderBegin HeaderData HeaderEnd Done(0)", 500, "Internal Server Error", "",
-       {"HTTP/1.1 500 Internal Server Error"}, -1, ""},
+       "HeaderBegin HeaderData HeaderEnd Done(0)",
+       500,
+       "Internal Server Error",
+       "",
+       {"HTTP/1.1 500 Internal Server Error"},
+       -1,
+       ""},
       {"<html> in lower case: no header, all body",
        {Write("<html><head></head>\r\n"), Pause(20), Write("<body>x</body></html>"), Close()},
-       "HeaderBegin HeaderEnd DocBegin DocData DocEnd Done(0)", 0, "",
-       "<html><head></head>\r\n<body>x</body></html>", {}, -1, "text/html"},
+       "HeaderBegin HeaderEnd DocBegin DocData DocEnd Done(0)",
+       0,
+       "",
+       "<html><head></head>\r\n<body>x</body></html>",
+       {},
+       -1,
+       "text/html"},
       {"<HTML> after a status line keeps the content type",
        {Write(k200 + "Content-Type: text/plain\r\n<HTML>page\n"), Close()},
-       "HeaderBegin HeaderData HeaderData HeaderEnd DocBegin DocData DocEnd Done(0)", 200, "OK",
-       "<HTML>page\n", {"HTTP/1.1 200 OK", "Content-Type: text/plain"}, -1, "text/plain"},
+       "HeaderBegin HeaderData HeaderData HeaderEnd DocBegin DocData DocEnd Done(0)",
+       200,
+       "OK",
+       "<HTML>page\n",
+       {"HTTP/1.1 200 OK", "Content-Type: text/plain"},
+       -1,
+       "text/plain"},
       {"a one-line document without header longer than the buffer",
        {Write("<HTML>" + std::string(20000, 'p')), Close()},
-       "HeaderBegin HeaderEnd DocBegin DocData DocEnd Done(0)", 0, "",
-       "<HTML>" + std::string(20000, 'p'), {}, -1, "text/html"},
+       "HeaderBegin HeaderEnd DocBegin DocData DocEnd Done(0)",
+       0,
+       "",
+       "<HTML>" + std::string(20000, 'p'),
+       {},
+       -1,
+       "text/html"},
       {"closed before any byte", {Close()}, "Done(0)", 0, "", "", {}, -1, ""},
-      {"closed after the status line", {Write("HTTP/1.0 302 Found\r\n"), Close()},
-       "HeaderBegin HeaderData HeaderEnd Done(0)", 302, "Found", "", {"HTTP/1.0 302 Found"}, -1, ""},
+      {"closed after the status line",
+       {Write("HTTP/1.0 302 Found\r\n"), Close()},
+       "HeaderBegin HeaderData HeaderEnd Done(0)",
+       302,
+       "Found",
+       "",
+       {"HTTP/1.0 302 Found"},
+       -1,
+       ""},
       {"closed inside the last header line, without its line end",
        {Write(k200 + "X-Part: tr"), Close()},
-       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)", 200, "OK", "",
-       {"HTTP/1.1 200 OK", "X-Part: tr"}, -1, ""},
-      {"garbage instead of a status line", {Write("garbage\r\n\r\nrest"), Close()},
-       "HeaderBegin HeaderData HeaderEnd DocBegin DocData DocEnd Done(0)", 0, "", "rest",
-       {"garbage"}, -1, ""},
-      {"a status line with a non-number code", {Write("HTTP/1.1 2x0 Odd\r\n\r\n"), Close()},
-       "HeaderBegin HeaderData HeaderEnd Done(0)", 0, "Odd", "", {"HTTP/1.1 2x0 Odd"}, -1, ""},
-      {"a status line too short for a code", {Write("HTTP/1.1 20\r\nContent-Length: x\r\n\r\n"),
-                                              Close()},
-       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)", 0, "", "",
-       {"HTTP/1.1 20", "Content-Length: x"}, -1, ""},
+       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)",
+       200,
+       "OK",
+       "",
+       {"HTTP/1.1 200 OK", "X-Part: tr"},
+       -1,
+       ""},
+      {"garbage instead of a status line",
+       {Write("garbage\r\n\r\nrest"), Close()},
+       "HeaderBegin HeaderData HeaderEnd DocBegin DocData DocEnd Done(0)",
+       0,
+       "",
+       "rest",
+       {"garbage"},
+       -1,
+       ""},
+      {"a status line with a non-number code",
+       {Write("HTTP/1.1 2x0 Odd\r\n\r\n"), Close()},
+       "HeaderBegin HeaderData HeaderEnd Done(0)",
+       0,
+       "Odd",
+       "",
+       {"HTTP/1.1 2x0 Odd"},
+       -1,
+       ""},
+      {"a status line too short for a code",
+       {Write("HTTP/1.1 20\r\nContent-Length: x\r\n\r\n"), Close()},
+       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)",
+       0,
+       "",
+       "",
+       {"HTTP/1.1 20", "Content-Length: x"},
+       -1,
+       ""},
       {"a cookie, and names in any letter case",
        {Write(k200 + "SET-COOKIE: id=7; path=/\r\ncOnTeNt-LeNgTh: 0\r\n\r\n"), Close()},
-       "HeaderBegin HeaderData Cookie(id=7; path=/) HeaderData HeaderData HeaderEnd Done(0)", 200,
-       "OK", "", {"HTTP/1.1 200 OK", "SET-COOKIE: id=7; path=/", "cOnTeNt-LeNgTh: 0"}, 0, ""},
+       "HeaderBegin HeaderData Cookie(id=7; path=/) HeaderData HeaderData HeaderEnd Done(0)",
+       200,
+       "OK",
+       "",
+       {"HTTP/1.1 200 OK", "SET-COOKIE: id=7; path=/", "cOnTeNt-LeNgTh: 0"},
+       0,
+       ""},
       {"the longest line that fits the buffer",
        {Write(k200 + "X: " + std::string(8192 - 5, 'a') + "\r\n\r\n"), Close()},
-       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)", 200, "OK", "",
-       {"HTTP/1.1 200 OK", "X: " + std::string(8192 - 5, 'a')}, -1, ""},
+       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)",
+       200,
+       "OK",
+       "",
+       {"HTTP/1.1 200 OK", "X: " + std::string(8192 - 5, 'a')},
+       -1,
+       ""},
       {"one byte more is too long",
        {Write(k200 + "X: " + std::string(8192 - 4, 'a') + "\r\n\r\n"), Close()},
-       "HeaderBegin HeaderData Done(4)", 404, "HTTP line too long", "", {"HTTP/1.1 200 OK"}, -1,
+       "HeaderBegin HeaderData Done(4)",
+       404,
+       "HTTP line too long",
+       "",
+       {"HTTP/1.1 200 OK"},
+       -1,
        ""},
-      {"a 100 KB header line", {Write(k200 + "X-Big: " + std::string(100000, 'b')), Hang()},
-       "HeaderBegin HeaderData Done(4)", 404, "HTTP line too long", "", {"HTTP/1.1 200 OK"}, -1,
+      {"a 100 KB header line",
+       {Write(k200 + "X-Big: " + std::string(100000, 'b')), Hang()},
+       "HeaderBegin HeaderData Done(4)",
+       404,
+       "HTTP line too long",
+       "",
+       {"HTTP/1.1 200 OK"},
+       -1,
        ""},
       {"a reset in the middle of the header",
        {Write(k200 + "Content-"), Pause(30), Reset()},
-       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)", 200, "OK", "",
-       {"HTTP/1.1 200 OK", "Content-"}, -1, ""},
+       "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)",
+       200,
+       "OK",
+       "",
+       {"HTTP/1.1 200 OK", "Content-"},
+       -1,
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,7 +389,8 @@ TEST(HttpAnswer, EventsAndResultsPerAnswer) {
 TEST(HttpAnswer, EndlessAnswersEndWithBoundedMemory) {
   // A header that never ends: short lines without end.
   {
-    ScriptServer server({{Write(k200), WriteForever("X-Filler: " + std::string(100, 'f') + "\r\n")}});
+    ScriptServer server(
+        {{Write(k200), WriteForever("X-Filler: " + std::string(100, 'f') + "\r\n")}});
     THttpCli cli;
     cli.SetURL(server.Base() + "/");
     const auto o = test::RunHttp(cli, [&] { cli.Get(); });
@@ -358,11 +462,13 @@ TEST(HttpRelocation, ChainsAreFollowedStepByStep) {
     std::vector<Script> scripts;
     std::vector<std::string> requestLines;  // first line of each request
     std::string events;
-    std::string finalLocation;              // after the base address
+    std::string finalLocation;  // after the base address
   };
   const std::string found = "HTTP/1.1 302 Found\r\nLocation: ";
   const std::vector<RelocationCase> cases = {
-      {"path, relative, fragment dropped", "/dir/page.html", false,
+      {"path, relative, fragment dropped",
+       "/dir/page.html",
+       false,
        {{Write(found + "/b/c.html\r\n\r\n"), Close()},
         {Write(found + "d.html?x=1#part\r\n\r\n"), Close()},
         {Write(k200 + "\r\nend"), Close()}},
@@ -371,20 +477,27 @@ TEST(HttpRelocation, ChainsAreFollowedStepByStep) {
        "HeaderBegin HeaderData HeaderData HeaderEnd LocationChange "
        "HeaderBegin HeaderData HeaderEnd DocBegin DocData DocEnd Done(0)",
        "/b/d.html?x=1"},
-      {"POST turns into GET", "/form", true,
-       {{Write("HTTP/1.1 303 See Other\r\nLocation: /thanks\r\nContent-Length: 0\r\n\r\n"), Close()},
+      {"POST turns into GET",
+       "/form",
+       true,
+       {{Write("HTTP/1.1 303 See Other\r\nLocation: /thanks\r\nContent-Length: 0\r\n\r\n"),
+         Close()},
         {Write(kEmpty200), Close()}},
        {"POST /form HTTP/1.0", "GET /thanks HTTP/1.0"},
        "HeaderBegin HeaderData HeaderData HeaderData HeaderEnd LocationChange "
        "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)",
        "/thanks"},
-      {"a scheme the client does not speak is a relative path", "/dir/x", false,
+      {"a scheme the client does not speak is a relative path",
+       "/dir/x",
+       false,
        {{Write(found + "ftp://other.test/p\r\n\r\n"), Close()}, {Write(kEmpty200), Close()}},
        {"GET /dir/x HTTP/1.0", "GET /dir/ftp://other.test/p HTTP/1.0"},
        "HeaderBegin HeaderData HeaderData HeaderEnd LocationChange "
        "HeaderBegin HeaderData HeaderData HeaderEnd Done(0)",
        "/dir/ftp://other.test/p"},
-      {"location noted, connection closed inside the header", "/a", false,
+      {"location noted, connection closed inside the header",
+       "/a",
+       false,
        {{Write(found + "/b\r\nX-Cut: "), Close()}, {Write(kEmpty200), Close()}},
        {"GET /a HTTP/1.0", "GET /b HTTP/1.0"},
        "HeaderBegin HeaderData HeaderData HeaderData HeaderEnd LocationChange "
@@ -401,7 +514,10 @@ TEST(HttpRelocation, ChainsAreFollowedStepByStep) {
     cli.SetSendStream(&body);
     cli.SetURL(server.Base() + c.firstPath);
     const auto o = test::RunHttp(cli, [&] {
-      if (c.post) cli.Post(); else cli.Get();
+      if (c.post)
+        cli.Post();
+      else
+        cli.Get();
     });
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.events, c.events);
@@ -455,8 +571,8 @@ TEST(HttpRelocation, ThroughProxyTheTargetStaysAbsolute) {
   const auto o = test::RunHttp(cli, [&] { cli.Get(); });
   ASSERT_TRUE(o.finished);
   ASSERT_EQ(proxy.Requests().size(), 2u);
-  EXPECT_EQ(proxy.Requests()[1],
-            "GET http://site.test:81/next HTTP/1.0\r\n" + kAccept + kAgent + "Host: site.test\r\n\r\n");
+  EXPECT_EQ(proxy.Requests()[1], "GET http://site.test:81/next HTTP/1.0\r\n" + kAccept + kAgent +
+                                     "Host: site.test\r\n\r\n");
 }
 
 TEST(HttpRelocation, EndlessAndInjectingRelocationsEnd) {
@@ -473,8 +589,8 @@ TEST(HttpRelocation, EndlessAndInjectingRelocationsEnd) {
   }
   {
     // A CR inside a line is not a line end; in a Location it would split the next request.
-    ScriptServer server({{Write("HTTP/1.1 302 Found\r\nLocation: /a\rX-Injected: 1\r\n\r\n"),
-                          Close()}});
+    ScriptServer server(
+        {{Write("HTTP/1.1 302 Found\r\nLocation: /a\rX-Injected: 1\r\n\r\n"), Close()}});
     THttpCli cli;
     cli.SetURL(server.Base() + "/");
     const auto o = test::RunHttp(cli, [&] { cli.Get(); });

@@ -55,14 +55,22 @@ TEST_F(Tls, TheRequestInsideTlsIsThePlainRequestWithTheSameEvents) {
     Script script;
   };
   const std::vector<Case> cases = {
-      {"GET with a body in pieces", "/a/b.html?x=1", "",
+      {"GET with a body in pieces",
+       "/a/b.html?x=1",
+       "",
        {Write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nSet-Cookie: id=1\r\n\r\nfirst "),
         Pause(20), Write("second"), Close()}},
-      {"POST larger than one piece", "/form", std::string(20000, 'z'),
+      {"POST larger than one piece",
+       "/form",
+       std::string(20000, 'z'),
        {Write("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"), Close()}},
-      {"404 with a body", "/missing", "",
+      {"404 with a body",
+       "/missing",
+       "",
        {Write("HTTP/1.1 404 Not Found\r\n\r\nnot here"), Pause(30), Write(" later"), Close()}},
-      {"content length 0", "/empty", "a=1",
+      {"content length 0",
+       "/empty",
+       "a=1",
        {Write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n"), Close()}},
   };
   for (const auto& c : cases) {
@@ -86,7 +94,10 @@ TEST_F(Tls, TheRequestInsideTlsIsThePlainRequestWithTheSameEvents) {
       Run r;
       cli.OnStateChange = [&r](THttpCli& h) { r.states += std::to_string(int(h.State())) + " "; };
       r.outcome = test::RunHttp(cli, [&] {
-        if (c.post.empty()) cli.Get(); else cli.Post();
+        if (c.post.empty())
+          cli.Get();
+        else
+          cli.Post();
       });
       r.request = server.Requests().empty() ? "" : server.Requests()[0];
       r.status = cli.StatusCode();
@@ -121,9 +132,8 @@ TEST_F(Tls, EveryFailureEndsOnceWithItsCodeAndReason) {
   };
   auto tlsWith = [](test::CertAndKey cert) {
     return [cert] {
-      return std::make_unique<ScriptServer>(std::vector<Script>{{Write("HTTP/1.0 200 OK\r\n\r\nx"),
-                                                                 Close()}},
-                                            cert);
+      return std::make_unique<ScriptServer>(
+          std::vector<Script>{{Write("HTTP/1.0 200 OK\r\n\r\nx"), Close()}}, cert);
     };
   };
   auto plainAtOnce = [](Script script) {
@@ -150,8 +160,8 @@ TEST_F(Tls, EveryFailureEndsOnceWithItsCodeAndReason) {
       {"garbage instead of a ServerHello",
        plainAtOnce({Pause(50), Write(std::string(3000, '\x7f')), Hang()}), "localhost",
        http_error::kTlsHandshake, "TLS: handshake failed with localhost: "},
-      {"a handshake message without end", plainAtOnce({Pause(50), Write(hugeRecord),
-                                                       WriteForever(std::string(65536, 'c'))}),
+      {"a handshake message without end",
+       plainAtOnce({Pause(50), Write(hugeRecord), WriteForever(std::string(65536, 'c'))}),
        "localhost", http_error::kTlsHandshake, "TLS: handshake failed with localhost: "},
   };
   for (const auto& c : cases) {
@@ -224,7 +234,8 @@ TEST_F(Tls, TheExtraCertificatesFileDecidesTrustAndIsReadAgainWhenItChanges) {
       {"a file without certificates", ini, "not a certificate\n", http_error::kTlsSetup,
        "TLS: no certificate in the trusted certificates file " + extra},
       {"a file that is not there", "[Security]\r\ncafile=" + dir.Path("none.pem") + "\r\n", "",
-       http_error::kTlsSetup, "TLS: cannot read the trusted certificates file " + dir.Path("none.pem")},
+       http_error::kTlsSetup,
+       "TLS: cannot read the trusted certificates file " + dir.Path("none.pem")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,26 +265,41 @@ TEST_F(Tls, ThroughAProxyTheTunnelIsAskedForFirstAndARefusalIsTheAnswer) {
   const std::string refusal =
       "HTTP/1.0 407 Proxy Authentication Required\r\nLocation: /elsewhere\r\n\r\nlog in";
   const std::vector<Case> cases = {
-      {"credentials, refused", "pu", {Write(refusal), Close()},
+      {"credentials, refused",
+       "pu",
+       {Write(refusal), Close()},
        "CONNECT site.test:8443 HTTP/1.0\r\n" + kAgent +
            "Host: site.test:8443\r\nProxy-Authorization: Basic cHU6cHc=\r\n\r\n",
        // The refusal's Location is not followed: it is not the site's.
-       "HeaderBegin HeaderData HeaderData HeaderEnd DocBegin DocData DocEnd Done(0)", 407,
-       "Proxy Authentication Required", 0},
-      {"no credentials, a bad gateway", "",
+       "HeaderBegin HeaderData HeaderData HeaderEnd DocBegin DocData DocEnd Done(0)",
+       407,
+       "Proxy Authentication Required",
+       0},
+      {"no credentials, a bad gateway",
+       "",
        {Write("HTTP/1.1 502 Bad Gateway\r\n\r\n"), Close()},
        "CONNECT site.test:8443 HTTP/1.0\r\n" + kAgent + "Host: site.test:8443\r\n\r\n",
-       "HeaderBegin HeaderData HeaderEnd Done(0)", 502, "Bad Gateway", 0},
-      {"tunnel granted, but bytes follow the answer", "",
+       "HeaderBegin HeaderData HeaderEnd Done(0)",
+       502,
+       "Bad Gateway",
+       0},
+      {"tunnel granted, but bytes follow the answer",
+       "",
        {Write("HTTP/1.0 200 Connection established\r\n\r\nearly"), Hang()},
        "CONNECT site.test:8443 HTTP/1.0\r\n" + kAgent + "Host: site.test:8443\r\n\r\n",
-       "Done(13)", 404,
-       "TLS: handshake failed with site.test: the proxy sent data after its answer", 13},
-      {"an answer whose header never ends", "",
+       "Done(13)",
+       404,
+       "TLS: handshake failed with site.test: the proxy sent data after its answer",
+       13},
+      {"an answer whose header never ends",
+       "",
        {Write("HTTP/1.0 200 Connection established\r\n"),
         WriteForever("X-Filler: " + std::string(100, 'f') + "\r\n")},
        "CONNECT site.test:8443 HTTP/1.0\r\n" + kAgent + "Host: site.test:8443\r\n\r\n",
-       "Done(8)", 404, "HTTP header too long", http_error::kHeaderTooLong},
+       "Done(8)",
+       404,
+       "HTTP header too long",
+       http_error::kHeaderTooLong},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -311,14 +337,34 @@ TEST(TlsRelocation, FollowedBothWaysWithoutCarryingCredentialsAcrossSchemes) {
     std::string finalLocation;
   };
   const std::vector<Case> cases = {
-      {"http to https on the same host", "http://u:p@site.test/a", "https://site.test/b",
-       "GET /b HTTP/1.0", false, {"site.test"}, "https://site.test/b"},
-      {"https to http on the same host", "https://u:p@site.test/a", "http://site.test/b",
-       "GET /b HTTP/1.0", false, {"site.test"}, "http://site.test/b"},
-      {"https, a path on the same server keeps scheme and credentials", "https://u:p@site.test/a",
-       "/b", "GET /b HTTP/1.0", true, {"site.test", "site.test"}, "https://site.test/b"},
-      {"https to https on another host", "https://u:p@site.test/a", "https://other.test/c",
-       "GET /c HTTP/1.0", false, {"site.test", "other.test"}, "https://other.test/c"},
+      {"http to https on the same host",
+       "http://u:p@site.test/a",
+       "https://site.test/b",
+       "GET /b HTTP/1.0",
+       false,
+       {"site.test"},
+       "https://site.test/b"},
+      {"https to http on the same host",
+       "https://u:p@site.test/a",
+       "http://site.test/b",
+       "GET /b HTTP/1.0",
+       false,
+       {"site.test"},
+       "http://site.test/b"},
+      {"https, a path on the same server keeps scheme and credentials",
+       "https://u:p@site.test/a",
+       "/b",
+       "GET /b HTTP/1.0",
+       true,
+       {"site.test", "site.test"},
+       "https://site.test/b"},
+      {"https to https on another host",
+       "https://u:p@site.test/a",
+       "https://other.test/c",
+       "GET /c HTTP/1.0",
+       false,
+       {"site.test", "other.test"},
+       "https://other.test/c"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

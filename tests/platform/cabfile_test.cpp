@@ -92,8 +92,7 @@ TEST(CabFilePaths, StoredNamesThatWouldLeaveTheFolderAreRefused) {
       {"a\nb", ""},
       {std::string("a\x01", 2), ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(TCABFile::SafeRelativePath(c.stored), c.path) << c.stored;
+  for (const auto& c : cases) EXPECT_EQ(TCABFile::SafeRelativePath(c.stored), c.path) << c.stored;
 }
 
 TEST_F(CabFileTest, HostileArchivesAreRefusedAndWriteNothing) {
@@ -155,7 +154,8 @@ TEST_F(CabFileTest, ALinkLeadingOutOfTheFolderIsNotFollowed) {
     EXPECT_FALSE(cab.ExtractTo(dir.Path("app")));
     EXPECT_NE(cab.ErrorText().find("outside the target folder"), std::string::npos)
         << cab.ErrorText();
-    EXPECT_EQ(Snapshot(dir.Path("outside")), (std::map<std::string, std::string>{{"keep.txt", "keep"}}));
+    EXPECT_EQ(Snapshot(dir.Path("outside")),
+              (std::map<std::string, std::string>{{"keep.txt", "keep"}}));
   }
 }
 

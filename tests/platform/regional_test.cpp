@@ -25,7 +25,10 @@ TEST(Regional, DatesAndTimesInSeveralLocales) {
       {QLocale(QLocale::English, QLocale::UnitedStates), "3/7/2026", "2:05:09 PM"},
       {QLocale(QLocale::German, QLocale::Germany), "07.03.2026", "14:05:09"},
       {QLocale(QLocale::English, QLocale::UnitedKingdom), "07/03/2026", "14:05:09"},
-      {QLocale(QLocale::Japanese, QLocale::Japan), "2026/03/07", "14\u6642" "05\u5206" "09\u79D2"},
+      {QLocale(QLocale::Japanese, QLocale::Japan), "2026/03/07",
+       "14\u6642"
+       "05\u5206"
+       "09\u79D2"},
   };
   const QDate date(2026, 3, 7);
   const QTime time(14, 5, 9);

@@ -10,7 +10,9 @@
 namespace qs {
 namespace {
 
-std::string UniqueName() { return "qs-test-" + QUuid::createUuid().toString(QUuid::Id128).toStdString(); }
+std::string UniqueName() {
+  return "qs-test-" + QUuid::createUuid().toString(QUuid::Id128).toStdString();
+}
 
 TEST(SingleInstanceTest, ASecondCopyBringsTheFirstForwardAndEnds) {
   const std::string name = UniqueName();

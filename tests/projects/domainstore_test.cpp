@@ -26,8 +26,10 @@ TEST_F(DomainStoreTest, ListsAreSavedWithCountAndReadSortedByTheirLinesAlone) {
   EXPECT_EQ(dir.Read("data/domains/domains.zro"),
             "[Domains]\r\nCount=2\r\n\r\n[List]\r\ndomain-one\r\ndomain-two\r\n\r\n");
 
-  dir.Write("data/domains/site.com.zro", "[Session]\r\nCount=7\r\n[List]\r\nb.htm\r\nIndex\r\n/a\r\nB.htm\r\n");
-  EXPECT_EQ(store.ReadProjectList("site.com"), (std::vector<std::string>{"/a", "B.htm", "b.htm", "Index"}));
+  dir.Write("data/domains/site.com.zro",
+            "[Session]\r\nCount=7\r\n[List]\r\nb.htm\r\nIndex\r\n/a\r\nB.htm\r\n");
+  EXPECT_EQ(store.ReadProjectList("site.com"),
+            (std::vector<std::string>{"/a", "B.htm", "b.htm", "Index"}));
   EXPECT_TRUE(store.ReadProjectList("missing.com").empty());
 
   store.SaveProjectList("site.com", {"/a", "Index"});
@@ -66,10 +68,18 @@ TEST(ProjectKeys, DefaultsOfMissingKeys) {
     const char* key;
     const char* text;
   } cases[] = {
-      {"url", ""},          {"submitengines", "-1"}, {"submitcustom", ""},
-      {"emailreport", "0"}, {"scheduled", "0"},      {"daysbetween", "30"},
-      {"startdate", "3/31/2026"}, {"enddate", "3/31/2026"}, {"besttime", "2:05:09 PM"},
-      {"lastsub", "3/31/2025"},   {"lastw", "3/24/2026"},   {"lastm", "2/28/2026"},
+      {"url", ""},
+      {"submitengines", "-1"},
+      {"submitcustom", ""},
+      {"emailreport", "0"},
+      {"scheduled", "0"},
+      {"daysbetween", "30"},
+      {"startdate", "3/31/2026"},
+      {"enddate", "3/31/2026"},
+      {"besttime", "2:05:09 PM"},
+      {"lastsub", "3/31/2025"},
+      {"lastw", "3/24/2026"},
+      {"lastm", "2/28/2026"},
       {"lasty", "3/31/2025"},
   };
   for (const auto& c : cases) {

@@ -47,8 +47,16 @@ TEST(Naming, KeysLeadBackToTheirFiles) {
 
 TEST(Naming, NamesThatWouldLeaveTheFolderAreRefused) {
   const std::string refused[] = {
-      "", ".", "..", "a/b", "..\\..\\etc", std::string("a\0b", 3), "tab\there", "line\nbreak",
-      "[section]", std::string(241, 'n'),
+      "",
+      ".",
+      "..",
+      "a/b",
+      "..\\..\\etc",
+      std::string("a\0b", 3),
+      "tab\there",
+      "line\nbreak",
+      "[section]",
+      std::string(241, 'n'),
   };
   for (const auto& name : refused) {
     EXPECT_FALSE(NameProblem(name).empty()) << name;

@@ -82,10 +82,12 @@ TEST_F(EditorTest, LoadingFillsEveryFieldWithItsDefault) {
   EXPECT_EQ(editor.EndDate(), QDate(2026, 12, 10));
   EXPECT_EQ(editor.BestTime(), QTime(9, 30, 15));
   EXPECT_EQ(editor.DaysBetween(), "30");
-  EXPECT_EQ(editor.HistoryLines(), (std::vector<std::string>{"Submit Date,Scheduled,Status,Generated Report,"}));
+  EXPECT_EQ(editor.HistoryLines(),
+            (std::vector<std::string>{"Submit Date,Scheduled,Status,Generated Report,"}));
   const auto identity = dir.Identity("data/domains/projects/site.com/_b.htm.zro");
   editor.SelectProject(1);
-  EXPECT_EQ(dir.Identity("data/domains/projects/site.com/_b.htm.zro"), identity);  // nothing written
+  EXPECT_EQ(dir.Identity("data/domains/projects/site.com/_b.htm.zro"),
+            identity);  // nothing written
 }
 
 TEST_F(EditorTest, StoredOptionsAndDates) {
@@ -106,7 +108,8 @@ TEST_F(EditorTest, StoredOptionsAndDates) {
 }
 
 TEST_F(EditorTest, AnUnreadableDateStopsLoadingAtThatField) {
-  Domain("site.com", {"Index"}, "title=Kept\r\nsubmitengines=0\r\nstartdate=31.12.2026\r\nbesttime=1:00:00 AM\r\n");
+  Domain("site.com", {"Index"},
+         "title=Kept\r\nsubmitengines=0\r\nstartdate=31.12.2026\r\nbesttime=1:00:00 AM\r\n");
   EXPECT_THROW(editor.LoadDomains(), ConversionError);
   EXPECT_EQ(editor.Text("title"), "Kept");
   EXPECT_FALSE(editor.Option("submitengines"));
@@ -233,14 +236,17 @@ TEST_F(EditorTest, DateRulesAndScheduleHooks) {
   const struct {
     bool start;
     QDate typed, stored;
-  } typed[] = {{true, QDate(2020, 1, 1), QDate(2026, 12, 10)},   // before today
+  } typed[] = {{true, QDate(2020, 1, 1), QDate(2026, 12, 10)},    // before today
                {false, QDate(2026, 11, 1), QDate(2026, 12, 10)},  // before the start
                {true, QDate(2027, 6, 1), QDate(2027, 6, 1)},
                {false, QDate(2027, 7, 1), QDate(2027, 7, 1)}};
   for (const auto& t : typed) {
-    if (t.start) editor.LeaveStartDate(t.typed);
-    else editor.LeaveEndDate(t.typed);
-    EXPECT_EQ(t.start ? editor.StartDate() : editor.EndDate(), t.stored) << t.typed.toString().toStdString();
+    if (t.start)
+      editor.LeaveStartDate(t.typed);
+    else
+      editor.LeaveEndDate(t.typed);
+    EXPECT_EQ(t.start ? editor.StartDate() : editor.EndDate(), t.stored)
+        << t.typed.toString().toStdString();
     EXPECT_EQ(written.back().startDate, editor.StartDate());
     EXPECT_EQ(written.back().endDate, editor.EndDate());
   }
@@ -251,9 +257,12 @@ TEST_F(EditorTest, DeletingProjectsRemovesTheirFilesAndReportsAndSelectsTheNeigh
   const std::string folder = dir.Root() + "/data/domains/projects/site.com/";
   dir.Write("data/domains/projects/site.com/_c.hst",
             "Submit Date,Scheduled,Status,Generated Report,\r\n"
-            "12/1/2026,No,Completed,<a href=\"" + folder + "_c1212026.htm\">View Report</a>,\r\n"
-            "12/2/2026,No,Completed,No,\r\n"
-            "12/3/2026,No,Completed,<a href=\"" + dir.Root() + "/outside.htm\">View Report</a>,\r\n");
+            "12/1/2026,No,Completed,<a href=\"" +
+                folder +
+                "_c1212026.htm\">View Report</a>,\r\n"
+                "12/2/2026,No,Completed,No,\r\n"
+                "12/3/2026,No,Completed,<a href=\"" +
+                dir.Root() + "/outside.htm\">View Report</a>,\r\n");
   dir.Write("data/domains/projects/site.com/_c1212026.htm", "report");
   dir.Write("outside.htm", "not ours");
   editor.LoadDomains();
@@ -266,7 +275,8 @@ TEST_F(EditorTest, DeletingProjectsRemovesTheirFilesAndReportsAndSelectsTheNeigh
   EXPECT_EQ(editor.Projects(), (std::vector<std::string>{"/a", "/b"}));
   EXPECT_EQ(editor.SelectedProject(), 1);
   EXPECT_EQ(editor.CurrentProjectKey(), "_b");
-  EXPECT_EQ(dir.Read("data/domains/site.com.zro"), "[Session]\r\nCount=2\r\n\r\n[List]\r\n/a\r\n/b\r\n\r\n");
+  EXPECT_EQ(dir.Read("data/domains/site.com.zro"),
+            "[Session]\r\nCount=2\r\n\r\n[List]\r\n/a\r\n/b\r\n\r\n");
 
   editor.SelectProject(0);
   editor.DeleteSelectedProject();  // otherwise the same position
@@ -304,8 +314,9 @@ TEST_F(EditorTest, DeletingADomainRemovesItsProjectsAndListButKeepsItsFolder) {
   Domain("b.com", {"/x", "/y"});
   Domain("c.com", {"Index"});
   const std::string folder = dir.Root() + "/data/domains/projects/b.com/";
-  dir.Write("data/domains/projects/b.com/_x.hst",
-            "head\r\n1/1/2026,Yes,Completed,<a href=\"" + folder + "_x112026.htm\">View Report</a>,\r\n");
+  dir.Write(
+      "data/domains/projects/b.com/_x.hst",
+      "head\r\n1/1/2026,Yes,Completed,<a href=\"" + folder + "_x112026.htm\">View Report</a>,\r\n");
   dir.Write("data/domains/projects/b.com/_x112026.htm", "r");
   editor.LoadDomains();
   editor.SelectDomain(1);
@@ -314,12 +325,14 @@ TEST_F(EditorTest, DeletingADomainRemovesItsProjectsAndListButKeepsItsFolder) {
   EXPECT_EQ(editor.Domains().size(), 3u);
   answers.Answer(mrYes);
   editor.DeleteSelectedDomain();
-  EXPECT_EQ(answers.Calls().back().text, "Are you sure you want to delete the domain and all projects?");
+  EXPECT_EQ(answers.Calls().back().text,
+            "Are you sure you want to delete the domain and all projects?");
   EXPECT_EQ(editor.Domains(), (std::vector<std::string>{"a.com", "c.com"}));
   EXPECT_EQ(editor.CurrentDomain(), "c.com");
-  for (const char* gone : {"data/domains/b.com.zro", "data/domains/projects/b.com/_x.zro",
-                           "data/domains/projects/b.com/_y.zro", "data/domains/projects/b.com/_x.hst",
-                           "data/domains/projects/b.com/_x112026.htm"})
+  for (const char* gone :
+       {"data/domains/b.com.zro", "data/domains/projects/b.com/_x.zro",
+        "data/domains/projects/b.com/_y.zro", "data/domains/projects/b.com/_x.hst",
+        "data/domains/projects/b.com/_x112026.htm"})
     EXPECT_FALSE(dir.Exists(gone)) << gone;
   EXPECT_TRUE(dir.Exists("data/domains/projects/b.com"));
   EXPECT_EQ(dir.Read("data/domains/domains.zro"),
@@ -330,11 +343,13 @@ TEST_F(EditorTest, DeletingADomainRemovesItsProjectsAndListButKeepsItsFolder) {
   EXPECT_TRUE(editor.Domains().empty());
   EXPECT_TRUE(editor.Projects().empty());
   EXPECT_FALSE(dir.Exists("data/domains/a.com.zro"));
-  EXPECT_EQ(answers.Calls().back().text, "Are you sure you want to delete all domains and projects?");
+  EXPECT_EQ(answers.Calls().back().text,
+            "Are you sure you want to delete all domains and projects?");
   editor.DeleteSelectedDomain();
   EXPECT_EQ(answers.Calls().back().text, "You have not selected a domain to Delete");
   EXPECT_FALSE(editor.MayCreateProject());
-  EXPECT_EQ(answers.Calls().back().text, "You have to create a domain before you can make a project.");
+  EXPECT_EQ(answers.Calls().back().text,
+            "You have to create a domain before you can make a project.");
 }
 
 TEST_F(EditorTest, DeletingSkipsMissingFilesAndProjectsThatCannotBeLoaded) {
@@ -353,9 +368,12 @@ TEST_F(EditorTest, ClearHistory) {
   const std::string folder = dir.Root() + "/data/domains/projects/site.com/";
   // An older line names its report by its full path, a newer one relative to the folder.
   dir.Write("data/domains/projects/site.com/Index.hst",
-            "head\r\n1/1/2026,No,Completed,<a href=\"" + folder + "Index112026.htm\">View Report</a>,\r\n"
-            "1/2/2026,No,Completed,<a href=\"data/domains/projects/site.com/Index122026.htm\">View Report</a>,\r\n"
-            "1/3/2026,No,Completed,<a href=\"data/domains/projects/site.com/../other.htm\">View Report</a>,\r\n");
+            "head\r\n1/1/2026,No,Completed,<a href=\"" + folder +
+                "Index112026.htm\">View Report</a>,\r\n"
+                "1/2/2026,No,Completed,<a "
+                "href=\"data/domains/projects/site.com/Index122026.htm\">View Report</a>,\r\n"
+                "1/3/2026,No,Completed,<a "
+                "href=\"data/domains/projects/site.com/../other.htm\">View Report</a>,\r\n");
   dir.Write("data/domains/projects/site.com/Index112026.htm", "r");
   dir.Write("data/domains/projects/site.com/Index122026.htm", "r");
   dir.Write("data/domains/projects/other.htm", "not ours");
@@ -367,7 +385,8 @@ TEST_F(EditorTest, ClearHistory) {
   EXPECT_FALSE(dir.Exists("data/domains/projects/site.com/Index122026.htm"));
   EXPECT_TRUE(dir.Exists("data/domains/projects/other.htm"));
   EXPECT_TRUE(dir.Exists("data/domains/projects/site.com/Index.zro"));
-  EXPECT_EQ(editor.HistoryLines(), (std::vector<std::string>{"Submit Date,Scheduled,Status,Generated Report,"}));
+  EXPECT_EQ(editor.HistoryLines(),
+            (std::vector<std::string>{"Submit Date,Scheduled,Status,Generated Report,"}));
   EXPECT_TRUE(answers.Calls().empty());
 }
 
@@ -415,12 +434,15 @@ TEST_F(EditorTest, GenerateAsksFirstAndGivesTheKeyToEveryProjectWithoutAPassword
 
 TEST_F(EditorTest, ThePasswordFieldTellsABadKeyOnlyWhenTheProjectsTablesSendKeys) {
   const std::string keyRecord =
-      practice::EngineLine({{"e_name", "IndexNow"}, {"enginetype", "ENGINE"},
-                            {"cgi_url", "https://api.indexnow.org/indexnow"}, {"url", "url"},
+      practice::EngineLine({{"e_name", "IndexNow"},
+                            {"enginetype", "ENGINE"},
+                            {"cgi_url", "https://api.indexnow.org/indexnow"},
+                            {"url", "url"},
                             {"password", "key"}});
-  const std::string formRecord =
-      practice::EngineLine({{"e_name", "Form"}, {"enginetype", "ENGINE"},
-                            {"cgi_url", "http://engine.example/add"}, {"url", "url"}});
+  const std::string formRecord = practice::EngineLine({{"e_name", "Form"},
+                                                       {"enginetype", "ENGINE"},
+                                                       {"cgi_url", "http://engine.example/add"},
+                                                       {"url", "url"}});
   Domain("site.com", {"Index"}, "password=short\r\n");
   const TLanguageTable& table = state.languageTable;
   const struct {

@@ -49,9 +49,11 @@ TEST_F(ProjectFieldsTest, EveryFieldIsShownOnceInItsOrderWithItsText) {
 
   const auto shown = ShownBy(editor);
   const std::map<std::string, std::string> texts = {
-      {"title", "Home"},           {"company", ""},           {"submitengines", "-1"},
-      {"submitffa", "0"},          {"submitcustom", "2"},     {"startdate", "1/2/2027"},
-      {"enddate", "12/10/2026"},   {"besttime", "11:04:05 PM"}, {"daysbetween", "7"},
+      {"title", "Home"},         {"company", ""},
+      {"submitengines", "-1"},   {"submitffa", "0"},
+      {"submitcustom", "2"},     {"startdate", "1/2/2027"},
+      {"enddate", "12/10/2026"}, {"besttime", "11:04:05 PM"},
+      {"daysbetween", "7"},
   };
   for (const auto& [key, text] : texts) EXPECT_EQ(shown.at(key), text) << key;
 }
@@ -86,10 +88,14 @@ TEST_F(ProjectFieldsTest, SetStoresEachFieldAsShownAfterwards) {
 TEST_F(ProjectFieldsTest, ValuesAFieldCannotTakeAndUnknownFieldsAreRefusedAndChangeNothing) {
   const auto before = fields.Shown();
   const auto file = dir.Read("data/domains/projects/site.com/Index.zro");
-  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-           {"submitffa", "maybe"}, {"submitffa", ""}, {"submitcustom", "3"},
-           {"submitcustom", ""}, {"submitcustom", "01"}, {"startdate", "soon"},
-           {"besttime", "25:00"}}) {
+  for (const auto& [key, value] :
+       std::vector<std::pair<std::string, std::string>>{{"submitffa", "maybe"},
+                                                        {"submitffa", ""},
+                                                        {"submitcustom", "3"},
+                                                        {"submitcustom", ""},
+                                                        {"submitcustom", "01"},
+                                                        {"startdate", "soon"},
+                                                        {"besttime", "25:00"}}) {
     EXPECT_THROW(fields.Set(key, value), ConversionError) << key << "=" << value;
   }
   EXPECT_THROW(fields.Set("lastsub", "x"), NameError);

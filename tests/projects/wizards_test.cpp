@@ -54,11 +54,28 @@ TEST_F(WizardTest, NewDomainValidationShowsOnlyTheFirstFailure) {
   } cases[] = {
       {"", [](TContactData& c) { c = {}; }, "You forgot to enter a URL."},
       {"http://a.com/", [](TContactData& c) { c = {}; }, "You forgot to enter a Category."},
-      {"http://a.com/", [](TContactData& c) { c.category.clear(); c.email.clear(); }, "You forgot to enter a Category."},
-      {"http://a.com/", [](TContactData& c) { c.firstName.clear(); c.lastName.clear(); }, "You forgot to enter your first name."},
-      {"http://a.com/", [](TContactData& c) { c.lastName.clear(); }, "You forgot to enter your last name."},
-      {"http://a.com/", [](TContactData& c) { c.email.clear(); c.altEmail.clear(); }, "You forgot to enter your email address."},
-      {"http://a.com/", [](TContactData& c) { c.altEmail.clear(); }, "You forgot to enter your alternate email address."},
+      {"http://a.com/",
+       [](TContactData& c) {
+         c.category.clear();
+         c.email.clear();
+       },
+       "You forgot to enter a Category."},
+      {"http://a.com/",
+       [](TContactData& c) {
+         c.firstName.clear();
+         c.lastName.clear();
+       },
+       "You forgot to enter your first name."},
+      {"http://a.com/", [](TContactData& c) { c.lastName.clear(); },
+       "You forgot to enter your last name."},
+      {"http://a.com/",
+       [](TContactData& c) {
+         c.email.clear();
+         c.altEmail.clear();
+       },
+       "You forgot to enter your email address."},
+      {"http://a.com/", [](TContactData& c) { c.altEmail.clear(); },
+       "You forgot to enter your alternate email address."},
   };
   for (const auto& c : cases) {
     TContactData contact = Complete();
@@ -89,15 +106,18 @@ TEST_F(WizardTest, JustAddCreatesTheDomainAndItsFirstProjectWithExactlyTheseKeys
   EXPECT_EQ(editor.Domains(), std::vector<std::string>{"site.com"});
   EXPECT_EQ(editor.Projects(), std::vector<std::string>{"/dir/page.html"});
   EXPECT_EQ(editor.CurrentProjectKey(), "_dir_page.html");
-  EXPECT_EQ(dir.Read("data/domains/projects/site.com/_dir_page.html.zro"),
-            "[_dir_page.html]\r\nurl=http://www.site.com/dir/page.html?id=3\r\ntitle=\r\n"
-            "email=ada@example.com\r\nalt_email=alt@example.com\r\ndescription=\r\n"
-            "catagory=Business\r\nname=Ada\r\nlast=Lovelace\r\ncompany=Engines Ltd\r\naddress1=\r\n"
-            "address2=\r\ncountry=\r\ncity=\r\nstate=\r\nphone=\r\nfax=\r\nzip=12345\r\nkey1=\r\n"
-            "password=\r\nsubmitcustom=0\r\nsubmitengines=-1\r\nsubmitffa=-1\r\nsubmitnetworks=-1\r\n"
-            "genreport=-1\r\n\r\n");
-  EXPECT_EQ(dir.Read("data/domains/domains.zro"), "[Domains]\r\nCount=1\r\n\r\n[List]\r\nsite.com\r\n\r\n");
-  EXPECT_EQ(dir.Read("data/domains/site.com.zro"), "[Session]\r\nCount=1\r\n\r\n[List]\r\n/dir/page.html\r\n\r\n");
+  EXPECT_EQ(
+      dir.Read("data/domains/projects/site.com/_dir_page.html.zro"),
+      "[_dir_page.html]\r\nurl=http://www.site.com/dir/page.html?id=3\r\ntitle=\r\n"
+      "email=ada@example.com\r\nalt_email=alt@example.com\r\ndescription=\r\n"
+      "catagory=Business\r\nname=Ada\r\nlast=Lovelace\r\ncompany=Engines Ltd\r\naddress1=\r\n"
+      "address2=\r\ncountry=\r\ncity=\r\nstate=\r\nphone=\r\nfax=\r\nzip=12345\r\nkey1=\r\n"
+      "password=\r\nsubmitcustom=0\r\nsubmitengines=-1\r\nsubmitffa=-1\r\nsubmitnetworks=-1\r\n"
+      "genreport=-1\r\n\r\n");
+  EXPECT_EQ(dir.Read("data/domains/domains.zro"),
+            "[Domains]\r\nCount=1\r\n\r\n[List]\r\nsite.com\r\n\r\n");
+  EXPECT_EQ(dir.Read("data/domains/site.com.zro"),
+            "[Session]\r\nCount=1\r\n\r\n[List]\r\n/dir/page.html\r\n\r\n");
 
   // The same site with or without www is a duplicate; a longer name ending the same is not.
   TNewDomainWizard again(state, handOff, editor, answers);
@@ -144,7 +164,8 @@ TEST_F(WizardTest, ImportingChoicesCheckTheConnectionAndHandOver) {
   struct Case {
     TAddChoice choice;
     const char* mode;
-  } cases[] = {{TAddChoice::JustAddImport, "addspidered"}, {TAddChoice::AddImportManual, "justspider"}};
+  } cases[] = {{TAddChoice::JustAddImport, "addspidered"},
+               {TAddChoice::AddImportManual, "justspider"}};
   for (const auto& c : cases) {
     TNewDomainWizard next(state, handOff, editor, answers);
     next.importMonitor = &import;
@@ -203,9 +224,11 @@ TEST_F(WizardTest, NewProjectPrefillsAndRefusesOtherSitesAndDuplicates) {
   } cases[] = {
       {"", "You forgot to enter a URL."},
       {"http://site.com/index.htm?x=1",
-       "This project is already in your Projects list. Please use a different url to make a new project."},
+       "This project is already in your Projects list. Please use a different url to make a new "
+       "project."},
       {"http://other.com/a.htm",
-       "You can not add a different domain to this project group. Select \"New Domain' to add this url."},
+       "You can not add a different domain to this project group. Select \"New Domain' to add this "
+       "url."},
       {"http://www.site.com/", ""},
   };
   for (const auto& c : cases) {

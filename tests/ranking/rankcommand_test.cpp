@@ -7,8 +7,8 @@
 
 #include "base/text.h"
 #include "net/tlstrust.h"
-#include "support/peers.h"
 #include "ranking/rankhistory.h"
+#include "support/peers.h"
 #include "support/scriptserver.h"
 #include "support/tempfolder.h"
 #include "support/testca.h"
@@ -74,7 +74,8 @@ TEST_F(RankCommandTest, EveryEngineWhenNoneIsNamed) {
 }
 
 TEST_F(RankCommandTest, KeepsTheHistoryOfTheProjectOfTheUrlUnlessToldNot) {
-  dir.Write("data/domains/projects/site.test/Index.zro", "[Index]\r\nurl=http://www.site.test/\r\n");
+  dir.Write("data/domains/projects/site.test/Index.zro",
+            "[Index]\r\nurl=http://www.site.test/\r\n");
   server.SetScripts({{Write(Answer("<a href=\"http://www.site.test/\">")), Close()}});
   const std::vector<std::string> args{"--url", "http://www.site.test/", "--keyword", "k", "Zeta"};
   std::vector<std::string> without = args;
@@ -83,7 +84,8 @@ TEST_F(RankCommandTest, KeepsTheHistoryOfTheProjectOfTheUrlUnlessToldNot) {
   EXPECT_FALSE(dir.Exists("data/domains/projects/site.test/Index.rnk"));
   const RankResult r = Rank(dir, args);
   EXPECT_EQ(r.exit, kExitOk) << r.err;
-  const TRankHistoryFile file = ReadRankHistory(dir.Path("data/domains/projects/site.test/Index.rnk"));
+  const TRankHistoryFile file =
+      ReadRankHistory(dir.Path("data/domains/projects/site.test/Index.rnk"));
   ASSERT_EQ(file.checks.size(), 1u);
   EXPECT_EQ(file.checks[0].engine, "Zeta");
   EXPECT_EQ(file.checks[0].positions, std::vector<int>{1});
@@ -98,9 +100,11 @@ TEST_F(RankCommandTest, FailuresExitNonZero) {
   } cases[] = {
       {{"--keyword", "k"}, kExitUsage, "--url"},
       {{"--url", "http://x/"}, kExitUsage, "--keyword"},
-      {{"--url", "http://x/", "--keyword", "k", "nosuch"}, kExitFailure,
+      {{"--url", "http://x/", "--keyword", "k", "nosuch"},
+       kExitFailure,
        "no ranking engine nosuch"},
-      {{"--url", "http://x/", "--keyword", "k", "--depth", "ten"}, kExitFailure,
+      {{"--url", "http://x/", "--keyword", "k", "--depth", "ten"},
+       kExitFailure,
        "'ten' is not a valid integer value"},
   };
   for (const auto& c : cases) {
@@ -124,9 +128,9 @@ TEST(RankCommandHttps, AnEngineOverHttpsDirectlyAndThroughTinyproxy) {
   };
   const std::vector<Case> cases = {
       {"directly", ""},
-      {"through tinyproxy", "[Proxy]\r\nKeyProxy=1\r\nProxyHost=127.0.0.1\r\nProxyPort=" +
-                                std::to_string(proxy.Port()) +
-                                "\r\nProxyUserName=quser\r\nProxyPassword=qpass\r\n"},
+      {"through tinyproxy",
+       "[Proxy]\r\nKeyProxy=1\r\nProxyHost=127.0.0.1\r\nProxyPort=" + std::to_string(proxy.Port()) +
+           "\r\nProxyUserName=quser\r\nProxyPassword=qpass\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,8 +143,8 @@ TEST(RankCommandHttps, AnEngineOverHttpsDirectlyAndThroughTinyproxy) {
     dir.Write("dfd.ini", "[Security]\r\ncafile=" + ca.CaFile() + "\r\n" + c.proxySettings);
     const RankResult r = Rank(dir, {"--url", "https://www.site.test/", "--keyword", "k"});
     EXPECT_EQ(r.exit, kExitOk) << r.err;
-    EXPECT_EQ(r.out, "secure\n  Status: Finished\n  Searching Top: 10\n  Position 1 " + base +
-                         "/a?q=k\n");
+    EXPECT_EQ(r.out,
+              "secure\n  Status: Finished\n  Searching Top: 10\n  Position 1 " + base + "/a?q=k\n");
     ASSERT_EQ(engine.Requests().size(), 1u);
     EXPECT_EQ(engine.Requests()[0].substr(0, 15), "GET /a?q=k HTTP");
     SetExtraCaFile("");

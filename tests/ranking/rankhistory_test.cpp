@@ -12,7 +12,9 @@
 namespace qs {
 namespace {
 
-QDateTime Day(int day, int hour = 10) { return QDateTime(QDate(2026, 3, day), QTime(hour, 15, 30)); }
+QDateTime Day(int day, int hour = 10) {
+  return QDateTime(QDate(2026, 3, day), QTime(hour, 15, 30));
+}
 
 TRankCheck Check(QDateTime when, std::string engine, std::string keyword,
                  std::vector<int> positions, int depth = 50) {
@@ -48,8 +50,9 @@ TEST(RankHistoryFile, LinesReadBackAsWritten) {
     EXPECT_EQ(back->resultUrl, c.resultUrl);
   }
   // The date and time are the regional texts of every stored date.
-  EXPECT_EQ(RankCheckLine(cases[0]), "3/1/2026,10:15:30 AM,Alpha,blue widgets,50,3 17,"
-                                     "http://engine.test/s?q=blue widgets");
+  EXPECT_EQ(RankCheckLine(cases[0]),
+            "3/1/2026,10:15:30 AM,Alpha,blue widgets,50,3 17,"
+            "http://engine.test/s?q=blue widgets");
   // A keyword given on the command line may hold a line break; the line stays one line.
   TRankCheck broken = Check(Day(5), "Alpha", "two\r\nlines", {});
   EXPECT_EQ(reader.Read(RankCheckLine(broken))->keyword, "two  lines");
@@ -60,17 +63,17 @@ TEST(RankHistoryFile, BrokenLinesAreSkippedAndCounted) {
   const std::string good1 = RankCheckLine(Check(Day(1), "Alpha", "k", {4}));
   const std::string good2 = RankCheckLine(Check(Day(2), "Beta", "k", {}));
   const char* broken[] = {
-      "3/2/2026,10:00:00 AM,Alpha,k,50,4",                    // six fields
-      "3/2/2026,10:00:00 AM,Alpha,k,50,4,url,extra",          // eight
-      "2026-03-02,10:00:00 AM,Alpha,k,50,4,url",              // not the regional date
-      "3/2/2026,25:99,Alpha,k,50,4,url",                      // no time
-      "3/2/2026,10:00:00 AM,,k,50,4,url",                     // no engine
-      "3/2/2026,10:00:00 AM,Alpha,k,fifty,4,url",             // depth no number
-      "3/2/2026,10:00:00 AM,Alpha,k,50,4 x,url",              // a position no number
-      "3/2/2026,10:00:00 AM,Alpha,k,50,0,url",                // position 0
-      "3/2/2026,10:00:00 AM,Alpha,k,50,-3,url",               // negative
-      "3/2/2026,10:00:00 AM,\"Alpha,k,50,4,url",              // unclosed quote
-      "3/2/2026,10:00:00 AM,\"Alpha\"x,k,50,4,url",           // text after a quote
+      "3/2/2026,10:00:00 AM,Alpha,k,50,4",            // six fields
+      "3/2/2026,10:00:00 AM,Alpha,k,50,4,url,extra",  // eight
+      "2026-03-02,10:00:00 AM,Alpha,k,50,4,url",      // not the regional date
+      "3/2/2026,25:99,Alpha,k,50,4,url",              // no time
+      "3/2/2026,10:00:00 AM,,k,50,4,url",             // no engine
+      "3/2/2026,10:00:00 AM,Alpha,k,fifty,4,url",     // depth no number
+      "3/2/2026,10:00:00 AM,Alpha,k,50,4 x,url",      // a position no number
+      "3/2/2026,10:00:00 AM,Alpha,k,50,0,url",        // position 0
+      "3/2/2026,10:00:00 AM,Alpha,k,50,-3,url",       // negative
+      "3/2/2026,10:00:00 AM,\"Alpha,k,50,4,url",      // unclosed quote
+      "3/2/2026,10:00:00 AM,\"Alpha\"x,k,50,4,url",   // text after a quote
       "garbage",
   };
   std::string text = std::string(kRankHistoryHeadings) + "\r\n" + good1 + "\r\n";
@@ -183,7 +186,8 @@ TEST_F(RankHistoryListTest, ChartHasAGapWhereNothingWasFoundAndTheAxisOfItsData)
 
 TEST(RankHistoryPath, TheProjectTheCheckedUrlBelongsTo) {
   test::TempFolder dir;
-  dir.Write("data/domains/projects/site.test/Index.zro", "[Index]\r\nurl=http://www.site.test/\r\n");
+  dir.Write("data/domains/projects/site.test/Index.zro",
+            "[Index]\r\nurl=http://www.site.test/\r\n");
   dir.Write("data/domains/projects/site.test/_shop_a.htm.zro", "[_shop_a.htm]\r\n");
   const std::string folder = dir.Path("data/domains/projects/site.test/");
   struct {

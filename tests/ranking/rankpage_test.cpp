@@ -29,12 +29,12 @@ TEST(RankPage, CleanUpReplacesEachItemBeforeAComma) {
   struct {
     std::string remove, replace, page, cleaned;
   } cases[] = {
-      {"<b>,</b>,", "", "x<b>y</b>z<B>", "xyz<B>"},        // case-sensitive
-      {"<b>,</b>", "", "x<b>y</b>z", "xy</b>z"},           // after the last comma: unused
-      {"</b>", "", "x</b>", "x</b>"},                      // no comma, no item
+      {"<b>,</b>,", "", "x<b>y</b>z<B>", "xyz<B>"},  // case-sensitive
+      {"<b>,</b>", "", "x<b>y</b>z", "xy</b>z"},     // after the last comma: unused
+      {"</b>", "", "x</b>", "x</b>"},                // no comma, no item
       {"", "", "abc", "abc"},
-      {"a,,b,", "-", "abcab", "--c--"},                // an empty item names nothing
-      {"ab,b,", "b", "aab", "ab"},                         // items in order, one pass each
+      {"a,,b,", "-", "abcab", "--c--"},  // an empty item names nothing
+      {"ab,b,", "b", "aab", "ab"},       // items in order, one pass each
       {" class=\"\",", "", "<a class=\"\" href=", "<a href="},
   };
   for (const auto& c : cases) {
@@ -55,7 +55,7 @@ TEST(RankPage, CleanUpGrowsThePageByABoundedAmount) {
   page.assign(size, 'a');
   CleanPage(page, "a,b,", "bbbb");
   EXPECT_EQ(page, std::string(4 * size, 'b'));  // "b" would add 3 × 4 × size more: skipped
-  CleanPage(page, "bb,", "b");  // shrinking is always done
+  CleanPage(page, "bb,", "b");                  // shrinking is always done
   EXPECT_EQ(page, std::string(2 * size, 'b'));
 }
 
@@ -102,7 +102,7 @@ TEST(RankPage, HitWhenAMarkIsFollowedByTheWholeUrl) {
       {"@http://site.test/", {}},                       // lacks the host prefix
       {"@http://www.site.tes", {}},                     // shorter than the URL
       {"@x @http://www.site.test/a @y @http://www.site.test/b", {2, 4}},
-      {"<results1>http://www.site.test/ @x", {}},       // the page's own text is no mark
+      {"<results1>http://www.site.test/ @x", {}},  // the page's own text is no mark
   };
   for (const auto& c : cases)
     EXPECT_EQ(MatchResults(MarkResults(c.page, "@"), url), c.hits) << c.page;

@@ -6,8 +6,8 @@
 #include "support/fakeconnection.h"
 
 #include <QEventLoop>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,8 +68,10 @@ class RankRunTest : public testing::Test {
   }
   // One engine, "Solo", with the usual keys and `extra` lines.
   void OneEngine(const std::string& extra = "") {
-    Catalogue("[List]\nSolo\n[Solo]\nurl=@/s?q=$keyword&p=$page\npage=$curpage*10-10\n"
-              "search=" + kMarker + "\n" + extra);
+    Catalogue(
+        "[List]\nSolo\n[Solo]\nurl=@/s?q=$keyword&p=$page\npage=$curpage*10-10\n"
+        "search=" +
+        kMarker + "\n" + extra);
     engines.SelectAll();
   }
 
@@ -130,8 +132,8 @@ TEST_F(RankRunTest, DepthGivesTheNumberOfPagesRequested) {
     ASSERT_EQ(view.Nodes().size(), 1u);
     const TRankNode& node = view.Nodes()[0];
     EXPECT_EQ(node.status, L("384"));
-    EXPECT_EQ(node.depth, c.pages == 0 ? L("382")
-                                       : L("385") + std::to_string(c.pages * 10) + "</b>");
+    EXPECT_EQ(node.depth,
+              c.pages == 0 ? L("382") : L("385") + std::to_string(c.pages * 10) + "</b>");
     EXPECT_TRUE(node.expanded);
     EXPECT_TRUE(dialogs.Calls().empty());
   }
@@ -141,10 +143,17 @@ TEST_F(RankRunTest, CheckedEnginesInListOrderEachNodeAddedWhenReached) {
   server.SetScripts({Page(ResultPage({kSite}))});
   Catalogue(
       "[List]\ngamma\nAlpha\nbeta\ndelta\n"
-      "[Alpha]\nurl=@/alpha?q=$keyword\nsearch=" + kMarker + "\n"
-      "[beta]\nurl=@/beta?q=$keyword\nsearch=" + kMarker + "\n"
-      "[delta]\nurl=@/delta?q=$keyword\nsearch=" + kMarker + "\n"
-      "[gamma]\nurl=@/gamma?q=$keyword\nsearch=" + kMarker + "\n");
+      "[Alpha]\nurl=@/alpha?q=$keyword\nsearch=" +
+      kMarker +
+      "\n"
+      "[beta]\nurl=@/beta?q=$keyword\nsearch=" +
+      kMarker +
+      "\n"
+      "[delta]\nurl=@/delta?q=$keyword\nsearch=" +
+      kMarker +
+      "\n"
+      "[gamma]\nurl=@/gamma?q=$keyword\nsearch=" +
+      kMarker + "\n");
   for (const char* name : {"Alpha", "delta", "gamma"})
     engines.SetChecked(static_cast<size_t>(engines.IndexOf(name)), true);
   struct Added {
@@ -169,10 +178,9 @@ TEST_F(RankRunTest, CheckedEnginesInListOrderEachNodeAddedWhenReached) {
     EXPECT_EQ(added[i].depth, L("382"));
     EXPECT_EQ(added[i].results, L("383"));
   }
-  EXPECT_EQ(RequestLines(),
-            (std::vector<std::string>{"GET /alpha?q=widgets HTTP/1.0",
-                                      "GET /delta?q=widgets HTTP/1.0",
-                                      "GET /gamma?q=widgets HTTP/1.0"}));
+  EXPECT_EQ(RequestLines(), (std::vector<std::string>{"GET /alpha?q=widgets HTTP/1.0",
+                                                      "GET /delta?q=widgets HTTP/1.0",
+                                                      "GET /gamma?q=widgets HTTP/1.0"}));
   for (const TRankNode& n : view.Nodes()) {
     EXPECT_EQ(n.status, L("384"));
     ASSERT_EQ(n.hits.size(), 1u);
@@ -218,8 +226,7 @@ TEST_F(RankRunTest, PositionsAcrossPagesWhateverTheStatus) {
   EXPECT_EQ(statuses[0], L("381"));
   EXPECT_EQ(statuses[1], L("380"));
   EXPECT_EQ(statuses.back(), L("384"));
-  EXPECT_EQ(statuses[statuses.size() - 2],
-            L("387") + std::to_string(ResultPage(second).size()));
+  EXPECT_EQ(statuses[statuses.size() - 2], L("387") + std::to_string(ResultPage(second).size()));
   EXPECT_NE(std::find(statuses.begin(), statuses.end(),
                       L("387") + std::to_string(ResultPage(first).size())),
             statuses.end());
@@ -254,8 +261,8 @@ TEST_F(RankRunTest, KeywordBlanksBecomePlusAndThePageValueFollows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keyword);
     ScriptServer pages({Page(ResultPage({}))});
-    Catalogue("[List]\nSolo\n[Solo]\nurl=" + pages.Base() + "/s?q=$keyword&p=$page\npage=" +
-              c.page + "\n");
+    Catalogue("[List]\nSolo\n[Solo]\nurl=" + pages.Base() +
+              "/s?q=$keyword&p=$page\npage=" + c.page + "\n");
     engines.SelectAll();
     run.SetRankKey(c.keyword);
     run.Start();
@@ -276,8 +283,7 @@ TEST_F(RankRunTest, StopDuringTheSecondOfFivePagesKeepsItsHits) {
   OneEngine();
   run.SetRankPage("50");
   view.OnNodeChange = [&](size_t i) {
-    if (server.Connections() == 2 && view.Nodes()[i].status.rfind(L("387"), 0) == 0)
-      run.Stop();
+    if (server.Connections() == 2 && view.Nodes()[i].status.rfind(L("387"), 0) == 0) run.Stop();
   };
   run.Start();
   ASSERT_TRUE(RunUntilIdle());
@@ -303,9 +309,13 @@ TEST_F(RankRunTest, StopDuringTheSecondOfFivePagesKeepsItsHits) {
 
 TEST_F(RankRunTest, EngineMissingItsSectionFinishesWithoutHits) {
   server.SetScripts({Page(ResultPage({kSite}))});
-  Catalogue("[List]\nAlpha\nGhost\nZulu\n"
-            "[Alpha]\nurl=@/a\nsearch=" + kMarker + "\n"
-            "[Zulu]\nurl=@/z\nsearch=" + kMarker + "\n");
+  Catalogue(
+      "[List]\nAlpha\nGhost\nZulu\n"
+      "[Alpha]\nurl=@/a\nsearch=" +
+      kMarker +
+      "\n"
+      "[Zulu]\nurl=@/z\nsearch=" +
+      kMarker + "\n");
   engines.SelectAll();
   run.Start();
   ASSERT_TRUE(RunUntilIdle());
@@ -387,7 +397,6 @@ TEST_F(RankRunTest, NoRunWithoutConnectionOrCheckedEngine) {
   }
   EXPECT_EQ(server.Connections(), 0);
 }
-
 
 // Each engine that ran its pages to the end leaves one line in the history of the project the
 // checked URL belongs to; a check whose page brought no usable answer leaves none.

@@ -19,8 +19,7 @@ struct ExpressionCase {
 class RankExpression : public testing::TestWithParam<ExpressionCase> {};
 
 TEST_P(RankExpression, GivesItsText) {
-  EXPECT_EQ(PageExpressionValue(GetParam().expression), GetParam().result)
-      << GetParam().expression;
+  EXPECT_EQ(PageExpressionValue(GetParam().expression), GetParam().result) << GetParam().expression;
 }
 
 const std::string kNoNumber = " is not a valid floating point value";
@@ -42,23 +41,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"2*(3+4)+1", "15"}, ExpressionCase{"2^(1+1)*3", "12"},
         ExpressionCase{"(1)-(2)", "-1"}, ExpressionCase{"((1+1)*(2+2))/(8)", "1"},
         // signs
-        ExpressionCase{"-5", "-5"}, ExpressionCase{"5*-3", "-15"},
-        ExpressionCase{"2^-1", "0.5"}, ExpressionCase{"+4", "4"},
-        ExpressionCase{"(1)--2", "3"},
+        ExpressionCase{"-5", "-5"}, ExpressionCase{"5*-3", "-15"}, ExpressionCase{"2^-1", "0.5"},
+        ExpressionCase{"+4", "4"}, ExpressionCase{"(1)--2", "3"},
         // a leading sign rules its operator out
         ExpressionCase{"-2-3", "'-2-3'" + kNoNumber},
         ExpressionCase{"-(1)", "unknown function -(1)"},
         // functions, any letter case
-        ExpressionCase{"sin(0)", "0"}, ExpressionCase{"COS(0)", "1"},
-        ExpressionCase{"tan(0)", "0"}, ExpressionCase{"arctan(1)*4", "3.14159265358979"},
-        ExpressionCase{"log(1000)", "3"}, ExpressionCase{"ln(exp(2))", "2"},
-        ExpressionCase{"exp(0)", "1"}, ExpressionCase{"Sqrt(16)", "4"},
-        ExpressionCase{"sqrt(2)", "1.4142135623731"}, ExpressionCase{"sin(0)+1", "1"},
-        ExpressionCase{"2*sqrt(sqrt(16))", "4"},
+        ExpressionCase{"sin(0)", "0"}, ExpressionCase{"COS(0)", "1"}, ExpressionCase{"tan(0)", "0"},
+        ExpressionCase{"arctan(1)*4", "3.14159265358979"}, ExpressionCase{"log(1000)", "3"},
+        ExpressionCase{"ln(exp(2))", "2"}, ExpressionCase{"exp(0)", "1"},
+        ExpressionCase{"Sqrt(16)", "4"}, ExpressionCase{"sqrt(2)", "1.4142135623731"},
+        ExpressionCase{"sin(0)+1", "1"}, ExpressionCase{"2*sqrt(sqrt(16))", "4"},
         // failures
         ExpressionCase{"", "syntax error"}, ExpressionCase{"1+", "syntax error"},
         ExpressionCase{"()", "syntax error"}, ExpressionCase{"(1+2", "missing ')'"},
-        ExpressionCase{"sin(1+(2)", "missing ')'"}, ExpressionCase{"(1)2", "invalid operation (1)2"},
+        ExpressionCase{"sin(1+(2)", "missing ')'"},
+        ExpressionCase{"(1)2", "invalid operation (1)2"},
         ExpressionCase{"sin(1)x", "invalid operation sin(1)x"},
         ExpressionCase{"foo(1)", "unknown function foo(1)"},
         ExpressionCase{"2+foo(1)", "unknown function foo(1)"},

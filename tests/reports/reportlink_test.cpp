@@ -29,8 +29,10 @@ TEST(ReportLink, OnlyAReportFileThatIsThereMayBeOpened) {
       {inside, inside, true},
       {dir.Path("elsewhere/old report.htm"), dir.Path("elsewhere/old report.htm"), true},
       // Gone, a folder, an address, an option: each stays inside the folder or is refused.
-      {"data/domains/projects/site.com/Gone.htm", dir.Path("data/domains/projects/site.com/Gone.htm"), false},
-      {"data/domains/projects/site.com/folder.htm", dir.Path("data/domains/projects/site.com/folder.htm"), false},
+      {"data/domains/projects/site.com/Gone.htm",
+       dir.Path("data/domains/projects/site.com/Gone.htm"), false},
+      {"data/domains/projects/site.com/folder.htm",
+       dir.Path("data/domains/projects/site.com/folder.htm"), false},
       {"http://evil.example/", dir.Path("http://evil.example/"), false},
       {"--help", dir.Path("--help"), false},
       {"", "", false},

@@ -8,9 +8,9 @@
 
 #include "base/clock.h"
 #include "base/errors.h"
-#include "store/settings.h"
 #include "reports/reportproperties.h"
 #include "store/biginifile.h"
+#include "store/settings.h"
 #include "support/tempfolder.h"
 
 namespace qs {
@@ -31,14 +31,14 @@ TEST(ReportTemplate, CutsAtTheFirstMarkers) {
     bool hasRows;
     std::string head, row, tail;
   } cases[] = {
-      {"markers on lines of their own", "H\r\n<!--STARTDATA-->\r\nR\r\n<!--ENDDATA-->\r\nT\r\n", true,
-       "H\r\n", "\n<!--STARTDATA-->\r\nR\r\n<!--ENDDATA-->\r\n", "\r\nT\r\n"},
+      {"markers on lines of their own", "H\r\n<!--STARTDATA-->\r\nR\r\n<!--ENDDATA-->\r\nT\r\n",
+       true, "H\r\n", "\n<!--STARTDATA-->\r\nR\r\n<!--ENDDATA-->\r\n", "\r\nT\r\n"},
       {"beginning with the start marker", "<!--STARTDATA-->R<!--ENDDATA-->xyT", true, "",
        "<!--STARTDATA-->R<!--ENDDATA-->xy", "xyT"},
       {"end marker at the very end", "H<!--STARTDATA-->R<!--ENDDATA-->", true, "H",
        "H<!--STARTDATA-->R<!--ENDDATA-->", ""},
-      {"second pair ignored", "a<!--STARTDATA-->1<!--ENDDATA-->b<!--STARTDATA-->2<!--ENDDATA-->", true,
-       "a", "a<!--STARTDATA-->1<!--ENDDATA-->b<", "b<!--STARTDATA-->2<!--ENDDATA-->"},
+      {"second pair ignored", "a<!--STARTDATA-->1<!--ENDDATA-->b<!--STARTDATA-->2<!--ENDDATA-->",
+       true, "a", "a<!--STARTDATA-->1<!--ENDDATA-->b<", "b<!--STARTDATA-->2<!--ENDDATA-->"},
       {"no markers", "H $ok T", false, "H $ok T", "", ""},
       {"only the start marker", "H<!--STARTDATA-->R", false, "H<!--STARTDATA-->R", "", ""},
       {"end before start", "H<!--ENDDATA-->R<!--STARTDATA-->T", false,
@@ -78,24 +78,29 @@ TEST(ReportTemplate, RowsHeadAndTail) {
   const std::string out = TReportTemplate::Compose(p, head, rows, s);
   EXPECT_EQ(out,
             "<h1>Title with Desc|Desc|3 5 5|OK 3</h1>\r\n"
-            "\n<!--STARTDATA-->\r\n<tr class=\"band2\">0:A:http://a/:OK:d1:ENGINE:1</tr>\r\n<!--ENDDATA-->\r\n"
+            "\n<!--STARTDATA-->\r\n<tr "
+            "class=\"band2\">0:A:http://a/:OK:d1:ENGINE:1</tr>\r\n<!--ENDDATA-->\r\n"
             "\n<!--STARTDATA-->\r\n<tr class=\"band1\">1:B:::d2:FFA:2</tr>\r\n<!--ENDDATA-->\r\n"
-            "\n<!--STARTDATA-->\r\n<tr class=\"band2\">2:C&lt;b&gt;:u?a=1&amp;b=&quot;2&quot;:Failed:d3:NETWORKS:40</tr>\r\n<!--ENDDATA-->\r\n"
+            "\n<!--STARTDATA-->\r\n<tr "
+            "class=\"band2\">2:C&lt;b&gt;:u?a=1&amp;b=&quot;2&quot;:Failed:d3:NETWORKS:40</"
+            "tr>\r\n<!--ENDDATA-->\r\n"
             "\r\n<p>$ok $engname</p>\r\n");
   s.bands = false;
   EXPECT_EQ(TReportTemplate::Compose(p, head, rows, s).find("band"), std::string::npos);
   // Without markers: the head alone, placeholders replaced.
-  EXPECT_EQ(TReportTemplate::Compose(TReportTemplate::Cut("x $ok y"), head, rows, s), "x OK 3 y\r\n");
+  EXPECT_EQ(TReportTemplate::Compose(TReportTemplate::Cut("x $ok y"), head, rows, s),
+            "x OK 3 y\r\n");
 }
 
 TEST(ReportTemplate, TheStreamedReportIsTheComposedOne) {
   const std::string templates[] = {
-      "<h1>$ok $webtitle</h1>\n<!--STARTDATA-->\n<tr class=\"$band\">$id $engname $engurl $engresult "
+      "<h1>$ok $webtitle</h1>\n<!--STARTDATA-->\n<tr class=\"$band\">$id $engname $engurl "
+      "$engresult "
       "$engdatetime $engtype $engcount</tr>\n<!--ENDDATA-->\n<p>$failed</p>",
-      "<!--STARTDATA-->$engname<!--ENDDATA-->",                 // no line end anywhere
-      "H<!--STARTDATA-->R $engname<!--ENDDATA-->",              // ends with the row block
-      "H $ok",                                                  // no markers: the head alone
-      "",                                                       // nothing at all
+      "<!--STARTDATA-->$engname<!--ENDDATA-->",              // no line end anywhere
+      "H<!--STARTDATA-->R $engname<!--ENDDATA-->",           // ends with the row block
+      "H $ok",                                               // no markers: the head alone
+      "",                                                    // nothing at all
       "H\n<!--STARTDATA-->\n$engname\n<!--ENDDATA-->\nT\n",  // already ends with a line end
   };
   TReportHead head;
@@ -105,7 +110,9 @@ TEST(ReportTemplate, TheStreamedReportIsTheComposedOne) {
   const std::vector<std::vector<TReportRow>> rowSets = {
       {},
       {{"A", "http://a/", "OK", "8/12/2024 2:05:09 PM", "ENGINE", "1"}},
-      {{"$engurl", "u", "Failed", "d", "FFA", "2"}, {"B", "", "", "", "NETWORKS", "40"}, {"C", "v", "OK", "d", "ENGINE", "1"}},
+      {{"$engurl", "u", "Failed", "d", "FFA", "2"},
+       {"B", "", "", "", "NETWORKS", "40"},
+       {"C", "v", "OK", "d", "ENGINE", "1"}},
   };
   for (const bool bands : {true, false}) {
     TReportSettings settings;
@@ -116,13 +123,16 @@ TEST(ReportTemplate, TheStreamedReportIsTheComposedOne) {
         const TTemplatePieces pieces = TReportTemplate::Cut(TReportTemplate::WithCrLf(text));
         std::string streamed;
         size_t pieceCount = 0;
-        TReportTemplate::Stream(pieces, head, rows.size(), [&](size_t i) { return rows[i]; }, settings,
-                                [&](std::string_view piece) {
-                                  streamed.append(piece);
-                                  ++pieceCount;
-                                });
+        TReportTemplate::Stream(
+            pieces, head, rows.size(), [&](size_t i) { return rows[i]; }, settings,
+            [&](std::string_view piece) {
+              streamed.append(piece);
+              ++pieceCount;
+            });
         EXPECT_EQ(streamed, TReportTemplate::Compose(pieces, head, rows, settings));
-        if (pieces.hasRows) { EXPECT_GE(pieceCount, rows.size()); }  // a piece per row, not one whole
+        if (pieces.hasRows) {
+          EXPECT_GE(pieceCount, rows.size());
+        }  // a piece per row, not one whole
       }
     }
   }
@@ -184,7 +194,8 @@ TEST_F(ReportFiles, ALongReportIsWrittenAsComposed) {
   head.webUrl = "http://dom.example/a/b.htm";
   head.webTitle = "T";
   const std::string expected = TReportTemplate::Compose(
-      TReportTemplate::Cut(TReportTemplate::ReadTemplate(settings.templateFile)), head, values, settings);
+      TReportTemplate::Cut(TReportTemplate::ReadTemplate(settings.templateFile)), head, values,
+      settings);
   EXPECT_GT(expected.size(), 64u * 1024u);
   EXPECT_EQ(dir.Read("data/domains/projects/dom.example/_a_b.htm8122024.htm"), expected);
   EXPECT_EQ(path, dir.Path("data/domains/projects/dom.example/_a_b.htm8122024.htm"));
@@ -225,7 +236,8 @@ TEST_F(ReportFiles, AnUnreadableTemplateWritesNothing) {
 TEST_F(ReportFiles, PreviewWritesFiftySampleRows) {
   dir.Write("data/domains/report-template.htm",
             "$status|$databases|$total|$ok|$failed|$timeout|$domain|$weburl|$webtitle|$webdesc|"
-            "$webkeys|$webcat\n<!--STARTDATA-->\n$id $engname $engresult $engtype $engcount $engdatetime $band\n"
+            "$webkeys|$webcat\n<!--STARTDATA-->\n$id $engname $engresult $engtype $engcount "
+            "$engdatetime $band\n"
             "<!--ENDDATA-->\n");
   clock::Fixed at(QDateTime(QDate(2024, 8, 12), QTime(14, 5, 9)));
   const std::string path = TReportWriter(folder, language, settings).WritePreview();
@@ -234,9 +246,13 @@ TEST_F(ReportFiles, PreviewWritesFiftySampleRows) {
   EXPECT_EQ(text.rfind("Status: <b>Submission Complete...</b>|Submits to: Engines,FFAs,Networks|"
                        "Total: 50|OK: 50|Failed: 0|Timeout: 0|Test Website [/index1.htm]|"
                        "http://www.testwebsite.com/index1.htm|Test Title|Test Description|"
-                       "Test,Keywords|Business\r\n", 0), 0u);
-  EXPECT_NE(text.find("0 Test Engine0 OK ENGINE 1 8/12/2024 2:05:09 PM band2\r\n"), std::string::npos);
-  EXPECT_NE(text.find("49 Test Engine49 OK ENGINE 1 8/12/2024 2:05:09 PM band1\r\n"), std::string::npos);
+                       "Test,Keywords|Business\r\n",
+                       0),
+            0u);
+  EXPECT_NE(text.find("0 Test Engine0 OK ENGINE 1 8/12/2024 2:05:09 PM band2\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("49 Test Engine49 OK ENGINE 1 8/12/2024 2:05:09 PM band1\r\n"),
+            std::string::npos);
   EXPECT_EQ(text.find("Test Engine50"), std::string::npos);
 }
 

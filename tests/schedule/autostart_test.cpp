@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QtGlobal>
-#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -36,12 +36,15 @@ TEST_F(Autostart, ExecValuesQuoteTheProgramAsDesktopEntriesRequire) {
       {"/x/a\"b`c$d\\e", "\"/x/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e\""},
       {"/x/100%", "\"/x/100%%\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(TAutostartStore::ExecValue(c.executable), c.exec) << c.executable;
+  for (const Case& c : cases)
+    EXPECT_EQ(TAutostartStore::ExecValue(c.executable), c.exec) << c.executable;
   // The options that reopen a named folder follow the program, each quoted the same way.
-  EXPECT_EQ(TAutostartStore::ExecValue("/usr/bin/quorvex-summit", {"--home", "/home/u/my \"$ites\" 100%"}),
+  EXPECT_EQ(TAutostartStore::ExecValue("/usr/bin/quorvex-summit",
+                                       {"--home", "/home/u/my \"$ites\" 100%"}),
             "\"/usr/bin/quorvex-summit\" \"--home\" \"/home/u/my \\\\\"\\\\$ites\\\\\" 100%%\"");
   EXPECT_EQ(TAutostartStore::RunOnceExecValue("/h/a.runonce.desktop", "/p/q"),
-            "sh -c \"rm -f -- \\\\\"\\\\$0\\\\\"; exec \\\\\"\\\\$@\\\\\"\" \"/h/a.runonce.desktop\" \"/p/q\"");
+            "sh -c \"rm -f -- \\\\\"\\\\$0\\\\\"; exec \\\\\"\\\\$@\\\\\"\" "
+            "\"/h/a.runonce.desktop\" \"/p/q\"");
 }
 
 TEST_F(Autostart, EntriesAreWrittenReadAndRemovedByName) {
@@ -172,9 +175,13 @@ TEST(AutostartFolders, FollowXdgConfigHome) {
   qputenv("XDG_CONFIG_HOME", "/tmp/cfg");
   EXPECT_EQ(TAutostartFolders::Default().user, "/tmp/cfg/autostart");
   qputenv("XDG_CONFIG_HOME", "relative");  // not absolute: ignored
-  EXPECT_EQ(TAutostartFolders::Default().user, qgetenv("HOME").toStdString() + "/.config/autostart");
+  EXPECT_EQ(TAutostartFolders::Default().user,
+            qgetenv("HOME").toStdString() + "/.config/autostart");
   EXPECT_EQ(TAutostartFolders::Default().machine, "/etc/xdg/autostart");
-  if (had) qputenv("XDG_CONFIG_HOME", saved); else qunsetenv("XDG_CONFIG_HOME");
+  if (had)
+    qputenv("XDG_CONFIG_HOME", saved);
+  else
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

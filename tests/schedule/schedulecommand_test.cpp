@@ -19,9 +19,9 @@ class ScheduleCommand : public test::SchedulerFixture {
  protected:
   void SetUp() override {
     test::SchedulerFixture::SetUp();
-    std::filesystem::copy(QS_SOURCE_DIR "/data", dir.Root(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::skip_existing);
+    std::filesystem::copy(
+        QS_SOURCE_DIR "/data", dir.Root(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     dir.Write("data/domains/domains.zro", "[List]\r\ndom.example\r\n");
     dir.Write("data/domains/dom.example.zro", "[List]\r\n/a.htm\r\n/b.htm\r\n");
     savedConfig = qgetenv("XDG_CONFIG_HOME");
@@ -31,7 +31,10 @@ class ScheduleCommand : public test::SchedulerFixture {
     now = QDateTime::currentDateTime();
   }
   void TearDown() override {
-    if (hadConfig) qputenv("XDG_CONFIG_HOME", savedConfig); else qunsetenv("XDG_CONFIG_HOME");
+    if (hadConfig)
+      qputenv("XDG_CONFIG_HOME", savedConfig);
+    else
+      qunsetenv("XDG_CONFIG_HOME");
     test::SchedulerFixture::TearDown();
   }
   int Run(const std::vector<std::string>& args) {
@@ -56,9 +59,12 @@ TEST_F(ScheduleCommand, ListPrintsTheRowsAndTheCount) {
   Schedule({Line("/a.htm", 3, 30, Time(9, 0), "7"), Line("/b.htm", 0, 30, Time(10, 0), "1"),
             Line("/gone.htm", 0, 30, Time(9, 0), "7")});
   ASSERT_EQ(Run({"list"}), kExitOk) << err.str();
-  EXPECT_EQ(out.str(), "dom.example\t/b.htm\t" + Date(-1) + "\t10:00:00 AM\n"
-                       "dom.example\t/a.htm\t" + Date(3) + "\t9:00:00 AM\n"
-                       "Scheduled: 2\n");
+  EXPECT_EQ(out.str(), "dom.example\t/b.htm\t" + Date(-1) +
+                           "\t10:00:00 AM\n"
+                           "dom.example\t/a.htm\t" +
+                           Date(3) +
+                           "\t9:00:00 AM\n"
+                           "Scheduled: 2\n");
   EXPECT_EQ(dir.Read("data/schedule.sch").find("/gone.htm"), std::string::npos);
   Schedule({"dom.example|/a.htm=garbage"});
   EXPECT_EQ(Run({"list"}), kExitFailure);
@@ -78,7 +84,9 @@ TEST_F(ScheduleCommand, TheSetCommandSchedulesAProject) {
     return RunCommandLine(all, dir.Root(), dir.Root(), {in, out, err});
   };
   ASSERT_EQ(set({"scheduled=-1", "startdate=" + Date(2), "enddate=" + Date(9),
-                 "besttime=" + Time(10, 30), "daysbetween=4"}), kExitOk) << err.str();
+                 "besttime=" + Time(10, 30), "daysbetween=4"}),
+            kExitOk)
+      << err.str();
   ASSERT_EQ(Run({"list"}), kExitOk) << err.str();
   EXPECT_EQ(out.str(), "dom.example\t/b.htm\t" + Date(2) + "\t10:30:00 AM\nScheduled: 1\n");
   ASSERT_EQ(set({"scheduled=0"}), kExitOk) << err.str();
@@ -108,9 +116,11 @@ TEST_F(ScheduleCommand, RunSubmitsADueProjectAtTheFirstTickAndStopsAtASignal) {
   const std::string text = out.str();
   EXPECT_EQ(text.rfind("Starting Sheduler...\nScheduler is running...\n", 0), 0u) << text;
   EXPECT_NE(text.find("Sheduled project detected...\nAdding Project to Auto submitter\n"),
-            std::string::npos) << text;
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("One\thttp://One.example/\tOK\tENGINE\tOK\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("dom.example [/a.htm]\n  Status: Submission Complete...\n"), std::string::npos);
+  EXPECT_NE(text.find("dom.example [/a.htm]\n  Status: Submission Complete...\n"),
+            std::string::npos);
   EXPECT_NE(err.str().find("schedule: stopped"), std::string::npos);
   EXPECT_EQ(Lastsub("/a.htm"), Date(0));
   // The signal leaves [Application] schedule and the autostart entry as Start made them.

@@ -51,8 +51,8 @@ TEST_F(ScheduledListTest, NextDateAndEndDateRules) {
   const auto d = [&](int days) { return Date(days); };
   const std::vector<NextDateCase> cases = {
       {"never submitted: the start date", "", 2, 30, "7", 2},
-      {"today minus one year counts as never submitted",
-       regional::FormatDate(today.addYears(-1)), 5, 30, "7", 5},
+      {"today minus one year counts as never submitted", regional::FormatDate(today.addYears(-1)),
+       5, 30, "7", 5},
       {"submitted: lastsub + days between", d(-10), -20, 30, "7", -3},
       {"no days between: the last submission's day", d(-1), -20, 30, "0", -1},
       {"a start long past never submitted: today", "", -400, 30, "7", 0},
@@ -132,10 +132,11 @@ TEST_F(ScheduledListTest, RowsAreSortedByMomentAndEqualMomentsKeepTheFileOrder) 
             "dom.example|/a.htm=" + Date(1) + "|" + Date(9) + "|9:00:00 AM|7",
             "dom.example|/old.htm=" + Date(1) + "|" + Date(9) + "|9:00:00 AM|5",
             "dom.example|/early.htm=" + Date(1) + "|" + Date(9) + "|8:59:00 AM|7"});
-  EXPECT_EQ(Build(), (std::vector<std::string>{
-                         "/old.htm " + regional::FormatDate(QDate(2009, 1, 6)) + " 9:00:00 AM",
-                         "/early.htm " + Date(1) + " 8:59:00 AM", "/b.htm " + Date(1) + " 9:00:00 AM",
-                         "/a.htm " + Date(1) + " 9:00:00 AM"}));
+  EXPECT_EQ(Build(),
+            (std::vector<std::string>{
+                "/old.htm " + regional::FormatDate(QDate(2009, 1, 6)) + " 9:00:00 AM",
+                "/early.htm " + Date(1) + " 8:59:00 AM", "/b.htm " + Date(1) + " 9:00:00 AM",
+                "/a.htm " + Date(1) + " 9:00:00 AM"}));
   EXPECT_EQ(list.Rows()[0].sortdate,
             std::to_string(DosDateTime(QDateTime(QDate(2009, 1, 6), QTime(9, 0)))));
   EXPECT_EQ(list.Rows()[0].sortdate.size(), 9u);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/regional.h"
-#include "projects/naming.h"
 #include "practiceserver.h"
+#include "projects/naming.h"
 #include "schedule/scheduler.h"
 #include "store/biginifile.h"
 #include "submit/submitfixture.h"
@@ -81,8 +81,10 @@ class SchedulerFixture : public SubmitFixture {
   // A project of dom.example whose last submission lies `lastsubDays` days back (none when
   // empty).
   void Project(const std::string& listedName, std::optional<int> lastsubDays) {
-    TValues v{{"url", "http://dom.example" + listedName}, {"submitengines", "-1"},
-              {"submitcustom", "0"},                       {"genreport", "-1"}};
+    TValues v{{"url", "http://dom.example" + listedName},
+              {"submitengines", "-1"},
+              {"submitcustom", "0"},
+              {"genreport", "-1"}};
     if (lastsubDays) v["lastsub"] = Date(-*lastsubDays);
     WriteProject("dom.example", ProjectKeyOf(listedName), v);
   }
@@ -110,8 +112,8 @@ class SchedulerFixture : public SubmitFixture {
   }
   std::string Line(const std::string& listedName, int startDays, int endDays,
                    const std::string& time, const std::string& days) const {
-    return "dom.example|" + listedName + "=" + Date(startDays) + "|" + Date(endDays) + "|" +
-           time + "|" + days;
+    return "dom.example|" + listedName + "=" + Date(startDays) + "|" + Date(endDays) + "|" + time +
+           "|" + days;
   }
 
   TSchedulerPlatform Platform() {

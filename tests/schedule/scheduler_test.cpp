@@ -27,7 +27,8 @@ class Scheduler : public test::SchedulerFixture {
   std::vector<std::string> StartLines() { return Keys({"369", "370", "371", "372"}); }
   std::vector<std::string> Projects() {
     std::vector<std::string> names;
-    for (const ScheduledRow& r : scheduler->List().Rows()) names.push_back(r.project + " " + r.submitDate);
+    for (const ScheduledRow& r : scheduler->List().Rows())
+      names.push_back(r.project + " " + r.submitDate);
     return names;
   }
 };
@@ -96,8 +97,9 @@ TEST_F(Scheduler, AProjectScheduledFromTodayIsSubmittedAtTheFirstTick) {
   EXPECT_TRUE(run->Active());
   EXPECT_TRUE(run->ScheduledRun());
   EXPECT_EQ(run->Queue().Entries()[0].DisplayText(), "dom.example [/a.htm]");
-  EXPECT_EQ(std::vector<std::string>(scheduler->LogLines().begin() + 4, scheduler->LogLines().end()),
-            Keys({"374", "378"}));
+  EXPECT_EQ(
+      std::vector<std::string>(scheduler->LogLines().begin() + 4, scheduler->LogLines().end()),
+      Keys({"374", "378"}));
   EXPECT_EQ(scheduler->ScheduledCount(), 0);  // taken off the list while it runs
 
   ASSERT_TRUE(RunEnded());
@@ -150,8 +152,9 @@ TEST_F(Scheduler, AProjectSubmittedByHandTodayIsRemovedAndDoesNotRun) {
   ASSERT_EQ(scheduler->ScheduledCount(), 1);
   SetLastsub("/a.htm", 0);  // a run by hand since the list was built
   Frames(kFramesPerTick);
-  EXPECT_EQ(std::vector<std::string>(scheduler->LogLines().begin() + 4, scheduler->LogLines().end()),
-            Keys({"374", "379"}));
+  EXPECT_EQ(
+      std::vector<std::string>(scheduler->LogLines().begin() + 4, scheduler->LogLines().end()),
+      Keys({"374", "379"}));
   EXPECT_EQ(run->Total(), 0);
   EXPECT_EQ(scheduler->ScheduledCount(), 0);
   RunUntil([] { return false; }, 50);
@@ -167,7 +170,8 @@ TEST_F(Scheduler, TwoDueProjectsRunOneAfterTheOtherInMomentOrder) {
   Schedule({Line("/late.htm", 0, 30, Time(9, 0), "5"), Line("/early.htm", 0, 30, Time(8, 0), "5")});
   MakeScheduler();
   scheduler->Start();
-  ASSERT_EQ(Projects(), (std::vector<std::string>{"/early.htm " + Date(0), "/late.htm " + Date(0)}));
+  ASSERT_EQ(Projects(),
+            (std::vector<std::string>{"/early.htm " + Date(0), "/late.htm " + Date(0)}));
 
   Frames(kFramesPerTick);
   ASSERT_EQ(run->Total(), 1);
@@ -178,14 +182,16 @@ TEST_F(Scheduler, TwoDueProjectsRunOneAfterTheOtherInMomentOrder) {
   EXPECT_EQ(scheduler->ScheduledCount(), 1);
 
   ASSERT_TRUE(RunEnded());
-  EXPECT_EQ(Projects(), (std::vector<std::string>{"/late.htm " + Date(0), "/early.htm " + Date(5)}));
+  EXPECT_EQ(Projects(),
+            (std::vector<std::string>{"/late.htm " + Date(0), "/early.htm " + Date(5)}));
   // The next tick empties the ended queue and takes the other one.
   Frames(kFramesPerTick);
   ASSERT_EQ(run->Total(), 1);
   EXPECT_EQ(run->Queue().Entries()[0].project, "/late.htm");
   ASSERT_TRUE(RunEnded());
   EXPECT_EQ(Lastsub("/late.htm"), Date(0));
-  EXPECT_EQ(Projects(), (std::vector<std::string>{"/early.htm " + Date(5), "/late.htm " + Date(5)}));
+  EXPECT_EQ(Projects(),
+            (std::vector<std::string>{"/early.htm " + Date(5), "/late.htm " + Date(5)}));
   // Nothing is due now; an ended queue is still emptied at the next tick.
   Frames(kFramesPerTick);
   EXPECT_EQ(run->Total(), 0);
@@ -261,8 +267,10 @@ TEST_F(Scheduler, TheEditorWritesTheScheduleFileAndARunningSchedulerRebuilds) {
   editor.SetOption("scheduled", true);
   const std::string entry = "dom.example|/a.htm=" + Date(0) + "|" + Date(0) + "|" +
                             regional::FormatTime(editor.BestTime()) + "|30";
-  EXPECT_NE(dir.Read("data/schedule.sch").find(entry), std::string::npos) << dir.Read("data/schedule.sch");
-  EXPECT_NE(dir.Read("data/domains/projects/dom.example/_a.htm.zro").find("scheduled=-1"), std::string::npos);
+  EXPECT_NE(dir.Read("data/schedule.sch").find(entry), std::string::npos)
+      << dir.Read("data/schedule.sch");
+  EXPECT_NE(dir.Read("data/domains/projects/dom.example/_a.htm.zro").find("scheduled=-1"),
+            std::string::npos);
   EXPECT_EQ(rebuilt, 0);  // the scheduler does not run
 
   scheduler->Start();
@@ -276,10 +284,12 @@ TEST_F(Scheduler, TheEditorWritesTheScheduleFileAndARunningSchedulerRebuilds) {
   // A start past the end date takes the end date with it, in the file and in the entry.
   editor.LeaveStartDate(now.date().addDays(90));
   EXPECT_EQ(editor.EndDate(), now.date().addDays(90));
-  EXPECT_NE(dir.Read("data/schedule.sch").find("=" + Date(90) + "|" + Date(90) + "|"), std::string::npos)
+  EXPECT_NE(dir.Read("data/schedule.sch").find("=" + Date(90) + "|" + Date(90) + "|"),
+            std::string::npos)
       << dir.Read("data/schedule.sch");
-  EXPECT_NE(dir.Read("data/domains/projects/dom.example/_a.htm.zro").find("enddate=" + Date(90) + "\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      dir.Read("data/domains/projects/dom.example/_a.htm.zro").find("enddate=" + Date(90) + "\r\n"),
+      std::string::npos);
   EXPECT_EQ(rebuilt, 3);
 
   editor.SetOption("scheduled", false);
@@ -308,9 +318,9 @@ TEST_F(Scheduler, ARunThatOutlivesItsSchedulerCallsNothingOfIt) {
 class SchedulerRestart : public test::SchedulerFixture {
  protected:
   void Prepare(const std::string& flag) {
-    std::filesystem::copy(QS_SOURCE_DIR "/data", dir.Root(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::skip_existing);
+    std::filesystem::copy(
+        QS_SOURCE_DIR "/data", dir.Root(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     dir.Write("dfd.ini", "[Application]\r\nupdate=1\r\nschedule=" + flag + "\r\n");
     dir.Write("data/domains/domains.zro", "[List]\r\ndom.example\r\n");
     dir.Write("data/domains/dom.example.zro", "[List]\r\n/a.htm\r\n");
@@ -325,7 +335,8 @@ class SchedulerRestart : public test::SchedulerFixture {
   TScheduler& StartProgram() {
     summit = std::make_unique<TSummit>(dir.AppFolder());
     // The run of the program, over the program's own state.
-    run = std::make_unique<TRunControl>(summit->state, summit->report, summit->catalogue, *connection, answerer, internet);
+    run = std::make_unique<TRunControl>(summit->state, summit->report, summit->catalogue,
+                                        *connection, answerer, internet);
     run->SetOwnTimer(false);
     TScheduler& s = summit->AttachScheduler(*run, *connection, internet, answerer, Platform());
     s.OnGoToTray = [this] { ++toTray; };
@@ -343,9 +354,9 @@ TEST_F(SchedulerRestart, AScheduleLeftOnRestartsTheSchedulerWithTheShutdownLines
   TScheduler& s = StartProgram();
   ASSERT_TRUE(s.Running());
   const auto& lang = summit->state.languageTable;
-  EXPECT_EQ(s.LogLines(), (std::vector<std::string>{lang.Lookup("367"), lang.Lookup("368"),
-                                                   lang.Lookup("370"), lang.Lookup("371"),
-                                                   lang.Lookup("372")}));
+  EXPECT_EQ(s.LogLines(),
+            (std::vector<std::string>{lang.Lookup("367"), lang.Lookup("368"), lang.Lookup("370"),
+                                      lang.Lookup("371"), lang.Lookup("372")}));
   EXPECT_EQ(s.LogLines()[0], "Windows shutdown detected...");
   EXPECT_EQ(toTray, 1);
   EXPECT_EQ(s.ScheduledCount(), 1);

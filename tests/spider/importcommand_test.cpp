@@ -63,16 +63,21 @@ TEST_F(ImportCommandTest, AddSpideredPrintsEachStatusAndTheLogAndCreatesTheProje
                      Page("<title>A</title><meta name=\"description\" content=\"About A\">"),
                      Page("", "404 Not Found")});
   const std::string b = server.Base();
-  const Result r = Command({"import", "--mode", "addspidered", "--levels", "2", "--max", "10", b + "/"});
+  const Result r =
+      Command({"import", "--mode", "addspidered", "--levels", "2", "--max", "10", b + "/"});
   ASSERT_EQ(r.exit, kExitOk) << r.err;
-  EXPECT_EQ(r.out,
-            "Connecting...\n" + b + "/  Status: OK Project already exists. Update it?\n"
-            "Extracting Urls\nChecking Duplicates\nComplete\n"
-            "Connecting...\n" + b + "/a.html  Status: OK Succesfully added new project\n"
-            "Extracting Urls\nChecking Duplicates\nComplete\n"
-            "Connecting...\n" + b + "/b.html  Status: Not Found Failed to add project\n"
-            "Extracting Urls\nChecking Duplicates\nComplete\n"
-            "Import Finished\nUrl's Found: 3\nUrl's Spidered: 3\n");
+  EXPECT_EQ(r.out, "Connecting...\n" + b +
+                       "/  Status: OK Project already exists. Update it?\n"
+                       "Extracting Urls\nChecking Duplicates\nComplete\n"
+                       "Connecting...\n" +
+                       b +
+                       "/a.html  Status: OK Succesfully added new project\n"
+                       "Extracting Urls\nChecking Duplicates\nComplete\n"
+                       "Connecting...\n" +
+                       b +
+                       "/b.html  Status: Not Found Failed to add project\n"
+                       "Extracting Urls\nChecking Duplicates\nComplete\n"
+                       "Import Finished\nUrl's Found: 3\nUrl's Spidered: 3\n");
   EXPECT_EQ(Projects(), (std::vector<std::string>{"/a.html", "Index"}));
   EXPECT_EQ(Value("/a.html", "title"), "A");
   EXPECT_EQ(Value("/a.html", "description"), "About A");
@@ -108,12 +113,17 @@ TEST_F(ImportCommandTest, RefusesWhatItCannotImport) {
       {{"import", "--mode", "everything", b + "/"}, kExitUsage, "--mode must be"},
       {{"import", "--mode", "justspider"}, kExitUsage, "a URL to import is needed"},
       {{"import", "--mode", "addspidered", "--add-all", b + "/"}, kExitUsage, "--add-all"},
-      {{"import", "--mode", "justspider", "--contact", "Index", b + "/"}, kExitUsage, "DOMAIN/PROJECT"},
+      {{"import", "--mode", "justspider", "--contact", "Index", b + "/"},
+       kExitUsage,
+       "DOMAIN/PROJECT"},
       {{"import", "--mode", "justspider", "--contact", "127.0.0.1/none.html", b + "/"},
-       kExitFailure, "There is no project \"none.html\""},
-      {{"import", "--mode", "justspider", "http://other.test/"}, kExitFailure,
+       kExitFailure,
+       "There is no project \"none.html\""},
+      {{"import", "--mode", "justspider", "http://other.test/"},
+       kExitFailure,
        "There is no domain \"other.test\""},
-      {{"import", "--mode", "justspider", "--levels", "", b + "/"}, kExitFailure,
+      {{"import", "--mode", "justspider", "--levels", "", b + "/"},
+       kExitFailure,
        "'' is not a valid integer value"},
   };
   server.SetScripts({Page("<a href=\"a.html\">")});
@@ -130,12 +140,12 @@ TEST_F(ImportCommandTest, RefusesWhatItCannotImport) {
 TEST_F(ImportCommandTest, PagesThatCannotBeProjectsAreLoggedAndTheImportGoesOn) {
   // Short enough for the name rule (240), too long once the folder's path comes before it.
   const std::string longPage = "/" + std::string(230, 'y') + ".htm";
-  server.SetScripts({Page("<a href=\"" + longPage + "\"><a href=\"/a/b.html\">"
+  server.SetScripts({Page("<a href=\"" + longPage +
+                          "\"><a href=\"/a/b.html\">"
                           "<a href=\"/a_b.html\"><a href=\"/c.html\">"),
                      Page("<title>Long</title>"), Page("<title>AB</title>"),
                      Page("<title>A_B</title>"), Page("<title>C</title>")});
-  const Result r =
-      Command({"import", "--mode", "addspidered", "--max", "10", server.Base() + "/"});
+  const Result r = Command({"import", "--mode", "addspidered", "--max", "10", server.Base() + "/"});
   ASSERT_EQ(r.exit, kExitOk) << r.err;
   EXPECT_NE(r.out.find("would be longer than 255 characters"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("would use the same project file as another project"), std::string::npos)
@@ -153,7 +163,8 @@ TEST(ImportCommandSiteTest, AddSpideredMakesProjectsOfEveryGoodPageOfAGeneratedS
   test::NginxPeer nginx;
   QS_REQUIRE_PEER(nginx);
   const test::GeneratedSite site(nginx.Base(), nginx.Port());
-  for (const test::SitePage& page : site.Pages()) nginx.Folder().Write("www/" + page.file, page.html);
+  for (const test::SitePage& page : site.Pages())
+    nginx.Folder().Write("www/" + page.file, page.html);
   test::TempFolder dir;
   auto command = [&](std::vector<std::string> args) {
     args.insert(args.begin(), {"--home", dir.Root()});
@@ -203,9 +214,11 @@ TEST(ImportCommandHttps, AnHttpsSiteIsCrawledAndItsLinksStayHttps) {
   ASSERT_EQ(r.exit, kExitOk) << r.err;
   r = command({"import", "--mode", "addspidered", "--levels", "2", "--max", "10", b + "/"});
   ASSERT_EQ(r.exit, kExitOk) << r.err;
-  EXPECT_NE(r.out.find(b + "/a.html  Status: OK Succesfully added new project\n"), std::string::npos)
+  EXPECT_NE(r.out.find(b + "/a.html  Status: OK Succesfully added new project\n"),
+            std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find(b + "/b.html  Status: OK Succesfully added new project\n"), std::string::npos)
+  EXPECT_NE(r.out.find(b + "/b.html  Status: OK Succesfully added new project\n"),
+            std::string::npos)
       << r.out;
   const TAppFolder folder = dir.AppFolder();
   const TDomainStore store(folder);

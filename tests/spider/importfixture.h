@@ -39,8 +39,8 @@ class ImportFixture : public testing::Test {
 
   // Starts the import as the wizards hand it over and waits for its end; none when it
   // did not end within the bound.
-  std::optional<TImportEnd> Run(TImportMode mode, const std::string& url,
-                                const std::string& levels, const std::string& maxPages,
+  std::optional<TImportEnd> Run(TImportMode mode, const std::string& url, const std::string& levels,
+                                const std::string& maxPages,
                                 const std::string& extensions = "All") {
     handOff.spiderOptions = {extensions, levels, maxPages};
     std::optional<TImportEnd> end;
@@ -69,8 +69,7 @@ class ImportFixture : public testing::Test {
   const std::string& Status(size_t node) const {
     return monitor.Tree().Node(node).lines[kImportStatusLine];
   }
-  void AddProject(const std::string& url, const std::string& listedName,
-                  const std::string& title) {
+  void AddProject(const std::string& url, const std::string& listedName, const std::string& title) {
     TNewProjectRecord r;
     r.url = url;
     r.domain = "127.0.0.1";

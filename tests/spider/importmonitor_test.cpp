@@ -172,8 +172,8 @@ TEST_F(ImportMonitorTest, JustSpiderOffersAddWhichCreatesTheProjectFromTheLines)
       Page("<title>P</title>", "200 Fine"),
   });
   ASSERT_EQ(Run(TImportMode::JustSpider, Url("/"), "2", "5"), TImportEnd::Finished);
-  EXPECT_EQ(Status(0), "Status: <b>OK</b> <a href=\"add\" value=\"" + Url("/") +
-                           "\">Add to projects?</a>");
+  EXPECT_EQ(Status(0),
+            "Status: <b>OK</b> <a href=\"add\" value=\"" + Url("/") + "\">Add to projects?</a>");
   EXPECT_EQ(Status(1), "Status: <b>Fine</b>");  // only "OK" is success
   EXPECT_TRUE(editor.Projects().empty());
   EXPECT_TRUE(monitor.MayAdd(0));
@@ -203,8 +203,8 @@ TEST_F(ImportMonitorTest, UpdateWritesTheLinesIntoTheExistingProjectOnly) {
       Page("<title>Other</title>"),
   });
   ASSERT_EQ(Run(TImportMode::UpdateProject, Url("/"), "2", "2"), TImportEnd::Finished);
-  EXPECT_EQ(Status(0), "Status: <b>OK <a href=\"update\" value=\"" + Url("/") +
-                           "\">Update it?</a>");
+  EXPECT_EQ(Status(0),
+            "Status: <b>OK <a href=\"update\" value=\"" + Url("/") + "\">Update it?</a>");
   EXPECT_EQ(ProjectValue("Index", "title"), "Old");  // nothing is written before the click
 
   EXPECT_TRUE(monitor.LinkClicked(0, "update"));
@@ -222,8 +222,8 @@ TEST_F(ImportMonitorTest, UpdateWritesTheLinesIntoTheExistingProjectOnly) {
 }
 
 TEST_F(ImportMonitorTest, StopAbortsTheFetchProcessesWhatArrivedAndEnds) {
-  server.SetScripts({{Write("HTTP/1.0 200 OK\r\n\r\n<title>Half</title><a href=\"a.html\">"),
-                      Hang()}});
+  server.SetScripts(
+      {{Write("HTTP/1.0 200 OK\r\n\r\n<title>Half</title><a href=\"a.html\">"), Hang()}});
   std::vector<bool> stopStates;
   monitor.OnStopEnabledChange = [&](bool enabled) { stopStates.push_back(enabled); };
   // The page has begun to arrive: stop, from the event loop.
@@ -269,9 +269,9 @@ TEST_F(ImportMonitorTest, LevelsOrMaximumThatAreNoNumberEndTheImportWithAConvers
 
 TEST_F(ImportMonitorTest, APageBeyondTheBufferBoundEndsItsRequestAndKeepsWhatFits) {
   monitor.SetPageLimit(200);
-  server.SetScripts({Page("<a href=\"early.html\">" + std::string(300, 'x') +
-                          "<a href=\"late.html\">"),
-                     Page("early")});
+  server.SetScripts(
+      {Page("<a href=\"early.html\">" + std::string(300, 'x') + "<a href=\"late.html\">"),
+       Page("early")});
   ASSERT_EQ(Run(TImportMode::JustSpider, Url("/"), "2", "10"), TImportEnd::Finished);
   EXPECT_EQ(Urls(), (std::vector<std::string>{Url("/"), Url("/early.html")}));
   EXPECT_EQ(Status(0), "Status: <b>Receive stream limit reached</b>");

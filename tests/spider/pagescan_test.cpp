@@ -62,11 +62,16 @@ TEST(PageScanTest, LevelCountsTheSlashesAfterTheScheme) {
     const char* url;
     int level;
   } cases[] = {
-      {"http://h.test/", 1},          {"http://h.test/a.html", 1},
-      {"http://h.test/d/a.html", 2},  {"http://h.test/d/e/a.html", 3},
-      {"http://h.test", 1},           {"http://h.test/a/b/c/", 4},
-      {"http:/", 1},                  {"", 1},
-      {"https://h.test/d/a.html", 2}, {"https://h.test", 1},
+      {"http://h.test/", 1},
+      {"http://h.test/a.html", 1},
+      {"http://h.test/d/a.html", 2},
+      {"http://h.test/d/e/a.html", 3},
+      {"http://h.test", 1},
+      {"http://h.test/a/b/c/", 4},
+      {"http:/", 1},
+      {"", 1},
+      {"https://h.test/d/a.html", 2},
+      {"https://h.test", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(UrlLevel(c.url), c.level) << c.url;
 }
@@ -87,8 +92,8 @@ TEST(PageScanTest, LinksAreTheDoubleQuotedHrefsOfEveryTagBeginningWithA) {
       "<a href=\"open.html>unclosed quote</a>"
       "<a href=\"last.html\"";  // no ">" to end it
   EXPECT_EQ(ExtractLinks(page),
-            (std::vector<std::string>{"one.html", "Two.HTML", "three.htm", "area.html",
-                                      "one.html", "", "open.html"}));
+            (std::vector<std::string>{"one.html", "Two.HTML", "three.htm", "area.html", "one.html",
+                                      "", "open.html"}));
   EXPECT_TRUE(ExtractLinks("").empty());
   EXPECT_TRUE(ExtractLinks("<a").empty());
 }

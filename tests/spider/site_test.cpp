@@ -17,7 +17,8 @@ class SiteTest : public test::ImportFixture {
   void SetUp() override {
     QS_REQUIRE_PEER(nginx);
     site = std::make_unique<test::GeneratedSite>(nginx.Base(), nginx.Port());
-    for (const test::SitePage& page : site->Pages()) nginx.Folder().Write("www/" + page.file, page.html);
+    for (const test::SitePage& page : site->Pages())
+      nginx.Folder().Write("www/" + page.file, page.html);
   }
   std::string Root() const { return site->Url("/"); }
   std::string Path(size_t node) const {
@@ -57,8 +58,8 @@ TEST_F(SiteTest, AWholeCrawlQueuesTheLinkGraphInOrderAndShowsEveryPage) {
   for (size_t i = 0; i < monitor.Tree().Count(); ++i) {
     const std::string& url = monitor.Tree().Node(i).url;
     if (site->Find(Path(i))) {
-      EXPECT_EQ(Status(i), "Status: <b>OK</b> <a href=\"add\" value=\"" + url +
-                               "\">Add to projects?</a>");
+      EXPECT_EQ(Status(i),
+                "Status: <b>OK</b> <a href=\"add\" value=\"" + url + "\">Add to projects?</a>");
       ExpectPageLines(i);
     } else {
       ++missing;
@@ -87,11 +88,9 @@ TEST_F(SiteTest, LevelsMaximumAndTheExtensionFilterBoundTheQueue) {
     const char* filter;
   } cases[] = {
       {"2", "100000", "All"},  // root (1) and first-level folders (2) only
-      {"1", "100000", "All"},
-      {"3", "40", "All"},
+      {"1", "100000", "All"},   {"3", "40", "All"},
       {"10", "1", "All"},  // only the start URL
-      {"10", "100000", ".htm"},
-      {"10", "100000", ".shtml"},
+      {"10", "100000", ".htm"}, {"10", "100000", ".shtml"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.levels) + " " + c.maxPages + " " + c.filter);

@@ -110,13 +110,18 @@ class GeneratedSite {
   }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-  const std::string& PickOf(const std::vector<std::string>& v) { return v[Pick(static_cast<int>(v.size()))]; }
+  const std::string& PickOf(const std::vector<std::string>& v) {
+    return v[Pick(static_cast<int>(v.size()))];
+  }
 
   std::string Tag(const std::string& href) {
     switch (Pick(3)) {
-      case 0: return "<a href=\"" + href + "\">link</a>";
-      case 1: return "<A HREF=\"" + href + "\">LINK</A>";
-      default: return "<a class=\"nav\"\n   href=\"" + href + "\" title=\"x\">nav</a>";
+      case 0:
+        return "<a href=\"" + href + "\">link</a>";
+      case 1:
+        return "<A HREF=\"" + href + "\">LINK</A>";
+      default:
+        return "<a class=\"nav\"\n   href=\"" + href + "\" title=\"x\">nav</a>";
     }
   }
 
@@ -127,11 +132,26 @@ class GeneratedSite {
     const size_t n = pages_.size();
     const std::string label = "Page " + std::to_string(n);
     switch (n % 5) {
-      case 0: page.title = label; page.description = "About " + label; page.keywords = "k" + std::to_string(n) + ",site"; break;
-      case 1: page.title = "  " + label + " Spaced"; page.description = "Upper " + label; break;
-      case 2: page.title = label; page.keywords = "only,keywords"; break;
-      case 3: page.description = "Second " + label; break;  // an earlier description is replaced
-      case 4: page.title = ""; page.keywords = "K" + std::to_string(n); break;  // description tag without content
+      case 0:
+        page.title = label;
+        page.description = "About " + label;
+        page.keywords = "k" + std::to_string(n) + ",site";
+        break;
+      case 1:
+        page.title = "  " + label + " Spaced";
+        page.description = "Upper " + label;
+        break;
+      case 2:
+        page.title = label;
+        page.keywords = "only,keywords";
+        break;
+      case 3:
+        page.description = "Second " + label;
+        break;  // an earlier description is replaced
+      case 4:
+        page.title = "";
+        page.keywords = "K" + std::to_string(n);
+        break;  // description tag without content
     }
     const std::vector<std::string>& here = names_[folder];
     const std::vector<std::string>& root = names_["/"];
@@ -166,7 +186,8 @@ class GeneratedSite {
       } else if (kind == 10) {
         link = {Tag("http://localhost:" + port_ + "/" + PickOf(root)), std::nullopt};
       } else if (kind == 11) {
-        link = {Tag(kids.empty() ? std::string("/") : kids.front().substr(folder.size())), std::nullopt};
+        link = {Tag(kids.empty() ? std::string("/") : kids.front().substr(folder.size())),
+                std::nullopt};
       } else if (kind == 12) {
         link = {Tag(Pick(2) ? "index.html" : "default.htm"), std::nullopt};
       } else if (kind == 13) {
@@ -202,7 +223,8 @@ class GeneratedSite {
     std::string head = "<html><head>\n";
     // The letter case of the tags varies with the kind of page.
     const bool upper = p.description && p.description->rfind("Upper", 0) == 0;
-    if (p.title) head += upper ? "<TITLE>" + *p.title + "</TITLE>\n" : "<Title>" + *p.title + "</title>\n";
+    if (p.title)
+      head += upper ? "<TITLE>" + *p.title + "</TITLE>\n" : "<Title>" + *p.title + "</title>\n";
     if (p.description) {
       if (p.description->rfind("Second", 0) == 0)
         head += "<meta name=\"description\" content=\"First, replaced\">\n";

@@ -76,15 +76,15 @@ TEST(LinkRulesTest, AnAcceptedExtensionEndsTheAddressAndOccursThereFirst) {
     const char* filter;
     bool accepted;
   } cases[] = {
-      {"http://h/a.html", "All", true},      {"http://h/a.htm", "All", true},
-      {"http://h/a.php", "All", true},       {"http://h/a.asp", "All", true},
-      {"http://h/a.cfm", "All", true},       {"http://h/a.shtml", "All", true},
-      {"http://h/a.shtm", "All", true},      {"http://h/a.HTML", "All", false},
-      {"http://h/a.html?x=1", "All", false}, {"http://h/a.html.bak", "All", false},
+      {"http://h/a.html", "All", true},         {"http://h/a.htm", "All", true},
+      {"http://h/a.php", "All", true},          {"http://h/a.asp", "All", true},
+      {"http://h/a.cfm", "All", true},          {"http://h/a.shtml", "All", true},
+      {"http://h/a.shtm", "All", true},         {"http://h/a.HTML", "All", false},
+      {"http://h/a.html?x=1", "All", false},    {"http://h/a.html.bak", "All", false},
       {"http://h/x.html/b.html", "All", false}, {"http://h/", "All", false},
-      {"http://h/a.txt", "All", false},      {"http://h/a.php", ".php", true},
-      {"http://h/a.html", ".php", false},    {"http://h/a.html", ".htm", false},
-      {"http://h/a.htm", ".htm", true},      {"http://h/a.html", "", false},
+      {"http://h/a.txt", "All", false},         {"http://h/a.php", ".php", true},
+      {"http://h/a.html", ".php", false},       {"http://h/a.html", ".htm", false},
+      {"http://h/a.htm", ".htm", true},         {"http://h/a.html", "", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(HasAcceptedExtension(c.url, c.filter), c.accepted) << c.url << " " << c.filter;

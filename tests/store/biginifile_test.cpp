@@ -4,8 +4,8 @@
 #include "base/filesystem.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -52,14 +52,28 @@ TEST(IniReading, FollowsTheLineRules) {
       {"the cut never splits a UTF-8 sequence",
        "[S]\n" + std::string(254, 'a') + "\xC3\xA9z\n",
        {"[S]", std::string(254, 'a'), ""}},
-      {"0x1A at a line's start ends the file", "[S]\nk=1\n\x1A" "rest\nj=2\n", {"[S]", "k=1", ""}},
-      {"0x1A inside a line is kept", "[S]\nk=a\x1A" "b\n", {"[S]", "k=a\x1A" "b", ""}},
-      {"NUL bytes are kept", std::string("[S]\nk=a\0b\n", 10), {"[S]", std::string("k=a\0b", 5), ""}},
+      {"0x1A at a line's start ends the file",
+       "[S]\nk=1\n\x1A"
+       "rest\nj=2\n",
+       {"[S]", "k=1", ""}},
+      {"0x1A inside a line is kept",
+       "[S]\nk=a\x1A"
+       "b\n",
+       {"[S]",
+        "k=a\x1A"
+        "b",
+        ""}},
+      {"NUL bytes are kept",
+       std::string("[S]\nk=a\0b\n", 10),
+       {"[S]", std::string("k=a\0b", 5), ""}},
       {"empty lines are skipped", "\n\n[S]\n\n\r\nk=1\n\n", {"[S]", "k=1", ""}},
       {"lines before the first header are dropped", "x=1\nfree\n[S]\nk=1\n", {"[S]", "k=1", ""}},
-      {"a header with a trailing blank is an ordinary line", "[S]\n[T] \nk=1\n",
+      {"a header with a trailing blank is an ordinary line",
+       "[S]\n[T] \nk=1\n",
        {"[S]", "[T] ", "k=1", ""}},
-      {"a header cut at 255 is no header", "[S]\n[" + a255 + "]\n", {"[S]", "[" + a255.substr(0, 254), ""}},
+      {"a header cut at 255 is no header",
+       "[S]\n[" + a255 + "]\n",
+       {"[S]", "[" + a255.substr(0, 254), ""}},
       {"the section name is untrimmed", "[ S ]\nk=1\n", {"[ S ]", "k=1", ""}},
       {"an empty name is a section", "[]\nk=1\n", {"[]", "k=1", ""}},
       {"no comment syntax", "[S]\n;note=1\n#x\n", {"[S]", ";note=1", "#x", ""}},
@@ -100,12 +114,12 @@ TEST(IniKeys, LookupRules) {
     const char* key;
     std::string expected;
   } cases[] = {
-      {"list", "Url", "first"},       // letter case ignored, first occurrence wins
-      {"LIST", "key", "default"},     // "key " is not "key"
-      {"List", "key ", "blank"},      // keys and values are not trimmed
-      {"List", "plain", "default"},   // a line without "=" never matches
-      {"List", "empty", ""},          // an empty value is not the default
-      {"Other", "url", "default"},    // missing section
+      {"list", "Url", "first"},      // letter case ignored, first occurrence wins
+      {"LIST", "key", "default"},    // "key " is not "key"
+      {"List", "key ", "blank"},     // keys and values are not trimmed
+      {"List", "plain", "default"},  // a line without "=" never matches
+      {"List", "empty", ""},         // an empty value is not the default
+      {"Other", "url", "default"},   // missing section
       {"List", "url=first", "default"},
   };
   for (const auto& c : cases)
@@ -120,8 +134,8 @@ TEST(IniKeys, WriteTextReplacesInPlaceAppendsAtTheEndAndTakesTheCallersCase) {
   ini.WriteText("S", "url", "new");
   ini.WriteText("s", "c", "3");
   ini.WriteText("New", "n", "1");
-  EXPECT_EQ(AllLines(ini),
-            (Lines{"[S]", "a=1", "url=new", "b=2", "c=3", "", "[T]", "t=1", "", "[New]", "n=1", ""}));
+  EXPECT_EQ(AllLines(ini), (Lines{"[S]", "a=1", "url=new", "b=2", "c=3", "", "[T]", "t=1", "",
+                                  "[New]", "n=1", ""}));
   ini.Close();
 }
 
@@ -184,14 +198,32 @@ TEST(IniNumbers, ReadNumberForms) {
     const char* text;
     int32_t expected;  // 99 is the default
   } cases[] = {
-      {"12", 12},        {" 12", 12},        {"12 ", 99},      {"+5", 5},
-      {"-5", -5},        {"0x1F", 31},       {"0X1f", 31},     {"$1F", 31},
-      {"x10", 16},       {"X10", 16},        {"-$10", -16},    {"  -x10", -16},
-      {" 0x1F", 99},     {"-0x1F", 99},      {"0x", 99},       {"$", 99},
-      {"", 99},          {"true", 99},       {"1e3", 99},      {"12a", 99},
-      {"2147483647", 2147483647},            {"2147483648", 99},
-      {"-2147483648", -2147483647 - 1},      {"-2147483649", 99},
-      {"0x7FFFFFFF", 2147483647},            {"0x80000000", 99},
+      {"12", 12},
+      {" 12", 12},
+      {"12 ", 99},
+      {"+5", 5},
+      {"-5", -5},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"$1F", 31},
+      {"x10", 16},
+      {"X10", 16},
+      {"-$10", -16},
+      {"  -x10", -16},
+      {" 0x1F", 99},
+      {"-0x1F", 99},
+      {"0x", 99},
+      {"$", 99},
+      {"", 99},
+      {"true", 99},
+      {"1e3", 99},
+      {"12a", 99},
+      {"2147483647", 2147483647},
+      {"2147483648", 99},
+      {"-2147483648", -2147483647 - 1},
+      {"-2147483649", 99},
+      {"0x7FFFFFFF", 2147483647},
+      {"0x80000000", 99},
       {"00000000000000000042", 42},
   };
   for (const auto& c : cases) {
@@ -268,11 +300,9 @@ TEST(IniLists, WriteSectionLinesChangesOnlyWhatDiffers) {
     Lines source;
     bool changes;
   } steps[] = {
-      {{"a", "b"}, false},
-      {{"a", "c"}, true},
-      {{"a"}, true},
-      {{}, true},
-      {{}, true},  // the emptied section was not written, so it is appended anew
+      {{"a", "b"}, false}, {{"a", "c"}, true}, {{"a"}, true},
+      {{}, true},          {{}, true},  // the emptied section was not written, so it is appended
+                                        // anew
   };
   test::TempFolder dir;
   dir.Write("t.ini", "[L]\r\na\r\nb\r\n\r\n");
@@ -431,7 +461,8 @@ TEST(IniFiles, AnOpenStoreKeepsOtherWritersOutUntilItCloses) {
   outer.Close();
   EXPECT_FALSE(dir.Exists(".t.ini.lock"));
   // A lock left by a process that is gone is taken over at once.
-  dir.Write(".t.ini.lock", "2147483646\nquorvex-summit\n" + QSysInfo::machineHostName().toStdString() + "\n");
+  dir.Write(".t.ini.lock",
+            "2147483646\nquorvex-summit\n" + QSysInfo::machineHostName().toStdString() + "\n");
   TBigIniFile again(dir.Path("t.ini"));
   EXPECT_EQ(again.ReadText("s", "k", ""), "new");
   again.Close();

@@ -1,8 +1,8 @@
 // The INI snapshot: read once, read again exactly when the file changed.
 #include "store/inisnapshot.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QLockFile>
@@ -18,7 +18,9 @@ namespace {
 
 class IniSnapshot : public ::testing::Test {
  protected:
-  std::string Value(std::string_view key = "k") { return snapshot.Fresh().ReadText("s", key, "none"); }
+  std::string Value(std::string_view key = "k") {
+    return snapshot.Fresh().ReadText("s", key, "none");
+  }
   timespec Modified() const {
     struct stat st {};
     ::stat(path.c_str(), &st);

@@ -53,7 +53,9 @@ TEST_F(SdfTest, ParsesValuesByTheLineRules) {
     Values values;
   } cases[] = {
       {"plain values", "x,y,z", {"x", "y", "z"}},
-      {"blanks before a value are skipped, after it kept (then trimmed)", "  x  , y,z", {"x", "y", "z"}},
+      {"blanks before a value are skipped, after it kept (then trimmed)",
+       "  x  , y,z",
+       {"x", "y", "z"}},
       {"control characters before a value are skipped", "\tx,\x01y,\x1Fz", {"x", "y", "z"}},
       {"a quoted value holds the delimiter", "\"x,1\",y,z", {"x,1", "y", "z"}},
       {"doubled quotes stay doubled", "\"say \"\"hi\"\"\",y", {"say \"\"hi\"\"", "y", ""}},
@@ -135,13 +137,21 @@ TEST_F(SdfTest, PostedLinesFollowTheBuildRules) {
   } cases[] = {
       {"a value with the delimiter is quoted", {"x,1", "y", "z"}, "\"x,1\",y,z", {"x,1", "y", "z"}},
       {"quotes are not doubled", {"say \"hi\"", "", ""}, "say \"hi\"", {"say \"hi\"", "", ""}},
-      {"a value entered in quotes reads back without them", {"\"q\"", "y", ""}, "\"q\",y", {"q", "y", ""}},
-      {"blanks and control characters around values go", {"  x\t", " y ", ""}, "x,y", {"x", "y", ""}},
+      {"a value entered in quotes reads back without them",
+       {"\"q\"", "y", ""},
+       "\"q\",y",
+       {"q", "y", ""}},
+      {"blanks and control characters around values go",
+       {"  x\t", " y ", ""},
+       "x,y",
+       {"x", "y", ""}},
       {"an empty middle field shows as two delimiters", {"x", "", "z"}, "x,,z", {"x", "", "z"}},
       {"trailing empty fields leave no delimiters", {"x", "", ""}, "x", {"x", "", ""}},
       {"quote then delimiter splits on reading", {"a\",b", "", ""}, "\"a\",b\"", {"a", "b\"", ""}},
-      {"a line break inside a value cannot split the record", {"one\r\ntwo", "x\ny", ""},
-       "one  two,x y", {"one  two", "x y", ""}},
+      {"a line break inside a value cannot split the record",
+       {"one\r\ntwo", "x\ny", ""},
+       "one  two,x y",
+       {"one  two", "x y", ""}},
   };
   for (const auto& c : cases) {
     Open("");
@@ -423,9 +433,9 @@ TEST_F(SdfTest, ErrorsOfState) {
 
   table.SetReadOnly(true);
   Open("x\r\n");
-  for (auto change : std::vector<std::function<void()>>{
-           [&] { table.Edit(); }, [&] { table.Insert(); }, [&] { table.Append(); },
-           [&] { table.Delete(); }}) {
+  for (auto change :
+       std::vector<std::function<void()>>{[&] { table.Edit(); }, [&] { table.Insert(); },
+                                          [&] { table.Append(); }, [&] { table.Delete(); }}) {
     try {
       change();
       ADD_FAILURE();
@@ -502,21 +512,39 @@ TEST_F(SdfTest, HostileFilesLoad) {
     std::string written;  // its line after c was set to "z" and posted
     Values reopened;      // the first record when the written file is opened again
   } cases[] = {
-      {"bytes 1 to 255 over and over", binary, 40, {binaryFirst, "", ""}, binaryFirst + ",,z",
+      {"bytes 1 to 255 over and over",
+       binary,
+       40,
+       {binaryFirst, "", ""},
+       binaryFirst + ",,z",
        {binaryFirst, "", "z"}},
-      {"a 10 MB line without a delimiter is one value", xs, 1, {xs, "", ""}, xs + ",,z",
+      {"a 10 MB line without a delimiter is one value",
+       xs,
+       1,
+       {xs, "", ""},
+       xs + ",,z",
        {xs, "", "z"}},
-      {"a line of 10,000 delimiters has only empty values", std::string(10'000, ','), 1,
-       {"", "", ""}, ",,z", {"", "", "z"}},
+      {"a line of 10,000 delimiters has only empty values",
+       std::string(10'000, ','),
+       1,
+       {"", "", ""},
+       ",,z",
+       {"", "", "z"}},
       // The quotes after "a" and "b" are not followed by a delimiter and close nothing; the
       // last quote of the line closes the value, so it holds the delimiter and two quotes.
       {"a quoted value closed only at the end of the line",
-       "\"" + as + "\"b\"c,\"\"\"", 1, {as + "\"b\"c,\"\"", "", ""},
-       "\"" + as + "\"b\"c,\"\"\",,z", {as + "\"b\"c,\"\"", "", "z"}},
+       "\"" + as + "\"b\"c,\"\"\"",
+       1,
+       {as + "\"b\"c,\"\"", "", ""},
+       "\"" + as + "\"b\"c,\"\"\",,z",
+       {as + "\"b\"c,\"\"", "", "z"}},
       // The first and the last quote enclose the value. Written back unquoted (it holds no
       // delimiter), its first quote and the one before the delimiter enclose it again.
-      {"a line of 100,000 quotes", std::string(100'000, '"'), 1,
-       {std::string(99'998, '"'), "", ""}, std::string(99'998, '"') + ",,z",
+      {"a line of 100,000 quotes",
+       std::string(100'000, '"'),
+       1,
+       {std::string(99'998, '"'), "", ""},
+       std::string(99'998, '"') + ",,z",
        {std::string(99'996, '"'), "", "z"}},
   };
   for (const Case& c : cases) {

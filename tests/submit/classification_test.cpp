@@ -43,8 +43,10 @@ TEST(SubmitClassification, RowCountIsAWholeNumberOrOne) {
   const struct {
     std::string text;
     long long count;
-  } cases[] = {{"1", 1}, {"40", 40}, {" 7 ", 7}, {"0", 0}, {"", 1}, {"2.5", 1},
-               {"many", 1}, {"-3", 1}, {"99999999999999999999", 1}, {"12abc", 1}};
+  } cases[] = {{"1", 1},    {"40", 40}, {" 7 ", 7},
+               {"0", 0},    {"", 1},    {"2.5", 1},
+               {"many", 1}, {"-3", 1},  {"99999999999999999999", 1},
+               {"12abc", 1}};
   for (const auto& c : cases) EXPECT_EQ(RowCount(c.text), c.count) << c.text;
 }
 

@@ -46,18 +46,27 @@ class SubmitEndToEnd : public test::SubmitFixture {
               "<!--ENDDATA-->\nend $ok\n");
     std::remove(dir.Path("data/domains/projects/dom.example/_promo_page.htm.hst").c_str());
     WriteProject("dom.example", "_promo_page.htm",
-                 {{"url", "http://dom.example/promo/page.htm"}, {"title", "Promo & more"},
-                  {"description", "A page, 100% good"}, {"alt_email", "alt@dom.example"},
-                  {"email", "main@dom.example"}, {"key1", "a,b"}, {"catagory", "Computers"},
-                  {"submitengines", "-1"}, {"submitffa", "-1"}, {"submitnetworks", "-1"},
-                  {"submitcustom", "1"}, {"genreport", "-1"},
+                 {{"url", "http://dom.example/promo/page.htm"},
+                  {"title", "Promo & more"},
+                  {"description", "A page, 100% good"},
+                  {"alt_email", "alt@dom.example"},
+                  {"email", "main@dom.example"},
+                  {"key1", "a,b"},
+                  {"catagory", "Computers"},
+                  {"submitengines", "-1"},
+                  {"submitffa", "-1"},
+                  {"submitnetworks", "-1"},
+                  {"submitcustom", "1"},
+                  {"genreport", "-1"},
                   {"lastsub", regional::FormatDate(today.addDays(-1))},
                   {"lastw", regional::FormatDate(today.addDays(-3))},
                   {"lastm", regional::FormatDate(today.addDays(-40))},
                   {"lasty", regional::FormatDate(today.addDays(-100))}});
     std::string m, c;
-    for (const auto& line : practice::GenerateEngineTable(kMainRecords, server.Base(), mainMix)) m += line;
-    for (const auto& line : practice::GenerateEngineTable(kCustomRecords, server.Base(), customMix)) c += line;
+    for (const auto& line : practice::GenerateEngineTable(kMainRecords, server.Base(), mainMix))
+      m += line;
+    for (const auto& line : practice::GenerateEngineTable(kCustomRecords, server.Base(), customMix))
+      c += line;
     dir.Write("data/data.czc", m);
     dir.Write("data/datac.czc", c);
   }
@@ -69,7 +78,8 @@ class SubmitEndToEnd : public test::SubmitFixture {
           int underWay = 0, silent = 0, silentSent = 0;
           for (const ActivityRow& r : run->Rows()) {
             const bool isSilent = BehaviourOf(r) == "silent";
-            if (isSilent && r.image != TRowImage::Skipped && r.image != TRowImage::None) ++silentSent;
+            if (isSilent && r.image != TRowImage::Skipped && r.image != TRowImage::None)
+              ++silentSent;
             if (r.image != TRowImage::UnderWay) continue;
             ++underWay;
             if (isSilent) ++silent;
@@ -147,7 +157,8 @@ TEST_F(SubmitEndToEnd, ARunRequestsExactlyTheDueEnginesAndRecordsEveryResult) {
     EXPECT_EQ(requested.size(), expectedPaths.size());  // each exactly once
 
     // Two records' exact bytes: a GET with the category, a POST.
-    const std::string accept = "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n";
+    const std::string accept =
+        "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n";
     const std::string agent = "User-Agent: Mozilla/3.0 (compatible)\r\nHost: 127.0.0.1\r\n";
     const std::string values =
         "url=http%3A%2F%2Fdom%2Eexample%2Fpromo%2Fpage%2Ehtm&title=Promo%20%26%20more"
@@ -157,9 +168,10 @@ TEST_F(SubmitEndToEnd, ARunRequestsExactlyTheDueEnginesAndRecordsEveryResult) {
                              "&engine=0 HTTP/1.0\r\n" + accept + "Referer: " + server.Base() +
                              "/home/m0\r\n" + agent + "\r\n";
     const std::string body6 = values + tail + "&engine=6";
-    const std::string post6 = "POST /noreason/m6 HTTP/1.0\r\n" + accept + "Referer: " + server.Base() +
-                              "/home/m6\r\nContent-Type: application/x-www-form-urlencoded\r\n" + agent +
-                              "Content-Length: " + std::to_string(body6.size()) + "\r\n\r\n" + body6;
+    const std::string post6 =
+        "POST /noreason/m6 HTTP/1.0\r\n" + accept + "Referer: " + server.Base() +
+        "/home/m6\r\nContent-Type: application/x-www-form-urlencoded\r\n" + agent +
+        "Content-Length: " + std::to_string(body6.size()) + "\r\n\r\n" + body6;
     const std::string getC1 = "GET /found/c1?" + values + tail + "&engine=1 HTTP/1.0\r\n" + accept +
                               "Referer: " + server.Base() + "/home/c1\r\n" + agent + "\r\n";
     for (const std::string& expected : {get0, post6, getC1})
@@ -178,7 +190,8 @@ TEST_F(SubmitEndToEnd, ARunRequestsExactlyTheDueEnginesAndRecordsEveryResult) {
     const std::string folder = "data/domains/projects/dom.example/";
     const auto history = ReadHistoryLines(dir.Path(folder + "_promo_page.htm.hst"));
     ASSERT_EQ(history.size(), 2u);
-    EXPECT_EQ(history[1], "8/12/2024,No,Completed,<a href=\"" + folder + "_promo_page.htm8122024.htm\">View Report</a>,");
+    EXPECT_EQ(history[1], "8/12/2024,No,Completed,<a href=\"" + folder +
+                              "_promo_page.htm8122024.htm\">View Report</a>,");
     std::string report = e.lines[kOkLine] + "|" + e.lines[kFailedLine] + "|" +
                          e.lines[kTimeoutLine] + "|" + e.lines[kTotalLine] + "\r\n";
     for (size_t i = 0; i < rows.size(); ++i)
@@ -190,7 +203,8 @@ TEST_F(SubmitEndToEnd, ARunRequestsExactlyTheDueEnginesAndRecordsEveryResult) {
     const std::string project = dir.Read(folder + "_promo_page.htm.zro");
     const std::string today = regional::FormatDate(now.date());
     EXPECT_NE(project.find("lastsub=" + today + "\r\n"), std::string::npos);
-    EXPECT_NE(project.find("lastw=" + regional::FormatDate(now.date().addDays(-3)) + "\r\n"), std::string::npos);
+    EXPECT_NE(project.find("lastw=" + regional::FormatDate(now.date().addDays(-3)) + "\r\n"),
+              std::string::npos);
     EXPECT_NE(project.find("lastm=" + today + "\r\n"), std::string::npos);
     EXPECT_NE(project.find("lasty=" + regional::FormatDate(now.date().addDays(-100)) + "\r\n"),
               std::string::npos);

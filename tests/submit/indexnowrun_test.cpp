@@ -52,13 +52,17 @@ TEST_F(IndexNowRun, KeyRecordsCarryTheKeyAndTheirRefusalsSayWhatToFix) {
   WriteSettings("1", 5, 30);
   WriteTables(records);
   WriteProject("dom.example", "Index",
-               {{"url", "https://dom.example/"}, {"password", key}, {"submitengines", "-1"},
-                {"submitcustom", "0"}, {"genreport", "0"}});
+               {{"url", "https://dom.example/"},
+                {"password", key},
+                {"submitengines", "-1"},
+                {"submitcustom", "0"},
+                {"genreport", "0"}});
   OpenCatalogue();
   MakeRun();
   run->AddChecked("dom.example", {"Index"}, [](const std::string&) { return true; });
   run->Start();
-  ASSERT_TRUE(RunUntil([&] { return run->Total() == run->Completed() && run->LiveRequests() == 0; }));
+  ASSERT_TRUE(
+      RunUntil([&] { return run->Total() == run->Completed() && run->LiveRequests() == 0; }));
 
   const auto& rows = run->Rows();
   ASSERT_EQ(rows.size(), std::size(cases));
@@ -69,8 +73,9 @@ TEST_F(IndexNowRun, KeyRecordsCarryTheKeyAndTheirRefusalsSayWhatToFix) {
     ASSERT_EQ(engines[i]->Requests().size(), 1u);
     const std::string request = engines[i]->Requests()[0];
     const std::string target = request.substr(0, request.find(" HTTP/1.0\r\n"));
-    EXPECT_EQ(target, cases[i].sendsKey ? "GET /indexnow?url=https%3A%2F%2Fdom%2Eexample%2F&key=" + key
-                                        : "GET /indexnow?url=https%3A%2F%2Fdom%2Eexample%2F");
+    EXPECT_EQ(target, cases[i].sendsKey
+                          ? "GET /indexnow?url=https%3A%2F%2Fdom%2Eexample%2F&key=" + key
+                          : "GET /indexnow?url=https%3A%2F%2Fdom%2Eexample%2F");
   }
   const RunEntry& entry = run->Queue().Entries().at(0);
   EXPECT_EQ(entry.lines[kOkLine], run->Queue().OkLine(2));

@@ -32,11 +32,17 @@ TEST(SubmitVisitTest, TheTypeOccursWithinTheKindsLineInAnyCase) {
     std::string kinds, type;
     bool visited;
   } cases[] = {
-      {all, "ENGINE", true},    {all, "ffa", true},      {all, "NETWORK", true},
-      {all, "NETWORKS", true},  {all, "", false},        {"Submits to: FFA's,,", "ENGINE", false},
-      {"Submits to: Engines,,", "NETWORKS", false},      {"Submits to: Engines,,", "engine", true},
+      {all, "ENGINE", true},
+      {all, "ffa", true},
+      {all, "NETWORK", true},
+      {all, "NETWORKS", true},
+      {all, "", false},
+      {"Submits to: FFA's,,", "ENGINE", false},
+      {"Submits to: Engines,,", "NETWORKS", false},
+      {"Submits to: Engines,,", "engine", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsVisited(c.kinds, c.type), c.visited) << c.kinds << " / " << c.type;
+  for (const auto& c : cases)
+    EXPECT_EQ(IsVisited(c.kinds, c.type), c.visited) << c.kinds << " / " << c.type;
 }
 
 TEST(SubmitDueRule, CalendarMonthsAndYearsClampToTheLastDay) {
@@ -53,8 +59,11 @@ TEST_F(SubmitBuilder, RequestsByTheirRecordAndProject) {
   const QDate today(2025, 2, 28);
   auto date = [&](int daysBack) { return regional::FormatDate(today.addDays(-daysBack)); };
   dir.Write("data/category.zro", "[SubCat1]\r\nComputers=Computing & Internet\r\n");
-  const test::TValues form{{"e_name", "E"}, {"enginetype", "ENGINE"}, {"e_url", "http://e.example/"},
-                           {"cgi_url", "http://e.example/add"}, {"method", "GET"}};
+  const test::TValues form{{"e_name", "E"},
+                           {"enginetype", "ENGINE"},
+                           {"e_url", "http://e.example/"},
+                           {"cgi_url", "http://e.example/add"},
+                           {"method", "GET"}};
   auto with = [&](test::TValues extra) {
     test::TValues v = form;
     for (auto& [k, val] : extra) v[k] = val;
@@ -73,56 +82,176 @@ TEST_F(SubmitBuilder, RequestsByTheirRecordAndProject) {
       {"pairs in field-map order, one for an empty value",
        with({{"url", "u"}, {"descr", "d"}, {"title", "t"}, {"email", "m"}, {"key1", "k"}}),
        {{"url", "http://a.b/c d"}, {"title", "T&T"}, {"alt_email", "x@y"}, {"email", "main@y"}},
-       "Index", TEngineTable::Main, true, false,
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
        "http://e.example/add?u=http%3A%2F%2Fa%2Eb%2Fc%20d&t=T%26T&d=&m=x%40y&k="},
-      {"POST only for exactly POST", with({{"method", "POST"}, {"url", "u"}}), {{"url", "v"}},
-       "Index", TEngineTable::Main, true, true, "http://e.example/add", "u=v"},
-      {"lower-case post is a GET", with({{"method", "post"}, {"url", "u"}}), {{"url", "v"}},
-       "Index", TEngineTable::Main, true, false, "http://e.example/add?u=v"},
-      {"empty form data still gets its ?", with({{"cgi_url", "http://e.example/add?x=1"}}), {},
-       "Index", TEngineTable::Main, true, false, "http://e.example/add?x=1?"},
-      {"hidden appended unchanged, first & dropped", with({{"hidden", "&a=1&b=%20"}}), {},
-       "Index", TEngineTable::Main, true, false, "http://e.example/add?a=1&b=%20"},
+      {"POST only for exactly POST",
+       with({{"method", "POST"}, {"url", "u"}}),
+       {{"url", "v"}},
+       "Index",
+       TEngineTable::Main,
+       true,
+       true,
+       "http://e.example/add",
+       "u=v"},
+      {"lower-case post is a GET",
+       with({{"method", "post"}, {"url", "u"}}),
+       {{"url", "v"}},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?u=v"},
+      {"empty form data still gets its ?",
+       with({{"cgi_url", "http://e.example/add?x=1"}}),
+       {},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?x=1?"},
+      {"hidden appended unchanged, first & dropped",
+       with({{"hidden", "&a=1&b=%20"}}),
+       {},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?a=1&b=%20"},
       // A blank or a byte over 127 cannot stand in the request line: only those are escaped.
       {"hidden in an address escapes what a request line cannot hold",
-       with({{"hidden", "&n=caf\xc3\xa9 x+y&p=%41"}}), {}, "Index", TEngineTable::Main, true, false,
+       with({{"hidden", "&n=caf\xc3\xa9 x+y&p=%41"}}),
+       {},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
        "http://e.example/add?n=caf%C3%A9%20x+y&p=%41"},
-      {"hidden in a POST body goes as written", with({{"hidden", "&n=caf\xc3\xa9 x"}, {"method", "POST"}}), {},
-       "Index", TEngineTable::Main, true, true, "http://e.example/add", "n=caf\xc3\xa9 x"},
-      {"category translated, after descr", with({{"descr", "d"}, {"fname", "f"}, {"cat", "c"}, {"cat_type", "Cat1"}}),
+      {"hidden in a POST body goes as written",
+       with({{"hidden", "&n=caf\xc3\xa9 x"}, {"method", "POST"}}),
+       {},
+       "Index",
+       TEngineTable::Main,
+       true,
+       true,
+       "http://e.example/add",
+       "n=caf\xc3\xa9 x"},
+      {"category translated, after descr",
+       with({{"descr", "d"}, {"fname", "f"}, {"cat", "c"}, {"cat_type", "Cat1"}}),
        {{"catagory", "Computers"}, {"description", "D"}, {"name", "N"}},
-       "Index", TEngineTable::Main, true, false,
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
        "http://e.example/add?d=D&c=Computing%20%26%20Internet&f=N"},
       {"unknown category is Business; an empty cat column still gives a pair",
-       with({{"cat_type", "Cat1"}}), {{"catagory", "Nowhere"}},
-       "Index", TEngineTable::Main, true, false, "http://e.example/add?=Business"},
-      {"no category pair without a project category", with({{"cat", "c"}, {"cat_type", "Cat1"}}), {},
-       "Index", TEngineTable::Main, true, false, "http://e.example/add?"},
-      {"RQZWEB of the main table", with({{"e_name", "RQZWEB"}, {"url", "u"}}), {{"url", "v"}},
-       "Index", TEngineTable::Main, true, false, "http://e.example/add?u=v&software=rqzwebFFF"},
-      {"RQZWEB of the custom table", with({{"e_name", "RQZWEB"}, {"url", "u"}}), {{"url", "v"}},
-       "Index", TEngineTable::Custom, true, false, "http://e.example/add?u=v"},
-      {"rqzweb is not RQZWEB", with({{"e_name", "rqzweb"}}), {},
-       "Index", TEngineTable::Main, true, false, "http://e.example/add?"},
-      {"weekly six days ago", with({{"e_freq", "Weekly"}}), {{"lastw", date(6)}}, "Index",
-       TEngineTable::Main, false},
-      {"weekly seven days ago", with({{"e_freq", "Weekly"}}), {{"lastw", date(7)}}, "Index",
-       TEngineTable::Main, true, false, "http://e.example/add?"},
-      {"monthly from 31 January is due on 28 February", with({{"e_freq", "Monthly"}}),
-       {{"lastm", regional::FormatDate(QDate(2025, 1, 31))}}, "Index", TEngineTable::Main, true,
-       false, "http://e.example/add?"},
-      {"daily submitted today", with({{"e_freq", "Daily"}}), {{"lastsub", date(0)}}, "Index",
-       TEngineTable::Main, false},
-      {"yearly without any date key", with({{"e_freq", "Yearly"}}), {}, "Index",
-       TEngineTable::Main, true, false, "http://e.example/add?"},
-      {"other frequency ignores the stored dates", with({{"e_freq", "Hourly"}}),
-       {{"lastsub", date(0)}}, "Index", TEngineTable::Main, true, false, "http://e.example/add?"},
-      {"a stored date that does not parse counts as none", with({{"e_freq", "Weekly"}}),
-       {{"lastw", "yesterday"}}, "Index", TEngineTable::Main, true, false, "http://e.example/add?"},
-      {"Index Only skips other pages", with({{"e_index", "Index Only"}}), {}, "/about.htm",
-       TEngineTable::Main, false},
-      {"Index Only for the home page", with({{"e_index", "Index Only"}}), {}, "Index",
-       TEngineTable::Main, true, false, "http://e.example/add?"},
+       with({{"cat_type", "Cat1"}}),
+       {{"catagory", "Nowhere"}},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?=Business"},
+      {"no category pair without a project category",
+       with({{"cat", "c"}, {"cat_type", "Cat1"}}),
+       {},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?"},
+      {"RQZWEB of the main table",
+       with({{"e_name", "RQZWEB"}, {"url", "u"}}),
+       {{"url", "v"}},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?u=v&software=rqzwebFFF"},
+      {"RQZWEB of the custom table",
+       with({{"e_name", "RQZWEB"}, {"url", "u"}}),
+       {{"url", "v"}},
+       "Index",
+       TEngineTable::Custom,
+       true,
+       false,
+       "http://e.example/add?u=v"},
+      {"rqzweb is not RQZWEB",
+       with({{"e_name", "rqzweb"}}),
+       {},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?"},
+      {"weekly six days ago",
+       with({{"e_freq", "Weekly"}}),
+       {{"lastw", date(6)}},
+       "Index",
+       TEngineTable::Main,
+       false},
+      {"weekly seven days ago",
+       with({{"e_freq", "Weekly"}}),
+       {{"lastw", date(7)}},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?"},
+      {"monthly from 31 January is due on 28 February",
+       with({{"e_freq", "Monthly"}}),
+       {{"lastm", regional::FormatDate(QDate(2025, 1, 31))}},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?"},
+      {"daily submitted today",
+       with({{"e_freq", "Daily"}}),
+       {{"lastsub", date(0)}},
+       "Index",
+       TEngineTable::Main,
+       false},
+      {"yearly without any date key",
+       with({{"e_freq", "Yearly"}}),
+       {},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?"},
+      {"other frequency ignores the stored dates",
+       with({{"e_freq", "Hourly"}}),
+       {{"lastsub", date(0)}},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?"},
+      {"a stored date that does not parse counts as none",
+       with({{"e_freq", "Weekly"}}),
+       {{"lastw", "yesterday"}},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?"},
+      {"Index Only skips other pages",
+       with({{"e_index", "Index Only"}}),
+       {},
+       "/about.htm",
+       TEngineTable::Main,
+       false},
+      {"Index Only for the home page",
+       with({{"e_index", "Index Only"}}),
+       {},
+       "Index",
+       TEngineTable::Main,
+       true,
+       false,
+       "http://e.example/add?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,28 +277,37 @@ TEST_F(SubmitBuilder, OneBuilderForAWholeTableReadsEachFileOnceUntilItChanges) {
   dir.Write("data/category.zro", "[SubCat1]\r\nComputers=Computing\r\n");
   auto project = [&](int weeklyDaysBack) {
     CreateFolders(dir.Path("data/domains/projects/dom.example"));
-    WriteFileAtomically(dir.Path("data/domains/projects/dom.example/Index.zro"),
-                        test::ProjectFileText("Index", {{"catagory", "Computers"},
-                                                        {"lastw", regional::FormatDate(today.addDays(-weeklyDaysBack))}}));
+    WriteFileAtomically(
+        dir.Path("data/domains/projects/dom.example/Index.zro"),
+        test::ProjectFileText("Index",
+                              {{"catagory", "Computers"},
+                               {"lastw", regional::FormatDate(today.addDays(-weeklyDaysBack))}}));
   };
   project(3);
   std::vector<test::TValues> records;
   for (int i = 0; i < 6; ++i)
-    records.push_back({{"e_name", "E" + std::to_string(i)}, {"enginetype", "ENGINE"}, {"cgi_url", "http://e/"},
-                       {"e_freq", i % 2 ? "Weekly" : ""}, {"cat", "c"}, {"cat_type", "Cat1"}});
+    records.push_back({{"e_name", "E" + std::to_string(i)},
+                       {"enginetype", "ENGINE"},
+                       {"cgi_url", "http://e/"},
+                       {"e_freq", i % 2 ? "Weekly" : ""},
+                       {"cat", "c"},
+                       {"cat_type", "Cat1"}});
   WriteTables(records);
   catalogue.Open(state.folder);
   TRequestBuilder builder(state.folder);
   auto walk = [&] {
     std::vector<std::string> urls;
-    for (catalogue.EnginesTable.First(); !catalogue.EnginesTable.Eof(); catalogue.EnginesTable.Next()) {
-      const TBuiltRequest r = builder.Build("dom.example", "Index", catalogue.EnginesTable, TEngineTable::Main, today);
+    for (catalogue.EnginesTable.First(); !catalogue.EnginesTable.Eof();
+         catalogue.EnginesTable.Next()) {
+      const TBuiltRequest r =
+          builder.Build("dom.example", "Index", catalogue.EnginesTable, TEngineTable::Main, today);
       urls.push_back(r.due ? r.url : "not due");
     }
     return urls;
   };
-  const std::vector<std::string> first = {"http://e/?c=Computing", "not due", "http://e/?c=Computing",
-                                          "not due", "http://e/?c=Computing", "not due"};
+  const std::vector<std::string> first = {"http://e/?c=Computing", "not due",
+                                          "http://e/?c=Computing", "not due",
+                                          "http://e/?c=Computing", "not due"};
   EXPECT_EQ(walk(), first);
   EXPECT_EQ(walk(), first);
   EXPECT_EQ(builder.ProjectReads(), 1);
@@ -184,8 +322,12 @@ TEST_F(SubmitBuilder, OneBuilderForAWholeTableReadsEachFileOnceUntilItChanges) {
 }
 
 TEST_F(SubmitBuilder, AMissingProjectFileGivesEmptyValuesAndIsDue) {
-  WriteTables({{{"e_name", "E"}, {"enginetype", "ENGINE"}, {"e_freq", "Daily"}, {"cgi_url", "http://e/"},
-                {"url", "u"}, {"title", "t"}}});
+  WriteTables({{{"e_name", "E"},
+                {"enginetype", "ENGINE"},
+                {"e_freq", "Daily"},
+                {"cgi_url", "http://e/"},
+                {"url", "u"},
+                {"title", "t"}}});
   catalogue.Open(state.folder);
   const TBuiltRequest r = TRequestBuilder(state.folder)
                               .Build("none.example", "Index", catalogue.EnginesTable,

@@ -50,9 +50,12 @@ class SubmitRun : public test::SubmitFixture {
     return v;
   }
   TValues Project(TValues extra = {}) {
-    TValues v{{"url", "http://dom.example/"},   {"title", "Dom"},
-              {"submitengines", "-1"},          {"submitffa", "-1"},
-              {"submitnetworks", "-1"},         {"submitcustom", "1"},
+    TValues v{{"url", "http://dom.example/"},
+              {"title", "Dom"},
+              {"submitengines", "-1"},
+              {"submitffa", "-1"},
+              {"submitnetworks", "-1"},
+              {"submitcustom", "1"},
               {"genreport", "-1"}};
     for (auto& [k, val] : extra) v[k] = val;
     return v;
@@ -119,7 +122,8 @@ TEST_F(SubmitRun, EnqueueMakesTheSevenLinesFromTheProjectFile) {
   } cases[] = {
       {"all kinds, main then custom", Project(), false,
        "Submits to: Engines,FFA's,Networks,Custom Database,", 14},
-      {"main only", Project({{"submitcustom", "0"}}), false, "Submits to: Engines,FFA's,Networks,,", 10},
+      {"main only", Project({{"submitcustom", "0"}}), false, "Submits to: Engines,FFA's,Networks,,",
+       10},
       {"main only, scheduled", Project({{"submitcustom", "0"}}), true,
        "Submits to: Engines,FFA's,Networks,", 10},
       {"custom only", Project({{"submitcustom", "2"}, {"submitffa", "0"}}), false,
@@ -128,8 +132,9 @@ TEST_F(SubmitRun, EnqueueMakesTheSevenLinesFromTheProjectFile) {
        "Submits to: Engines,FFA's,Networks,Custom Database,", 10},
       {"other value, scheduled: both tables", Project({{"submitcustom", "x"}}), true,
        "Submits to: Engines,FFA's,Networks,Custom Database,", 14},
-      {"nothing selected", Project({{"submitengines", "0"}, {"submitffa", "0"}, {"submitnetworks", "0"}}),
-       false, "Submits to: Custom Database,", 0},
+      {"nothing selected",
+       Project({{"submitengines", "0"}, {"submitffa", "0"}, {"submitnetworks", "0"}}), false,
+       "Submits to: Custom Database,", 0},
   };
   WriteSettings();
   WriteTables({Engine("a", "ok"), Engine("b", "ok"), Engine("f", "ok", "FFA"),
@@ -150,7 +155,8 @@ TEST_F(SubmitRun, EnqueueMakesTheSevenLinesFromTheProjectFile) {
     EXPECT_EQ(e.lines[kReportLine], "Generate Report: Yes");
     EXPECT_EQ(e.DisplayText(), "dom.example [Index]");
     EXPECT_EQ(e.lines[kStatusLine].find(c.scheduled ? "(Scheduled)" : "Waiting to submit") !=
-                  std::string::npos, true);
+                  std::string::npos,
+              true);
     EXPECT_NE(e.lines[kStatusLine].find("<a href=\"cancel\""), std::string::npos);
   }
 }
@@ -216,13 +222,15 @@ TEST_F(SubmitRun, EveryBehaviourEndsInItsClassAndTheSumsCountTheWeights) {
   for (int ports : {1, 5}) {
     SCOPED_TRACE(ports);
     std::vector<TValues> main;
-    for (const auto& o : test::ExpectedOutcomes()) main.push_back(Engine(o.behaviour + "-m", o.behaviour));
+    for (const auto& o : test::ExpectedOutcomes())
+      main.push_back(Engine(o.behaviour + "-m", o.behaviour));
     main.push_back(Engine("skipped", "ok", "ENGINE", {{"e_freq", "Weekly"}}));
     main.push_back(Engine("network", "ok", "NETWORKS", {{"e_count", "40"}}));
     main.push_back(Engine("odd", "ok", "ENGINE", {{"e_count", "2.5"}}));  // weighs 1
     main.push_back(Engine("unvisited", "ok", ""));
-    WriteProject("dom.example", "Index",
-                 Project({{"submitcustom", "0"}, {"lastw", regional::FormatDate(now.date().addDays(-3))}}));
+    WriteProject(
+        "dom.example", "Index",
+        Project({{"submitcustom", "0"}, {"lastw", regional::FormatDate(now.date().addDays(-3))}}));
     Prepare(main, {}, ports);
     Add();
     maxInFlight = 0;
@@ -268,7 +276,8 @@ TEST_F(SubmitRun, TheWalkKeepsAtMostPortsInFlightAndSkipsWhatIsNotDue) {
   main.push_back(Engine("weekly", "ok", "ENGINE", {{"e_freq", "Weekly"}}));
   main.push_back(Engine("ffa", "ok", "FFA"));
   WriteProject("dom.example", "Index",
-               Project({{"submitffa", "0"}, {"submitcustom", "0"},
+               Project({{"submitffa", "0"},
+                        {"submitcustom", "0"},
                         {"lastw", regional::FormatDate(now.date().addDays(-3))}}));
   Prepare(main, {}, 10);
   Add();
@@ -372,7 +381,8 @@ TEST_F(SubmitRun, StopWritesAtOnceAndCountsTheAbortedAsFailed) {
   const auto lines = ReadHistoryLines(dir.Path("data/domains/projects/dom.example/Index.hst"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1],
-            "8/12/2024,No,Completed,<a href=\"data/domains/projects/dom.example/Index8122024.htm\">View Report</a>,");
+            "8/12/2024,No,Completed,<a "
+            "href=\"data/domains/projects/dom.example/Index8122024.htm\">View Report</a>,");
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(run->Buttons(), (TRunButtons{false, false, false, true}));
   ASSERT_TRUE(RunUntil([&] { return run->LiveRequests() == 0; }));
@@ -400,7 +410,8 @@ TEST_F(SubmitRun, AKillBetweenTheEndWritesNeverLeavesAProjectToBeSentTwice) {
   Prepare({Engine("ok1", "ok")});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.killedAt ? static_cast<int>(*c.killedAt) : -1);
-    for (const char* f : {"Index.hst", "Index8122024.htm"}) std::remove(dir.Path(folder + f).c_str());
+    for (const char* f : {"Index.hst", "Index8122024.htm"})
+      std::remove(dir.Path(folder + f).c_str());
     WriteProject("dom.example", "Index", Project({{"submitcustom", "0"}}));
     MakeRun();
     run->OnCompletionStep = [&](TCompletionStep step) { return step != c.killedAt; };
@@ -497,7 +508,8 @@ TEST_F(SubmitRun, TheScanAbortsOneOverdueRequestPerScanAcrossMidnight) {
 }
 
 TEST_F(SubmitRun, CancelOfTheOnlyWaitingEntrySwitchesStartAndResetOff) {
-  WriteProject("dom.example", "Index", Project({{"submitengines", "0"}, {"submitffa", "0"}, {"submitnetworks", "0"}}));
+  WriteProject("dom.example", "Index",
+               Project({{"submitengines", "0"}, {"submitffa", "0"}, {"submitnetworks", "0"}}));
   WriteProject("dom.example", "_b.htm", Project());
   Prepare({Engine("a", "ok")});
   Add({"Index"});
@@ -514,7 +526,8 @@ TEST_F(SubmitRun, CancelOfTheOnlyWaitingEntrySwitchesStartAndResetOff) {
 
 TEST_F(SubmitRun, AProjectSavedDuringTheRunAppliesToTheRecordsThatFollow) {
   std::vector<TValues> main;
-  for (int i = 0; i < 4; ++i) main.push_back(Engine("e" + std::to_string(i), "slow", "ENGINE", {{"title", "t"}}));
+  for (int i = 0; i < 4; ++i)
+    main.push_back(Engine("e" + std::to_string(i), "slow", "ENGINE", {{"title", "t"}}));
   const std::string file = "data/domains/projects/dom.example/Index.zro";
   WriteProject("dom.example", "Index", Project({{"submitcustom", "0"}, {"title", "Before"}}));
   Prepare(main, {}, 1);  // one request at a time: each record is built after the last answer
@@ -525,12 +538,16 @@ TEST_F(SubmitRun, AProjectSavedDuringTheRunAppliesToTheRecordsThatFollow) {
   WriteProject("dom.example", "Index", Project({{"submitcustom", "0"}, {"title", "After"}}));
   // Replaced by a file of the same size while the second is under way.
   ASSERT_TRUE(RunUntil([&] { return server.Received().size() >= 2; }));
-  WriteFileAtomically(dir.Path(file), test::ProjectFileText("Index", Project({{"submitcustom", "0"}, {"title", "Again"}})));
+  WriteFileAtomically(
+      dir.Path(file),
+      test::ProjectFileText("Index", Project({{"submitcustom", "0"}, {"title", "Again"}})));
   ASSERT_TRUE(Finish());
   std::vector<std::string> titles;
   for (const auto& r : server.Received()) {
     const size_t at = r.bytes.find("&t=");
-    titles.push_back(at == std::string::npos ? "" : r.bytes.substr(at + 3, r.bytes.find_first_of("& ", at + 3) - at - 3));
+    titles.push_back(at == std::string::npos
+                         ? ""
+                         : r.bytes.substr(at + 3, r.bytes.find_first_of("& ", at + 3) - at - 3));
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"Before", "After", "Again", "Again"}));
   EXPECT_EQ(Line(kOkLine), "OK 4");

@@ -36,14 +36,24 @@ class SubmitCommand : public test::SubmitFixture {
     WriteSettings("1", 5, 30);
     dir.Write("data/domains/domains.zro", "[List]\r\ndom.example\r\n");
     dir.Write("data/domains/dom.example.zro", "[List]\r\nIndex\r\n/b.htm\r\n");
-    const test::TValues project{{"url", "http://dom.example/"}, {"submitengines", "-1"},
-                                {"submitcustom", "0"}, {"genreport", "0"}};
+    const test::TValues project{{"url", "http://dom.example/"},
+                                {"submitengines", "-1"},
+                                {"submitcustom", "0"},
+                                {"genreport", "0"}};
     WriteProject("dom.example", "Index", project);
     WriteProject("dom.example", "_b.htm", project);
-    WriteTables({{{"e_name", "One"}, {"enginetype", "ENGINE"}, {"e_url", "http://one/"},
-                  {"cgi_url", server.Base() + "/ok/1"}, {"method", "GET"}, {"url", "u"}},
-                 {{"e_name", "Two"}, {"enginetype", "ENGINE"}, {"e_url", "http://two/"},
-                  {"cgi_url", server.Base() + "/missing/2"}, {"method", "POST"}, {"url", "u"}}});
+    WriteTables({{{"e_name", "One"},
+                  {"enginetype", "ENGINE"},
+                  {"e_url", "http://one/"},
+                  {"cgi_url", server.Base() + "/ok/1"},
+                  {"method", "GET"},
+                  {"url", "u"}},
+                 {{"e_name", "Two"},
+                  {"enginetype", "ENGINE"},
+                  {"e_url", "http://two/"},
+                  {"cgi_url", server.Base() + "/missing/2"},
+                  {"method", "POST"},
+                  {"url", "u"}}});
   }
   practice::TPracticeServer server;
   std::istringstream in;
@@ -54,7 +64,8 @@ TEST_F(SubmitCommand, RunsTheNamedProjectsToTheirEnd) {
   ASSERT_EQ(Run({"dom.example", "/b.htm"}), kExitOk) << err.str();
   EXPECT_NE(out.str().find("One\thttp://one/\tOK\tENGINE\tOK\n"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("Two\thttp://two/\tNot Found\tENGINE\tFailed\n"), std::string::npos);
-  EXPECT_NE(out.str().find("dom.example [/b.htm]\n  Status: Submission Complete...\n"), std::string::npos);
+  EXPECT_NE(out.str().find("dom.example [/b.htm]\n  Status: Submission Complete...\n"),
+            std::string::npos);
   EXPECT_NE(out.str().find("  Failed: 1\n"), std::string::npos);
   EXPECT_EQ(server.Received().size(), 2u);
   EXPECT_TRUE(dir.Exists("data/domains/projects/dom.example/_b.htm.hst"));
@@ -82,13 +93,20 @@ TEST_F(SubmitCommand, AnEndThatCannotBeWrittenFailsTheCommandAndSaysWhat) {
 }
 
 TEST_F(SubmitCommand, ASignalStopsTheRunAsStopDoesAndItsHistoryIsWritten) {
-  WriteTables({{{"e_name", "Silent"}, {"enginetype", "ENGINE"}, {"e_url", "http://silent/"},
-                {"cgi_url", server.Base() + "/silent/1"}, {"method", "GET"}, {"url", "u"}}});
+  WriteTables({{{"e_name", "Silent"},
+                {"enginetype", "ENGINE"},
+                {"e_url", "http://silent/"},
+                {"cgi_url", server.Base() + "/silent/1"},
+                {"method", "GET"},
+                {"url", "u"}}});
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     std::remove(dir.Path("data/domains/projects/dom.example/_b.htm.hst").c_str());
-    WriteProject("dom.example", "_b.htm", {{"url", "http://dom.example/b.htm"}, {"submitengines", "-1"},
-                                           {"submitcustom", "0"}, {"genreport", "0"}});
+    WriteProject("dom.example", "_b.htm",
+                 {{"url", "http://dom.example/b.htm"},
+                  {"submitengines", "-1"},
+                  {"submitcustom", "0"},
+                  {"genreport", "0"}});
     server.ClearReceived();
     // Once the engine has the request (and will never answer), the signal comes.
     QTimer watch;
@@ -105,7 +123,9 @@ TEST_F(SubmitCommand, ASignalStopsTheRunAsStopDoesAndItsHistoryIsWritten) {
     const std::string history = dir.Read("data/domains/projects/dom.example/_b.htm.hst");
     EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 2) << history;
     const std::string project = dir.Read("data/domains/projects/dom.example/_b.htm.zro");
-    EXPECT_NE(project.find("lastsub=" + regional::FormatDate(QDate::currentDate())), std::string::npos) << project;
+    EXPECT_NE(project.find("lastsub=" + regional::FormatDate(QDate::currentDate())),
+              std::string::npos)
+        << project;
     struct sigaction action {};
     sigaction(signal, nullptr, &action);
     EXPECT_EQ(action.sa_handler, SIG_DFL);  // the default handler is back

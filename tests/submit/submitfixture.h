@@ -20,9 +20,9 @@
 #include "enginetable.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
+#include "submit/runcontrol.h"
 #include "support/fakeconnection.h"
 #include "support/tempfolder.h"
-#include "submit/runcontrol.h"
 
 namespace qs::test {
 
@@ -39,7 +39,8 @@ inline std::string ProjectFileText(const std::string& key, const TValues& values
 class SubmitFixture : public ::testing::Test {
  protected:
   void WriteSettings(const std::string& update = "1", int ports = 5, int timeout = 90) {
-    dir.Write("dfd.ini", "[Application]\r\nupdate=" + update + "\r\nports=" + std::to_string(ports) +
+    dir.Write("dfd.ini", "[Application]\r\nupdate=" + update +
+                             "\r\nports=" + std::to_string(ports) +
                              "\r\ntimeout=" + std::to_string(timeout) + "\r\n");
   }
   void WriteProject(const std::string& domain, const std::string& key, const TValues& values) {
@@ -61,7 +62,8 @@ class SubmitFixture : public ::testing::Test {
   void MakeRun() {
     connection = std::make_unique<TConnectionSettings>(state.folder);
     connection->ReadTimeoutsPorts();
-    run = std::make_unique<TRunControl>(state, reportSettings, catalogue, *connection, answerer, internet);
+    run = std::make_unique<TRunControl>(state, reportSettings, catalogue, *connection, answerer,
+                                        internet);
     run->SetOwnTimer(false);
   }
   // Lets the event loop run until `done` holds; false when it did not within `ms`.

@@ -28,7 +28,8 @@ TEST_F(SubmitHistory, TheFileStartsFromTheDefaultAndGrowsByOneLine) {
     std::string report;
     std::string expected;
   } cases[] = {
-      {"from default.hst", "-", "Heads,\r\n", false, "", "Heads,\r\n8/12/2024,No,Completed,No,\r\n"},
+      {"from default.hst", "-", "Heads,\r\n", false, "",
+       "Heads,\r\n8/12/2024,No,Completed,No,\r\n"},
       {"neither file: the headings", "-", "-", true, "/x,y/r.htm",
        "Submit Date,Scheduled,Status,Generated Report,\r\n"
        "8/12/2024,Yes,Completed,<a href=\"/x,y/r.htm\">View Report</a>,\r\n"},
@@ -36,8 +37,10 @@ TEST_F(SubmitHistory, TheFileStartsFromTheDefaultAndGrowsByOneLine) {
        "H,\r\nold,\r\n8/12/2024,No,Completed,No,\r\n"},
       // A report inside the application folder is named relative to it, so the link survives
       // a move or copy of the folder.
-      {"a report of the folder", "-", "H,\r\n", false, "@/data/domains/projects/dom.example/Index8122024.htm",
-       "H,\r\n8/12/2024,No,Completed,<a href=\"data/domains/projects/dom.example/Index8122024.htm\">"
+      {"a report of the folder", "-", "H,\r\n", false,
+       "@/data/domains/projects/dom.example/Index8122024.htm",
+       "H,\r\n8/12/2024,No,Completed,<a "
+       "href=\"data/domains/projects/dom.example/Index8122024.htm\">"
        "View Report</a>,\r\n"},
   };
   for (const auto& c : cases) {
@@ -79,7 +82,8 @@ TEST_F(SubmitHistory, DatesMoveWhereTheirClassWasDue) {
     dir.Write("data/domains/projects/dom.example/Index.zro", file);
     history.MoveDates("dom.example", "Index", today);
     EXPECT_EQ(dir.Read("data/domains/projects/dom.example/Index.zro"),
-              "[Index]\r\nlastsub=" + t + "\r\nlastw=" + c.w + "\r\nlastm=" + c.m + "\r\nlasty=" + c.y + "\r\n\r\n");
+              "[Index]\r\nlastsub=" + t + "\r\nlastw=" + c.w + "\r\nlastm=" + c.m +
+                  "\r\nlasty=" + c.y + "\r\n\r\n");
   }
 }
 

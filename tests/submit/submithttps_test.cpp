@@ -34,22 +34,38 @@ class SubmitOverHttps : public test::SubmitFixture {
     dir.Write("data/domains/domains.zro", "[List]\r\ndom.example\r\n");
     dir.Write("data/domains/dom.example.zro", "[List]\r\n/b.htm\r\n");
     WriteProject("dom.example", "_b.htm",
-                 {{"url", "https://dom.example/b.htm"}, {"submitengines", "-1"},
-                  {"submitcustom", "0"}, {"genreport", "0"}});
-    WriteTables({{{"e_name", "One"}, {"enginetype", "ENGINE"}, {"e_url", "https://one/"},
-                  {"cgi_url", engines.Base() + "/ok/1"}, {"method", "GET"}, {"url", "u"}},
-                 {{"e_name", "Two"}, {"enginetype", "ENGINE"}, {"e_url", "https://two/"},
-                  {"cgi_url", engines.Base() + "/missing/2"}, {"method", "POST"}, {"url", "u"}},
-                 {{"e_name", "Three"}, {"enginetype", "ENGINE"}, {"e_url", "https://three/"},
-                  {"cgi_url", untrusted.Base() + "/ok/3"}, {"method", "GET"}, {"url", "u"}}});
+                 {{"url", "https://dom.example/b.htm"},
+                  {"submitengines", "-1"},
+                  {"submitcustom", "0"},
+                  {"genreport", "0"}});
+    WriteTables({{{"e_name", "One"},
+                  {"enginetype", "ENGINE"},
+                  {"e_url", "https://one/"},
+                  {"cgi_url", engines.Base() + "/ok/1"},
+                  {"method", "GET"},
+                  {"url", "u"}},
+                 {{"e_name", "Two"},
+                  {"enginetype", "ENGINE"},
+                  {"e_url", "https://two/"},
+                  {"cgi_url", engines.Base() + "/missing/2"},
+                  {"method", "POST"},
+                  {"url", "u"}},
+                 {{"e_name", "Three"},
+                  {"enginetype", "ENGINE"},
+                  {"e_url", "https://three/"},
+                  {"cgi_url", untrusted.Base() + "/ok/3"},
+                  {"method", "GET"},
+                  {"url", "u"}}});
   }
   void TearDown() override { SetExtraCaFile(""); }
 
   // dfd.ini: the run's settings, the test authority as the extra trusted certificates, and
   // the proxy when one is given.
   void Settings(const std::string& proxy) {
-    dir.Write("dfd.ini", "[Application]\r\nupdate=1\r\nports=5\r\ntimeout=30\r\n"
-                         "[Security]\r\ncafile=" + ca.CaFile() + "\r\n" + proxy);
+    dir.Write("dfd.ini",
+              "[Application]\r\nupdate=1\r\nports=5\r\ntimeout=30\r\n"
+              "[Security]\r\ncafile=" +
+                  ca.CaFile() + "\r\n" + proxy);
   }
   int Run() {
     out.str("");
@@ -59,18 +75,21 @@ class SubmitOverHttps : public test::SubmitFixture {
   }
   void ExpectTheRun() {
     ASSERT_EQ(Run(), kExitOk) << err.str();
-    EXPECT_NE(out.str().find("One\thttps://one/\tOK\tENGINE\tOK\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("One\thttps://one/\tOK\tENGINE\tOK\n"), std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("Two\thttps://two/\tNot Found\tENGINE\tFailed\n"), std::string::npos)
         << out.str();
     // The untrusted engine failed, and its row says why.
-    EXPECT_NE(out.str().find("Three\thttps://three/\tTLS: certificate not trusted for "), std::string::npos)
+    EXPECT_NE(out.str().find("Three\thttps://three/\tTLS: certificate not trusted for "),
+              std::string::npos)
         << out.str();
     EXPECT_EQ(out.str().find("Three\thttps://three/\tOK"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("  Failed: 2\n"), std::string::npos) << out.str();
     // Inside TLS the engines got the origin-form target, the GET and the POST.
     ASSERT_EQ(engines.Received().size(), 2u);
     std::vector<std::string> lines;
-    for (const auto& r : engines.Received()) lines.push_back(r.bytes.substr(0, r.bytes.find("\r\n")));
+    for (const auto& r : engines.Received())
+      lines.push_back(r.bytes.substr(0, r.bytes.find("\r\n")));
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines[0].substr(0, 10), "GET /ok/1?");
     EXPECT_EQ(lines[1], "POST /missing/2 HTTP/1.0");
@@ -117,10 +136,16 @@ TEST_F(SubmitHttpsTimeOut, AHandshakeThatNeverEndsIsAbortedByTheRunsTimeOut) {
   clock::Set([&now] { return now; });
   WriteSettings("1", 5, 30);
   WriteProject("dom.example", "Index",
-               {{"url", "https://dom.example/"}, {"submitengines", "-1"}, {"submitcustom", "0"},
+               {{"url", "https://dom.example/"},
+                {"submitengines", "-1"},
+                {"submitcustom", "0"},
                 {"genreport", "0"}});
-  WriteTables({{{"e_name", "Mute"}, {"enginetype", "ENGINE"}, {"e_url", "https://mute/"},
-                {"cgi_url", mute.TlsBase() + "/ok/1"}, {"method", "GET"}, {"url", "u"}}});
+  WriteTables({{{"e_name", "Mute"},
+                {"enginetype", "ENGINE"},
+                {"e_url", "https://mute/"},
+                {"cgi_url", mute.TlsBase() + "/ok/1"},
+                {"method", "GET"},
+                {"url", "u"}}});
   OpenCatalogue();
   MakeRun();
   run->AddChecked("dom.example", {"Index"}, [](const std::string&) { return true; });

@@ -17,10 +17,10 @@ class FakeSocket : public TWSocket {
   int lookupError = 0;
   std::string lookupAddress = "192.0.2.1";
   bool holdLookups = false;
-  int connectError = 0;         // returned by Connect()
-  int connectEventError = 0;    // reported by OnSessionConnected
+  int connectError = 0;       // returned by Connect()
+  int connectEventError = 0;  // reported by OnSessionConnected
 
-  int tlsError = 0;             // reported by OnTlsDone; 0: the handshake succeeds
+  int tlsError = 0;                   // reported by OnTlsDone; 0: the handshake succeeds
   std::vector<std::string> tlsPeers;  // the peer name of every handshake started
 
   int connects = 0;                  // Connect() calls that began a connection

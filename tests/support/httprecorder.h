@@ -16,7 +16,7 @@ struct HttpOutcome {
   // Events in order; consecutive DocData events are one entry (their number depends on how
   // the bytes happened to arrive). OnRequestDone is "Done(<error>)".
   std::string events;
-  std::string body;      // every OnDocData piece, joined
+  std::string body;  // every OnDocData piece, joined
   int dones = 0;
   int error = -1;
   bool finished = false;  // OnRequestDone came within the bound
@@ -27,8 +27,7 @@ struct HttpOutcome {
 // OnRequestDone, which run after the recording), calls `start`, and runs the event loop
 // until OnRequestDone plus a short settling time in which a second one would show up. The
 // bound only guards against a hang; it is no measure of speed.
-inline HttpOutcome RunHttp(THttpCli& cli, const std::function<void()>& start,
-                           int boundMs = 15000) {
+inline HttpOutcome RunHttp(THttpCli& cli, const std::function<void()>& start, int boundMs = 15000) {
   HttpOutcome o;
   auto add = [&o](const std::string& e) {
     if (e == "DocData" && o.events.size() >= 7 &&

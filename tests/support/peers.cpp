@@ -1,13 +1,12 @@
 #include "support/peers.h"
 
-
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 
 namespace qs::test {
@@ -96,52 +95,74 @@ NginxPeer::NginxPeer(std::vector<CertAndKey> tls) {
   folder_.Write("www/big.bin", std::string(1024 * 1024, 'B'));
   const std::string port = std::to_string(port_);
   const std::string site =
-      "    root " + d + "/www;\n"
+      "    root " + d +
+      "/www;\n"
       "    location = /post { return 200 \"posted $request_method $content_length\"; }\n"
       "    location = /old { return 301 /page.html; }\n"
       "    location = /temp { return 302 /dir/; }\n"
       "    location = /fail { return 500 \"failure body\"; }\n";
   std::string tlsServers;
   for (size_t i = 0; i < tls.size(); ++i) {
-    tlsServers += "  server {\n"
-                  "    listen 127.0.0.1:" + std::to_string(tlsPorts_[i]) + " ssl;\n"
-                  "    ssl_certificate " + tls[i].cert + ";\n"
-                  "    ssl_certificate_key " + tls[i].key + ";\n"
-                  "    ssl_session_cache off;\n"
-                  "    ssl_session_tickets off;\n"
-                  "    access_log " + d + "/tls-access.log requestline;\n" + site +
-                  "    location = /to-plain { return 301 http://127.0.0.1:" + port +
-                  "/page.html; }\n"
-                  "  }\n";
+    tlsServers +=
+        "  server {\n"
+        "    listen 127.0.0.1:" +
+        std::to_string(tlsPorts_[i]) +
+        " ssl;\n"
+        "    ssl_certificate " +
+        tls[i].cert +
+        ";\n"
+        "    ssl_certificate_key " +
+        tls[i].key +
+        ";\n"
+        "    ssl_session_cache off;\n"
+        "    ssl_session_tickets off;\n"
+        "    access_log " +
+        d + "/tls-access.log requestline;\n" + site +
+        "    location = /to-plain { return 301 http://127.0.0.1:" + port +
+        "/page.html; }\n"
+        "  }\n";
   }
-  const std::string toTls =
-      tls.empty() ? std::string()
-                  : "    location = /to-tls { return 302 https://localhost:" +
-                        std::to_string(tlsPorts_[0]) + "/page.html; }\n";
+  const std::string toTls = tls.empty() ? std::string()
+                                        : "    location = /to-tls { return 302 https://localhost:" +
+                                              std::to_string(tlsPorts_[0]) + "/page.html; }\n";
   folder_.Write("nginx.conf",
                 "daemon off;\nmaster_process off;\nworker_processes 1;\n"
-                "pid " + d + "/nginx.pid;\nerror_log " + d + "/error.log warn;\n"
-                "events { worker_connections 1024; }\n"
-                "http {\n"
-                "  access_log off;\n"
-                "  log_format requestline '$ssl_server_name $request';\n"
-                "  client_body_temp_path " + d + "/body;\n"
-                "  proxy_temp_path " + d + "/proxy;\n"
-                "  fastcgi_temp_path " + d + "/fastcgi;\n"
-                "  uwsgi_temp_path " + d + "/uwsgi;\n"
-                "  scgi_temp_path " + d + "/scgi;\n"
-                "  default_type text/html;\n"
-                "  server {\n"
-                "    listen 127.0.0.1:" + port + ";\n" + site + toTls +
-                "  }\n" + tlsServers +
-                "}\n");
-  problem_ = Start(process_, nginx,
-                   {"-p", QString::fromStdString(d), "-c", QString::fromStdString(d + "/nginx.conf"),
-                    "-e", QString::fromStdString(d + "/error.log")},
-                   port_, folder_.Read("error.log"));
+                "pid " +
+                    d + "/nginx.pid;\nerror_log " + d +
+                    "/error.log warn;\n"
+                    "events { worker_connections 1024; }\n"
+                    "http {\n"
+                    "  access_log off;\n"
+                    "  log_format requestline '$ssl_server_name $request';\n"
+                    "  client_body_temp_path " +
+                    d +
+                    "/body;\n"
+                    "  proxy_temp_path " +
+                    d +
+                    "/proxy;\n"
+                    "  fastcgi_temp_path " +
+                    d +
+                    "/fastcgi;\n"
+                    "  uwsgi_temp_path " +
+                    d +
+                    "/uwsgi;\n"
+                    "  scgi_temp_path " +
+                    d +
+                    "/scgi;\n"
+                    "  default_type text/html;\n"
+                    "  server {\n"
+                    "    listen 127.0.0.1:" +
+                    port + ";\n" + site + toTls + "  }\n" + tlsServers + "}\n");
+  problem_ =
+      Start(process_, nginx,
+            {"-p", QString::fromStdString(d), "-c", QString::fromStdString(d + "/nginx.conf"), "-e",
+             QString::fromStdString(d + "/error.log")},
+            port_, folder_.Read("error.log"));
 }
 
-NginxPeer::~NginxPeer() { Stop(process_); }
+NginxPeer::~NginxPeer() {
+  Stop(process_);
+}
 
 std::vector<std::string> NginxPeer::TlsRequestLines() const {
   std::vector<std::string> lines;
@@ -164,14 +185,20 @@ TinyproxyPeer::TinyproxyPeer(const std::string& user, const std::string& passwor
   const std::string d = folder_.Root();
   folder_.Write("tinyproxy.conf", "Port " + std::to_string(port_) +
                                       "\nListen 127.0.0.1\nTimeout 30\n"
-                                      "LogFile \"" + d + "/tinyproxy.log\"\nLogLevel Info\n"
+                                      "LogFile \"" +
+                                      d +
+                                      "/tinyproxy.log\"\nLogLevel Info\n"
                                       "MaxClients 100\nAllow 127.0.0.1\n"
-                                      "BasicAuth " + user + " " + password + "\n"
+                                      "BasicAuth " +
+                                      user + " " + password +
+                                      "\n"
                                       "DisableViaHeader Yes\n");
   problem_ = Start(process_, tinyproxy, {"-d", "-c", QString::fromStdString(d + "/tinyproxy.conf")},
                    port_, folder_.Read("tinyproxy.log"));
 }
 
-TinyproxyPeer::~TinyproxyPeer() { Stop(process_); }
+TinyproxyPeer::~TinyproxyPeer() {
+  Stop(process_);
+}
 
 }  // namespace qs::test

@@ -70,10 +70,10 @@ class TinyproxyPeer {
 }  // namespace qs::test
 
 // Skips (outside CI) or fails (in CI) the current test when the peer does not run.
-#define QS_REQUIRE_PEER(peer)                                                   \
-  do {                                                                          \
-    if (!(peer).Problem().empty()) {                                            \
-      if (::qs::test::PeersRequired()) FAIL() << (peer).Problem();              \
-      GTEST_SKIP() << (peer).Problem();                                         \
-    }                                                                           \
+#define QS_REQUIRE_PEER(peer)                                      \
+  do {                                                             \
+    if (!(peer).Problem().empty()) {                               \
+      if (::qs::test::PeersRequired()) FAIL() << (peer).Problem(); \
+      GTEST_SKIP() << (peer).Problem();                            \
+    }                                                              \
   } while (0)

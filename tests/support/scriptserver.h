@@ -28,11 +28,21 @@ struct ScriptStep {
 };
 
 // Steps, for readable tables: Write("..."), Pause(20), Close(), ...
-inline ScriptStep Write(std::string bytes) { return {ScriptStep::Write, std::move(bytes)}; }
-inline ScriptStep Pause(int ms) { return {ScriptStep::Pause, {}, ms}; }
-inline ScriptStep Close() { return {ScriptStep::Close, {}}; }
-inline ScriptStep Reset() { return {ScriptStep::Reset, {}}; }
-inline ScriptStep Hang() { return {ScriptStep::Hang, {}}; }
+inline ScriptStep Write(std::string bytes) {
+  return {ScriptStep::Write, std::move(bytes)};
+}
+inline ScriptStep Pause(int ms) {
+  return {ScriptStep::Pause, {}, ms};
+}
+inline ScriptStep Close() {
+  return {ScriptStep::Close, {}};
+}
+inline ScriptStep Reset() {
+  return {ScriptStep::Reset, {}};
+}
+inline ScriptStep Hang() {
+  return {ScriptStep::Hang, {}};
+}
 // Writes `bytes` again and again until the client goes away.
 inline ScriptStep WriteForever(std::string bytes) {
   return {ScriptStep::WriteForever, std::move(bytes)};

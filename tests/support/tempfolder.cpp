@@ -46,7 +46,9 @@ std::string TempFolder::Read(std::string_view relative) const {
   return s.str();
 }
 
-bool TempFolder::Exists(std::string_view relative) const { return fs::exists(Path(relative)); }
+bool TempFolder::Exists(std::string_view relative) const {
+  return fs::exists(Path(relative));
+}
 
 std::pair<long long, long long> TempFolder::Identity(std::string_view relative) const {
   struct stat st {};

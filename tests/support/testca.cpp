@@ -87,7 +87,9 @@ TestCa::TestCa() {
   const std::vector<Leaf> leaves = {
       {"localhost", "localhost_ext", {"-days", "3"}},
       {"other", "other_ext", {"-days", "3"}},
-      {"expired", "localhost_ext", {"-startdate", "20200101000000Z", "-enddate", "20200201000000Z"}},
+      {"expired",
+       "localhost_ext",
+       {"-startdate", "20200101000000Z", "-enddate", "20200201000000Z"}},
   };
   for (const Leaf& l : leaves) {
     const std::string n = l.name;

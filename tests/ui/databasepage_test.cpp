@@ -33,7 +33,8 @@ class DatabasePageTest : public DesktopTest {
  protected:
   void SetUp() override { ASSERT_TRUE(server.Listen()); }
 
-  std::string Engine(const std::string& name, const std::string& type, const std::string& count = "1") {
+  std::string Engine(const std::string& name, const std::string& type,
+                     const std::string& count = "1") {
     return practice::EngineLine({{"e_name", name},
                                  {"enginetype", type},
                                  {"e_count", count},
@@ -50,8 +51,9 @@ class DatabasePageTest : public DesktopTest {
     dir.Write("data/domains/projects/site.com/Index.zro",
               "[Index]\r\nurl=http://site.com/\r\nsubmitengines=-1\r\nsubmitffa=-1\r\n"
               "submitnetworks=-1\r\nsubmitcustom=0\r\ngenreport=0\r\n");
-    dir.Write("data/data.czc", Engine("e1", "ENGINE") + Engine("f1", "FFA") + Engine("n1", "NETWORKS", "10") +
-                                   Engine("f2", "FFA") + Engine("e2", "ENGINE"));
+    dir.Write("data/data.czc", Engine("e1", "ENGINE") + Engine("f1", "FFA") +
+                                   Engine("n1", "NETWORKS", "10") + Engine("f2", "FFA") +
+                                   Engine("e2", "ENGINE"));
     dir.Write("data/datac.czc", "");
   }
   TEngineTablePanel& Main() {
@@ -94,7 +96,8 @@ TEST_F(DatabasePageTest, TheFfaViewShowsOnlyFfaRecordsAndTheRunVisitsOnlyThose) 
   EXPECT_EQ(GridNames(main), (std::vector<std::string>{"e1", "f1", "n1", "f2", "e2"}));
   // Total (2 + 2 + 10 - 1: a network of 10 counts 9 more), engines, FFA, networks, network total.
   EXPECT_EQ(Counters(main), (std::vector<int>{13, 2, 2, 1, 10}));
-  EXPECT_EQ(main.Grid()->model()->headerData(1, Qt::Horizontal).toString().toStdString(), Text("269"));
+  EXPECT_EQ(main.Grid()->model()->headerData(1, Qt::Horizontal).toString().toStdString(),
+            Text("269"));
 
   ChooseView(main, 2);  // FFA's
   EXPECT_EQ(GridNames(main), (std::vector<std::string>{"f1", "f2"}));
@@ -119,7 +122,8 @@ TEST_F(DatabasePageTest, TheFfaViewShowsOnlyFfaRecordsAndTheRunVisitsOnlyThose) 
   EXPECT_TRUE(again.Button(P::kPost)->isEnabled());
   Press(again, P::kPost);
   ChooseView(again, 0);
-  EXPECT_NE(dir.Read("data/data.czc").find(",f2,FFA,,,NZ,"), std::string::npos) << dir.Read("data/data.czc");
+  EXPECT_NE(dir.Read("data/data.czc").find(",f2,FFA,,,NZ,"), std::string::npos)
+      << dir.Read("data/data.czc");
   EXPECT_EQ(GridNames(again).size(), 5u);
 }
 
@@ -131,9 +135,10 @@ TEST_F(DatabasePageTest, InsertPostAndDeleteAreSafeOnDiskAndCounted) {
   Press(main, P::kInsert);
   // A new record's values as the editor shows them.
   const std::pair<const char*, const char*> defaults[] = {
-      {"enginetype", "FFA"}, {"e_count", "1"}, {"e_freq", "Monthly"}, {"e_index", "All"},
-      {"method", "POST"},    {"confirm", "NO"}, {"e_name", ""},       {"cgi_url", ""}};
-  for (auto [column, value] : defaults) EXPECT_EQ(main.EditorText(column).toStdString(), value) << column;
+      {"enginetype", "FFA"}, {"e_count", "1"},  {"e_freq", "Monthly"}, {"e_index", "All"},
+      {"method", "POST"},    {"confirm", "NO"}, {"e_name", ""},        {"cgi_url", ""}};
+  for (auto [column, value] : defaults)
+    EXPECT_EQ(main.EditorText(column).toStdString(), value) << column;
   EXPECT_FALSE(main.Button(P::kDelete)->isEnabled());  // nothing to delete while inserting
   QTest::keyClicks(qobject_cast<QLineEdit*>(main.Editor("e_name")), QStringLiteral("Fresh"));
   Press(main, P::kPost);
@@ -191,12 +196,16 @@ TEST_F(DatabasePageTest, AnUpdateShowsItsTreeAndTheNewData) {
        {"data/data.czc", newTable},
        {"data/datam.czc", "A,http://a/,http://a/s\r\nB,http://b/,http://b/s\r\n"}});
   auto answer = [](const std::string& body) {
-    return Script{Write("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
+    return Script{Write("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                        "\r\n\r\n" + body),
                   Close()};
   };
-  ScriptServer updates({answer("update=5\r\nsoftware=55\r\n"), answer(archive), answer(signer.Sign(archive))});
-  dir.Write("dfd.ini", "[Application]\r\nupdate=4\r\ndb=6\r\nmandb=2\r\ncats=1\r\nrank=1\r\nsoftware=55\r\n"
-                       "ports=5\r\ntimeout=30\r\nupdateurl=" + updates.Base() + "/\r\n");
+  ScriptServer updates(
+      {answer("update=5\r\nsoftware=55\r\n"), answer(archive), answer(signer.Sign(archive))});
+  dir.Write("dfd.ini",
+            "[Application]\r\nupdate=4\r\ndb=6\r\nmandb=2\r\ncats=1\r\nrank=1\r\nsoftware=55\r\n"
+            "ports=5\r\ntimeout=30\r\nupdateurl=" +
+                updates.Base() + "/\r\n");
   Open();
   form->Command("actDatabaseUpdates")->trigger();
   EXPECT_EQ(form->DatabasePage()->OpenedPanel(), TDatabasePanel::Updates);
@@ -215,8 +224,10 @@ TEST_F(DatabasePageTest, AnUpdateShowsItsTreeAndTheNewData) {
   QTreeWidgetItem* databases = tree->topLevelItem(0)->child(1);
   ASSERT_NE(databases, nullptr);
   ASSERT_GE(databases->childCount(), 1);
-  EXPECT_NE(databases->child(0)->text(0).indexOf(QStringLiteral("#008800")), -1) << databases->child(0)->text(0).toStdString();
-  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0).toStdString(), "Status: <b>Update Completed</b>");
+  EXPECT_NE(databases->child(0)->text(0).indexOf(QStringLiteral("#008800")), -1)
+      << databases->child(0)->text(0).toStdString();
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0).toStdString(),
+            "Status: <b>Update Completed</b>");
 
   // The new data without a restart: the grid, the counters, the manual list.
   TEngineTablePanel& main = *form->DatabasePage()->MainPanel();

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,8 +21,10 @@ TEST(Dialog97Test, ReturnsThePressedButtonAndTwoWhenClosed) {
   } cases[] = {{"Yes", mrYes}, {"No", mrNo}, {nullptr, mrClosed}};
   for (const auto& c : cases) {
     dialog.OnShown = [&](TDialog97& d) {
-      if (c.press) d.findChild<QPushButton*>(QString::fromLatin1(c.press))->click();
-      else d.close();
+      if (c.press)
+        d.findChild<QPushButton*>(QString::fromLatin1(c.press))->click();
+      else
+        d.close();
     };
     EXPECT_EQ(dialog.Show("Delete?", TMsgDlgType::Confirmation, 0, mbYes | mbNo), c.result);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Confirmation"));

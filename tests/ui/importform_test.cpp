@@ -19,22 +19,24 @@ namespace {
 
 std::string Page(const std::string& title, const std::string& body) {
   return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><head><title>" + title +
-         "</title><meta name=\"description\" content=\"About " + title +
-         "\"></head><body>" + body + "</body></html>";
+         "</title><meta name=\"description\" content=\"About " + title + "\"></head><body>" + body +
+         "</body></html>";
 }
 
 class ImportFormTest : public DesktopTest {};
 
 TEST_F(ImportFormTest, AddDomainAndImportAllPagesMakesEveryPageAProject) {
-  ScriptServer site({{Write(Page("Home", "<a href=\"a.htm\">A</a> <a href=\"b.htm\">B</a>")), Close()},
-                     {Write(Page("Page A", "<a href=\"index.htm\">home</a>")), Close()},
-                     {Write(Page("Page B", "")), Close()}});
+  ScriptServer site(
+      {{Write(Page("Home", "<a href=\"a.htm\">A</a> <a href=\"b.htm\">B</a>")), Close()},
+       {Write(Page("Page A", "<a href=\"index.htm\">home</a>")), Close()},
+       {Write(Page("Page B", "")), Close()}});
   Open();
   form->Command("actNewDomain")->trigger();
   TNewDomain& wizard = *form->NewDomainForm();
   QTest::keyClicks(wizard.Field("urllist"), QString::fromStdString(site.Base() + "/"));
   wizard.Category()->setEditText(QStringLiteral("Computers"));
-  for (const char* f : {"name", "LastN", "email", "alt_email"}) QTest::keyClicks(wizard.Field(f), QStringLiteral("x"));
+  for (const char* f : {"name", "LastN", "email", "alt_email"})
+    QTest::keyClicks(wizard.Field(f), QStringLiteral("x"));
   ASSERT_TRUE(wizard.GoToStep2());
   wizard.Choice(TAddChoice::AddImportAuto)->click();
   QLineEdit* maxPages = wizard.findChild<QLineEdit*>(QStringLiteral("maxpages"));
@@ -58,8 +60,10 @@ TEST_F(ImportFormTest, AddDomainAndImportAllPagesMakesEveryPageAProject) {
 
   // The main window lists the new projects; the editor shows the imported title.
   QStringList projects;
-  for (int i = 0; i < form->ProjectList()->count(); ++i) projects << form->ProjectList()->item(i)->text();
-  EXPECT_EQ(projects, (QStringList{QStringLiteral("/a.htm"), QStringLiteral("/b.htm"), QStringLiteral("Index")}));
+  for (int i = 0; i < form->ProjectList()->count(); ++i)
+    projects << form->ProjectList()->item(i)->text();
+  EXPECT_EQ(projects, (QStringList{QStringLiteral("/a.htm"), QStringLiteral("/b.htm"),
+                                   QStringLiteral("Index")}));
   const std::string domain = form->Editor().CurrentDomain();
   EXPECT_NE(dir.Read("data/domains/projects/" + domain + "/_a.htm.zro").find("title=Page A\r\n"),
             std::string::npos);

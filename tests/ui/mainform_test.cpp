@@ -13,22 +13,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QSignalSpy>
-#include <QSystemTrayIcon>
-#include <QStackedWidget>
 #include <QTest>
-#include <QToolButton>
 #include <QToolBox>
+#include <QToolButton>
 
-#include "store/settings.h"
 #include "platform/regional.h"
+#include "store/settings.h"
 #include "ui/desktopfixture.h"
 #include "ui/helpform.h"
-#include "ui/optionsform.h"
 #include "ui/ledcounter.h"
+#include "ui/optionsform.h"
 #include "ui/projectspage.h"
 #include "ui/tabstrip.h"
 #include "ui/wizardforms.h"
@@ -41,14 +41,17 @@ class MainFormTest : public DesktopTest {
   // One domain with the projects /a.htm, /b.htm and /c.htm.
   void WriteSite() {
     dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nsite.com\r\n");
-    dir.Write("data/domains/site.com.zro", "[Session]\r\nCount=3\r\n[List]\r\n/a.htm\r\n/b.htm\r\n/c.htm\r\n");
+    dir.Write("data/domains/site.com.zro",
+              "[Session]\r\nCount=3\r\n[List]\r\n/a.htm\r\n/b.htm\r\n/c.htm\r\n");
     for (const char* name : {"a", "b", "c"})
       dir.Write(std::string("data/domains/projects/site.com/_") + name + ".htm.zro",
-                std::string("[_") + name + ".htm]\r\nurl=http://site.com/" + name + ".htm\r\ntitle=" + name + "\r\n");
+                std::string("[_") + name + ".htm]\r\nurl=http://site.com/" + name +
+                    ".htm\r\ntitle=" + name + "\r\n");
   }
   QStringList ProjectNames() {
     QStringList names;
-    for (int i = 0; i < form->ProjectList()->count(); ++i) names << form->ProjectList()->item(i)->text();
+    for (int i = 0; i < form->ProjectList()->count(); ++i)
+      names << form->ProjectList()->item(i)->text();
     return names;
   }
   void Trigger(const char* command) {
@@ -96,12 +99,9 @@ TEST_F(MainFormTest, NewDomainWizardValidatesInOrderThenWritesTheProjectFile) {
     const char* value;
     const char* message;
   } steps[] = {
-      {nullptr, nullptr, "nourl"},
-      {"urllist", "http://www.example.com/", "nocategory"},
-      {"catagory", "Computers", "nofname"},
-      {"name", "Ada", "nolname"},
-      {"LastN", "Lovelace", "noemail"},
-      {"email", "ada@example.com", "noaltemail"},
+      {nullptr, nullptr, "nourl"},          {"urllist", "http://www.example.com/", "nocategory"},
+      {"catagory", "Computers", "nofname"}, {"name", "Ada", "nolname"},
+      {"LastN", "Lovelace", "noemail"},     {"email", "ada@example.com", "noaltemail"},
   };
   for (const auto& step : steps) {
     if (step.field && std::string(step.field) == "catagory")
@@ -127,13 +127,15 @@ TEST_F(MainFormTest, NewDomainWizardValidatesInOrderThenWritesTheProjectFile) {
   EXPECT_EQ(form->DomainList()->item(0)->text(), QStringLiteral("example.com"));
   EXPECT_EQ(ProjectNames(), QStringList{QStringLiteral("Index")});
   const std::string project = dir.Read("data/domains/projects/example.com/Index.zro");
-  for (const char* line : {"[Index]", "url=http://www.example.com/", "catagory=Computers", "name=Ada",
-                           "last=Lovelace", "email=ada@example.com", "alt_email=alt@example.com",
-                           "title=", "submitcustom=0", "submitengines=-1", "submitffa=-1",
-                           "submitnetworks=-1", "genreport=-1"})
-    EXPECT_NE(project.find(std::string(line) + "\r\n"), std::string::npos) << line << "\n" << project;
+  for (const char* line :
+       {"[Index]", "url=http://www.example.com/", "catagory=Computers", "name=Ada", "last=Lovelace",
+        "email=ada@example.com", "alt_email=alt@example.com", "title=", "submitcustom=0",
+        "submitengines=-1", "submitffa=-1", "submitnetworks=-1", "genreport=-1"})
+    EXPECT_NE(project.find(std::string(line) + "\r\n"), std::string::npos) << line << "\n"
+                                                                           << project;
   // The editor shows the new project.
-  EXPECT_EQ(form->ProjectsPage()->TextField("url")->text(), QStringLiteral("http://www.example.com/"));
+  EXPECT_EQ(form->ProjectsPage()->TextField("url")->text(),
+            QStringLiteral("http://www.example.com/"));
 }
 
 TEST_F(MainFormTest, TypingATitleWritesTheFileAtEveryKeyAndColoursTheCounter) {
@@ -224,7 +226,7 @@ TEST_F(MainFormTest, MenuCommandsOpenTheirPageAndPanel) {
     TPage page;
     int panel;  // -1: the page has no panels
   } cases[] = {
-      {"actSchedule", TPage::Projects, 2},   {"actHistory", TPage::Projects, 3},
+      {"actSchedule", TPage::Projects, 2},    {"actHistory", TPage::Projects, 3},
       {"actInformation", TPage::Projects, 0}, {"actScheduledOpen", TPage::Submit, 2},
       {"actManualEngines", TPage::Submit, 1}, {"actRankingOpen", TPage::Ranking, -1},
       {"actMetaEditor", TPage::MetaTags, 1},  {"actPreviewSave", TPage::Doorways, 1},
@@ -238,8 +240,13 @@ TEST_F(MainFormTest, MenuCommandsOpenTheirPageAndPanel) {
     if (c.page == TPage::Projects) {
       EXPECT_EQ(int(form->ProjectsPage()->OpenedPanel()), c.panel) << c.command;
     } else if (c.panel >= 0) {
-      EXPECT_EQ(form->centralWidget()->findChild<QStackedWidget*>()->currentWidget()
-                    ->findChild<QToolBox*>()->currentIndex(), c.panel) << c.command;
+      EXPECT_EQ(form->centralWidget()
+                    ->findChild<QStackedWidget*>()
+                    ->currentWidget()
+                    ->findChild<QToolBox*>()
+                    ->currentIndex(),
+                c.panel)
+          << c.command;
     }
   }
   EXPECT_TRUE(answers.Calls().empty());
@@ -352,10 +359,11 @@ TEST_F(MainFormTest, ADateIsTypedWholeAndTakenWhenTheFieldIsLeft) {
     start->setCurrentSectionIndex(0);
     start->selectAll();
     QTest::keyClicks(start, QString::fromStdString(regional::FormatDate(c.typed)));
-    EXPECT_EQ(start->date(), c.typed);  // every typed date is taken as typed
+    EXPECT_EQ(start->date(), c.typed);       // every typed date is taken as typed
     QTest::keyClick(start, Qt::Key_Return);  // leaving the field
     EXPECT_EQ(start->date(), c.stored);
-    EXPECT_NE(dir.Read("data/domains/projects/site.com/_a.htm.zro").find("startdate=" + regional::FormatDate(c.stored)),
+    EXPECT_NE(dir.Read("data/domains/projects/site.com/_a.htm.zro")
+                  .find("startdate=" + regional::FormatDate(c.stored)),
               std::string::npos);
   }
 }
@@ -386,14 +394,17 @@ TEST_F(MainFormTest, TheMenusHaveMnemonicsAndTheCommonShortcuts) {
 
 TEST_F(MainFormTest, ApplyTableSetsNamedCaptionsTabsAndWidthsFromTheTable) {
   // The key's letter case does not matter; of two lines with one key the first counts.
-  dir.Write("lang.ini",
-            "lang=spanish\n[lables]\nLABEL1=Campos requeridos\nlabel1=ignored\nlabel3=T\xc3\xadtulo:\n"
-            "45=Proyectos\n47=Enviar\n58=Base\n175=\xc2\xbf" "Crear?\n");
+  dir.Write(
+      "lang.ini",
+      "lang=spanish\n[lables]\nLABEL1=Campos requeridos\nlabel1=ignored\nlabel3=T\xc3\xadtulo:\n"
+      "45=Proyectos\n47=Enviar\n58=Base\n175=\xc2\xbf"
+      "Crear?\n");
   Open();
   auto* label1 = form->findChild<QLabel*>(QStringLiteral("label1"));
   ASSERT_NE(label1, nullptr);
   EXPECT_EQ(label1->text(), QStringLiteral("Campos requeridos"));
-  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("label3"))->text(), QString::fromUtf8("T\xc3\xadtulo:"));
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("label3"))->text(),
+            QString::fromUtf8("T\xc3\xadtulo:"));
   EXPECT_EQ(form->Tabs()->Tab(0)->Caption(),
             QStringLiteral("<B><P align=\"right\"><A href=\"hover\">Proyectos</a></P></B>"));
   const int spanish[] = {77, 57, 70, 80, 90, 70, 100};  // strip order
@@ -436,7 +447,8 @@ TEST_F(MainFormTest, TheLanguageChosenInOptionsIsAppliedAndKept) {
   Open();
   form->show();  // the first showing applies the chosen table
   EXPECT_EQ(Text("47"), "Enviar");
-  EXPECT_EQ(form->OptionsForm()->LanguageField()->currentData().toString(), QStringLiteral("spanish"));
+  EXPECT_EQ(form->OptionsForm()->LanguageField()->currentData().toString(),
+            QStringLiteral("spanish"));
   // The window is as wide as its panels' captions.
   auto* tabs = form->OptionsForm()->findChild<QTabWidget*>();
   form->OptionsForm()->OpenPanel(TOptionsPanel::Proxy);
@@ -460,7 +472,7 @@ TEST_F(MainFormTest, TheSplitterAndTheWindowPlaceSurviveARestart) {
   ASSERT_NE(left, before);
   emit splitter->splitterMoved(left, 1);
   form->ShowPage(TPage::About);  // the lists are hidden there: their width stays as it was
-  form->close();  // writes what the user changed a moment ago
+  form->close();                 // writes what the user changed a moment ago
   form.reset();
   Open();
   form->show();

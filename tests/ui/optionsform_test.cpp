@@ -27,7 +27,9 @@ class OptionsFormTest : public ::testing::Test {
     form->ShowProxyPanel();
   }
   template <class W>
-  W* Child(const char* name) { return form->findChild<W*>(QString::fromLatin1(name)); }
+  W* Child(const char* name) {
+    return form->findChild<W*>(QString::fromLatin1(name));
+  }
   QPushButton* ApplyOn(int panel) {
     form->OpenPanel(static_cast<TOptionsPanel>(panel));
     for (QPushButton* b : form->findChildren<QPushButton*>(QStringLiteral("Apply")))
@@ -68,11 +70,12 @@ TEST_F(OptionsFormTest, TypedNumbersAreBroughtIntoTheRangeWhenTheFieldIsLeft) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.typed);
     QSpinBox* box = std::string(c.field) == "Timeout" ? form->TimeoutField() : form->PortsField();
-    const TNumberField& field = std::string(c.field) == "Timeout" ? settings->Timeout() : settings->Ports();
+    const TNumberField& field =
+        std::string(c.field) == "Timeout" ? settings->Timeout() : settings->Ports();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, QString::fromLatin1(c.typed));
-    EXPECT_EQ(field.Value(), c.shown);  // the run uses the typed value at once, in range
+    EXPECT_EQ(field.Value(), c.shown);     // the run uses the typed value at once, in range
     QTest::keyClick(box, Qt::Key_Return);  // leaving the field
     EXPECT_EQ(box->value(), c.shown);
     EXPECT_EQ(box->text().toInt(), c.shown);

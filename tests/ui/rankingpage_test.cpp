@@ -41,13 +41,15 @@ const char* kHistory = "data/domains/projects/site.test/Index.rnk";
 std::string ResultPage(int position) {
   std::string body = "<html><body>\n";
   for (int n = 1; n <= 10; ++n)
-    body += "<li>" + kMarker + (n == position ? kSite : "http://other" + std::to_string(n) + ".test/") +
+    body += "<li>" + kMarker +
+            (n == position ? kSite : "http://other" + std::to_string(n) + ".test/") +
             "\">r</a></li>\n";
   return body + "</body></html>\n";
 }
 
 Script Answer(int position) {
-  return {Write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + ResultPage(position)), Close()};
+  return {Write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + ResultPage(position)),
+          Close()};
 }
 
 class RankingPageTest : public DesktopTest {
@@ -59,11 +61,13 @@ class RankingPageTest : public DesktopTest {
     dir.Write("data/domains/site.test.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
     dir.Write("data/domains/projects/site.test/Index.zro",
               "[Index]\r\nurl=" + kSite + "\r\nkey1=widgets, blue widgets\r\n");
-    dir.Write("data/ranking.czc",
-              ReplaceAll("[List]\nBeta\nAlpha\n"
-                         "[Alpha]\nurl=@/alpha?q=$keyword\nsearch=" + kMarker + "\n"
-                         "[Beta]\nurl=@/beta?q=$keyword\nsearch=" + kMarker + "\n",
-                         "@", server.Base()));
+    dir.Write("data/ranking.czc", ReplaceAll("[List]\nBeta\nAlpha\n"
+                                             "[Alpha]\nurl=@/alpha?q=$keyword\nsearch=" +
+                                                 kMarker +
+                                                 "\n"
+                                                 "[Beta]\nurl=@/beta?q=$keyword\nsearch=" +
+                                                 kMarker + "\n",
+                                             "@", server.Base()));
   }
   void TearDown() override {
     form.reset();
@@ -84,9 +88,7 @@ class RankingPageTest : public DesktopTest {
     dir.Write("data/domains/projects/site.test/_shop.htm.zro",
               "[_shop.htm]\r\nurl=http://www.site.test/shop.htm\r\nkey1=shop\r\n");
   }
-  void SelectAll() {
-    Page().findChild<QAction*>(QStringLiteral("actRankSelectAll"))->trigger();
-  }
+  void SelectAll() { Page().findChild<QAction*>(QStringLiteral("actRankSelectAll"))->trigger(); }
   void Start() {
     ASSERT_TRUE(Page().StartRank()->isEnabled());
     QTest::mouseClick(Page().StartRank(), Qt::LeftButton);
@@ -99,9 +101,13 @@ class RankingPageTest : public DesktopTest {
     }
     return true;
   }
-  bool RunUntilIdle() { return RunUntil([this] { return !Page().Run().Running(); }); }
+  bool RunUntilIdle() {
+    return RunUntil([this] { return !Page().Run().Running(); });
+  }
   QAbstractItemModel* Tree() { return Page().RankView()->model(); }
-  QString Line(int node, int line) { return Tree()->index(line, 0, Tree()->index(node, 0)).data().toString(); }
+  QString Line(int node, int line) {
+    return Tree()->index(line, 0, Tree()->index(node, 0)).data().toString();
+  }
   std::string Cell(int row, int column) {
     return Page().HistoryTable()->model()->index(row, column).data().toString().toStdString();
   }
@@ -122,7 +128,8 @@ class RankingPageTest : public DesktopTest {
 
 TEST_F(RankingPageTest, TwoEnginesShowTheirLinesAndStopDuringTheSecondKeepsOnlyTheFirst) {
   // Alpha answers with the site third; Beta sends a first result, then holds on.
-  server.SetScripts({Answer(3), {Write("HTTP/1.0 200 OK\r\n\r\n<li>" + kMarker + kSite + "\">x</a>\n"), Hang()}});
+  server.SetScripts(
+      {Answer(3), {Write("HTTP/1.0 200 OK\r\n\r\n<li>" + kMarker + kSite + "\">x</a>\n"), Hang()}});
   OpenPage();
   EXPECT_EQ(Page().RankUrl()->text().toStdString(), kSite);  // the project's URL
   EXPECT_EQ(Page().RankKey()->currentText(), QStringLiteral("widgets"));
@@ -179,7 +186,8 @@ TEST_F(RankingPageTest, TwoEnginesShowTheirLinesAndStopDuringTheSecondKeepsOnlyT
   const QRect rect = tree->visualRect(results);
   int first = -1, last = -1;
   for (int x = 0; x < rect.width(); ++x)
-    if (!THtmlDelegate::AnchorAt(results.data().toString(), tree->font(), QPointF(x, rect.height() / 2.0))
+    if (!THtmlDelegate::AnchorAt(results.data().toString(), tree->font(),
+                                 QPointF(x, rect.height() / 2.0))
              .isEmpty()) {
       if (first < 0) first = x;
       last = x;
@@ -209,15 +217,14 @@ TEST_F(RankingPageTest, ThreeDaysOfChecksGiveTheChangesAndTheChart) {
   struct Row {
     std::string engine, best, change;
     int direction;
-  } rows[] = {{"Alpha", "5", "", 0}, {"Beta", "-", "", 0},       {"Alpha", "2", "+3", 1},
+  } rows[] = {{"Alpha", "5", "", 0},         {"Beta", "-", "", 0},     {"Alpha", "2", "+3", 1},
               {"Beta", "7", Text("433"), 1}, {"Alpha", "4", "-2", -1}, {"Beta", "7", "0", 0}};
   QAbstractItemModel* table = Page().HistoryTable()->model();
   ASSERT_EQ(table->rowCount(), 6);
   for (int r = 0; r < 6; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(Cell(r, TRankHistory::kDate),
-              regional::FormatDate(days[size_t(r / 2)].date()) + " " +
-                  regional::FormatTime(days[size_t(r / 2)].time()));
+    EXPECT_EQ(Cell(r, TRankHistory::kDate), regional::FormatDate(days[size_t(r / 2)].date()) + " " +
+                                                regional::FormatTime(days[size_t(r / 2)].time()));
     EXPECT_EQ(Cell(r, TRankHistory::kEngine), rows[r].engine);
     EXPECT_EQ(Cell(r, TRankHistory::kKeyword), "widgets");
     EXPECT_EQ(Cell(r, TRankHistory::kBest), rows[r].best);
@@ -230,7 +237,7 @@ TEST_F(RankingPageTest, ThreeDaysOfChecksGiveTheChangesAndTheChart) {
       EXPECT_TRUE(arrow.isNull());
     } else {
       EXPECT_EQ(colour.value<QColor>(), rows[r].direction > 0 ? TRankHistoryModel::UpColour()
-                                                               : TRankHistoryModel::DownColour());
+                                                              : TRankHistoryModel::DownColour());
       EXPECT_FALSE(arrow.isNull());
     }
   }
@@ -270,9 +277,10 @@ TEST_F(RankingPageTest, ThreeDaysOfChecksGiveTheChangesAndTheChart) {
   // The command line prints the rows the panel shows.
   std::istringstream in;
   std::ostringstream out, err;
-  ASSERT_EQ(RunRankHistoryCommand(dir.AppFolder(), {"site.test", "Index", "--keyword", "widgets", "--csv"},
-                                  {in, out, err}),
-            0)
+  ASSERT_EQ(
+      RunRankHistoryCommand(
+          dir.AppFolder(), {"site.test", "Index", "--keyword", "widgets", "--csv"}, {in, out, err}),
+      0)
       << err.str();
   std::vector<std::string> expected{"Date,Engine,Keyword,Best Position,Change"};
   for (int r = 0; r < 6; ++r) {
@@ -287,8 +295,7 @@ TEST_F(RankingPageTest, ThreeDaysOfChecksGiveTheChangesAndTheChart) {
 
   // Cleared, the chart keeps no point of what it showed.
   form->Command("actClearHistory")->trigger();
-  for (QAbstractSeries* s : chart->series())
-    EXPECT_EQ(qobject_cast<QLineSeries*>(s)->count(), 0);
+  for (QAbstractSeries* s : chart->series()) EXPECT_EQ(qobject_cast<QLineSeries*>(s)->count(), 0);
 }
 
 TEST_F(RankingPageTest, ABrokenHistoryShowsWhatCanBeReadAndHowManyLinesWereSkipped) {
@@ -323,7 +330,8 @@ TEST_F(RankingPageTest, ABrokenHistoryShowsWhatCanBeReadAndHowManyLinesWereSkipp
   form->ChooseTab(TPage::Ranking);
   EXPECT_EQ(Page().HistoryTable()->model()->rowCount(), 0);
   ASSERT_EQ(answers.Calls().size(), 1u);
-  EXPECT_NE(answers.Calls()[0].text.find("Index.rnk"), std::string::npos) << answers.Calls()[0].text;
+  EXPECT_NE(answers.Calls()[0].text.find("Index.rnk"), std::string::npos)
+      << answers.Calls()[0].text;
 }
 
 TEST_F(RankingPageTest, TheProjectFillsUrlAndKeywordsAndItsHistoryGoesWithIt) {
@@ -355,9 +363,11 @@ TEST_F(RankingPageTest, TheProjectFillsUrlAndKeywordsAndItsHistoryGoesWithIt) {
   ASSERT_EQ(list->rowCount(), 2);
   EXPECT_EQ(list->index(0, 0).data().toString(), QStringLiteral("Alpha"));
   SelectAll();
-  for (int r = 0; r < 2; ++r) EXPECT_EQ(list->index(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  for (int r = 0; r < 2; ++r)
+    EXPECT_EQ(list->index(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
   Page().findChild<QAction*>(QStringLiteral("actRankDeselectAll"))->trigger();
-  for (int r = 0; r < 2; ++r) EXPECT_EQ(list->index(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  for (int r = 0; r < 2; ++r)
+    EXPECT_EQ(list->index(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
   EXPECT_TRUE(list->setData(list->index(1, 0), int(Qt::Checked), Qt::CheckStateRole));
   EXPECT_TRUE(form->Summit().rankEngineList.Checked(1));
   EXPECT_FALSE(form->Summit().rankEngineList.Checked(0));

@@ -24,7 +24,8 @@ class ReportsPageTest : public DesktopTest {
   void SetUp() override {
     dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nsite.test\r\n");
     dir.Write("data/domains/site.test.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
-    dir.Write("data/domains/projects/site.test/Index.zro", "[Index]\r\nurl=http://www.site.test/\r\n");
+    dir.Write("data/domains/projects/site.test/Index.zro",
+              "[Index]\r\nurl=http://www.site.test/\r\n");
     dir.Write("opener", "#!/bin/sh\necho \"$1\" >> " + dir.Path("opened") + "\n");
     std::system(("chmod +x " + dir.Path("opener")).c_str());
     ::setenv("QUORVEX_OPENER", dir.Path("opener").c_str(), 1);
@@ -72,12 +73,16 @@ TEST_F(ReportsPageTest, AnEditSwitchesSavePropertiesOnAndSavingWritesTheFiveKeys
   } edits[] = {
       {"border stepped", [&] { QTest::keyClick(Page().Border(), Qt::Key_Down); }},
       {"padding stepped", [&] { QTest::keyClick(Page().CellPadding(), Qt::Key_Up); }},
-      {"spacing typed", [&] {
+      {"spacing typed",
+       [&] {
          Page().CellSpacing()->selectAll();
          QTest::keyClicks(Page().CellSpacing(), "2");
        }},
       {"bands clicked",
-       [&] { QTest::mouseClick(Page().Bands(), Qt::LeftButton, {}, QPoint(6, Page().Bands()->height() / 2)); }},
+       [&] {
+         QTest::mouseClick(Page().Bands(), Qt::LeftButton, {},
+                           QPoint(6, Page().Bands()->height() / 2));
+       }},
       {"template typed", [&] { QTest::keyClicks(Page().TemplateFile(), "x"); }},
   };
   for (auto& e : edits) {
@@ -119,7 +124,8 @@ TEST_F(ReportsPageTest, PreviewWritesFiftySampleRowsAndOpensThem) {
   form->ChooseTab(TPage::Projects);
   QAction* preview = form->Command("actReportPreview");
   ASSERT_TRUE(preview->isEnabled());
-  EXPECT_EQ(preview->text().remove(QLatin1Char('&')).toStdString(), Text("249"));  // with its mnemonic
+  EXPECT_EQ(preview->text().remove(QLatin1Char('&')).toStdString(),
+            Text("249"));  // with its mnemonic
   dir.Write("testreport.htm", "");
   preview->trigger();
   EXPECT_EQ(Opened(2), dir.Path("testreport.htm") + "\n" + dir.Path("testreport.htm") + "\n");
@@ -149,9 +155,11 @@ TEST_F(ReportsPageTest, TheBrowseDialogPicksTheTemplate) {
   EXPECT_EQ(asked[1].toStdString(), dir.Path("data/domains"));
   EXPECT_EQ(asked[2].toStdString(),
             "*.htm *.html (*.htm *.html);;*.shtm *.shtml (*.shtm *.shtml);;*.asp (*.asp);;"
-            "*.php *.php3 (*.php *.php3);;*.cfm (*.cfm);;" + Text("122") + " (*)");
+            "*.php *.php3 (*.php *.php3);;*.cfm (*.cfm);;" +
+                Text("122") + " (*)");
   EXPECT_FALSE(Page().SaveButton()->isEnabled());
-  EXPECT_EQ(Page().TemplateFile()->text().toStdString(), dir.Path("data/domains/report-template.htm"));
+  EXPECT_EQ(Page().TemplateFile()->text().toStdString(),
+            dir.Path("data/domains/report-template.htm"));
 
   answer = QString::fromStdString(dir.Path("mine.htm"));
   QTest::mouseClick(Page().BrowseButton(), Qt::LeftButton);
@@ -165,15 +173,18 @@ TEST_F(ReportsPageTest, WrittenReportsOfTheProjectOpenOnDoubleClick) {
   dir.Write("data/domains/projects/site.test/Index3012026.htm", "<html></html>");
   dir.Write("data/domains/projects/site.test/Index.hst",
             "Submit Date,Scheduled,Status,Generated Report,\r\n"
-            "3/1/2026,No,Complete,<a href=\"" + folder + "Index3012026.htm\">report</a>,\r\n"
-            "3/2/2026,No,Stopped,,\r\n"
-            "3/3/2026,No,Complete,<a href=\"--help\">report</a>,\r\n");
+            "3/1/2026,No,Complete,<a href=\"" +
+                folder +
+                "Index3012026.htm\">report</a>,\r\n"
+                "3/2/2026,No,Stopped,,\r\n"
+                "3/3/2026,No,Complete,<a href=\"--help\">report</a>,\r\n");
   OpenPage();
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   QListView* list = Page().ReportList();
   ASSERT_EQ(list->model()->rowCount(), 2);
-  EXPECT_EQ(list->model()->index(0, 0).data().toString().toStdString(), folder + "Index3012026.htm");
+  EXPECT_EQ(list->model()->index(0, 0).data().toString().toStdString(),
+            folder + "Index3012026.htm");
   for (int row : {1, 0}) {  // a name that is no report file is never handed over
     // A double click as the window system delivers it: press, release, press, double
     // click, release.

@@ -22,8 +22,8 @@
 #include "base/clock.h"
 #include "enginetable.h"
 #include "platform/regional.h"
-#include "projects/naming.h"
 #include "practiceserver.h"
+#include "projects/naming.h"
 #include "ui/activitymodel.h"
 #include "ui/busyindicator.h"
 #include "ui/desktopfixture.h"
@@ -40,10 +40,12 @@ using TValues = std::map<std::string, std::string>;
 // What each practice behaviour must end as.
 TRowImage Expected(const std::string& behaviour) {
   static const std::map<std::string, TRowImage> classes{
-      {"ok", TRowImage::Ok},          {"found", TRowImage::Ok},      {"moved", TRowImage::Ok},
-      {"noreason", TRowImage::Ok},    {"slow", TRowImage::Ok},       {"missing", TRowImage::Failed},
-      {"error", TRowImage::Failed},   {"close", TRowImage::Failed},  {"html", TRowImage::Failed},
-      {"timeout", TRowImage::TimedOut}, {"silent", TRowImage::TimedOut}};
+      {"ok", TRowImage::Ok},          {"found", TRowImage::Ok},
+      {"moved", TRowImage::Ok},       {"noreason", TRowImage::Ok},
+      {"slow", TRowImage::Ok},        {"missing", TRowImage::Failed},
+      {"error", TRowImage::Failed},   {"close", TRowImage::Failed},
+      {"html", TRowImage::Failed},    {"timeout", TRowImage::TimedOut},
+      {"silent", TRowImage::TimedOut}};
   return classes.at(behaviour);
 }
 
@@ -61,11 +63,13 @@ class SubmitPageTest : public DesktopTest {
 
   // The site with the projects "Index" and "/page.htm"; `lastsub` of both as given.
   void WriteSite(const std::string& lastsub = "") {
-    dir.Write("dfd.ini", "[Application]\r\nupdate=1\r\nports=" + std::to_string(ports) +
-                             "\r\ntimeout=30\r\n");
+    dir.Write("dfd.ini",
+              "[Application]\r\nupdate=1\r\nports=" + std::to_string(ports) + "\r\ntimeout=30\r\n");
     dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nsite.com\r\n");
-    dir.Write("data/domains/site.com.zro", "[Session]\r\nCount=2\r\n[List]\r\nIndex\r\n/page.htm\r\n");
-    for (const auto& [name, key] : {std::pair{"Index", "Index"}, std::pair{"/page.htm", "_page.htm"}}) {
+    dir.Write("data/domains/site.com.zro",
+              "[Session]\r\nCount=2\r\n[List]\r\nIndex\r\n/page.htm\r\n");
+    for (const auto& [name, key] :
+         {std::pair{"Index", "Index"}, std::pair{"/page.htm", "_page.htm"}}) {
       const std::string path = name == std::string("Index") ? "" : name;
       dir.Write(std::string("data/domains/projects/site.com/") + key + ".zro",
                 std::string("[") + key + "]\r\nurl=http://site.com" + path + "\r\ntitle=T\r\n" +
@@ -87,13 +91,20 @@ class SubmitPageTest : public DesktopTest {
                                     {"method", n % 2 ? "GET" : "POST"},
                                     {"url", "url"}});
     }
-    main += practice::EngineLine({{"e_name", "ok-indexonly"}, {"enginetype", "ENGINE"},
-                                  {"e_count", "1"}, {"e_index", "Index Only"},
-                                  {"cgi_url", server.Base() + "/ok/indexonly"}, {"url", "url"}});
+    main += practice::EngineLine({{"e_name", "ok-indexonly"},
+                                  {"enginetype", "ENGINE"},
+                                  {"e_count", "1"},
+                                  {"e_index", "Index Only"},
+                                  {"cgi_url", server.Base() + "/ok/indexonly"},
+                                  {"url", "url"}});
     for (const char* name : {"ok-custom", "error-custom"})
-      custom += practice::EngineLine({{"e_name", name}, {"enginetype", "NETWORKS"}, {"e_count", "3"},
-                                      {"cgi_url", server.Base() + "/" + std::string(name).substr(0, std::string(name).find('-')) + "/c"},
-                                      {"url", "url"}});
+      custom += practice::EngineLine(
+          {{"e_name", name},
+           {"enginetype", "NETWORKS"},
+           {"e_count", "3"},
+           {"cgi_url",
+            server.Base() + "/" + std::string(name).substr(0, std::string(name).find('-')) + "/c"},
+           {"url", "url"}});
     dir.Write("data/data.czc", main);
     dir.Write("data/datac.czc", custom);
   }
@@ -116,7 +127,8 @@ class SubmitPageTest : public DesktopTest {
   // The buttons as the window shows them: Start, Pause, Stop, Reset.
   std::string Buttons() {
     std::string s;
-    for (const char* b : {"Start", "Pause", "Stop", "Reset"}) s += Page().Button(b)->isEnabled() ? '1' : '0';
+    for (const char* b : {"Start", "Pause", "Stop", "Reset"})
+      s += Page().Button(b)->isEnabled() ? '1' : '0';
     return s;
   }
   // Runs the event loop until `done`; once every request under way is one the server never
@@ -145,7 +157,9 @@ class SubmitPageTest : public DesktopTest {
     for (const auto& r : server.Received()) received += r.path.rfind("/silent/", 0) == 0;
     return underWay > 0 && underWay == silent && received >= silent;
   }
-  bool Idle() { return form->Run().Total() == form->Run().Completed() && form->Run().LiveRequests() == 0; }
+  bool Idle() {
+    return form->Run().Total() == form->Run().Completed() && form->Run().LiveRequests() == 0;
+  }
   // The text of line `line` of entry `entry` as the tree shows it.
   QString ShownLine(int entry, int line) {
     auto* model = Page().QueueView()->model();
@@ -158,9 +172,9 @@ class SubmitPageTest : public DesktopTest {
 };
 
 TEST_F(SubmitPageTest, CheckedProjectsAreSubmittedAndEveryAnswerShowsAsItArrives) {
-  const std::vector<std::string> behaviours{"ok",      "found",    "moved",  "missing",
-                                            "error",   "timeout",  "noreason", "slow",
-                                            "silent",  "close",    "html"};
+  const std::vector<std::string> behaviours{"ok",     "found",   "moved",    "missing",
+                                            "error",  "timeout", "noreason", "slow",
+                                            "silent", "close",   "html"};
   WriteSite();
   WriteTables(behaviours);
   OpenPage();
@@ -175,7 +189,8 @@ TEST_F(SubmitPageTest, CheckedProjectsAreSubmittedAndEveryAnswerShowsAsItArrives
     EXPECT_TRUE(tree->isExpanded(tree->model()->index(e, 0)));
     EXPECT_EQ(tree->model()->rowCount(tree->model()->index(e, 0)), kEntryLines);
     for (int l = 0; l < kEntryLines; ++l)
-      EXPECT_EQ(ShownLine(e, l).toStdString(), form->Run().Queue().Entries()[size_t(e)].lines[size_t(l)]);
+      EXPECT_EQ(ShownLine(e, l).toStdString(),
+                form->Run().Queue().Entries()[size_t(e)].lines[size_t(l)]);
   }
   EXPECT_NE(ShownLine(0, kStatusLine).toStdString().find("href=\"cancel\""), std::string::npos);
   EXPECT_EQ(Page().TotalCounter()->intValue(), 2);
@@ -197,17 +212,21 @@ TEST_F(SubmitPageTest, CheckedProjectsAreSubmittedAndEveryAnswerShowsAsItArrives
     m->Flush();  // what the list shows once its last batch is announced
     EXPECT_EQ(size_t(m->rowCount()), form->Run().Rows().size());
     for (int r = 0; r < m->rowCount(); ++r) {
-      const QIcon icon = m->index(r, TActivityModel::kEngines).data(Qt::DecorationRole).value<QIcon>();
+      const QIcon icon =
+          m->index(r, TActivityModel::kEngines).data(Qt::DecorationRole).value<QIcon>();
       TRowImage image = TRowImage::None;
       for (int i = -1; i <= 4; ++i)
-        if (TActivityModel::StateIcon(TRowImage(i)).cacheKey() == icon.cacheKey()) image = TRowImage(i);
-      shown.rows.emplace_back(m->index(r, TActivityModel::kEngines).data().toString().toStdString(), image);
+        if (TActivityModel::StateIcon(TRowImage(i)).cacheKey() == icon.cacheKey())
+          image = TRowImage(i);
+      shown.rows.emplace_back(m->index(r, TActivityModel::kEngines).data().toString().toStdString(),
+                              image);
       shown.results.push_back(m->index(r, TActivityModel::kResult).data().toString().toStdString());
       EXPECT_EQ(shown.results.back(), form->Run().Rows()[size_t(r)].result);
     }
     for (int n = 0; n < tree->model()->rowCount(); ++n)
       if (tree->model()->index(n, 0).data().toString().toStdString() == entry.DisplayText())
-        for (int l = 0; l < kEntryLines; ++l) shown.lines[size_t(l)] = ShownLine(n, l).toStdString();
+        for (int l = 0; l < kEntryLines; ++l)
+          shown.lines[size_t(l)] = ShownLine(n, l).toStdString();
     ended.push_back(std::move(shown));
   };
   const int historyBefore = form->ProjectsPage()->HistoryGrid()->rowCount();
@@ -247,8 +266,9 @@ TEST_F(SubmitPageTest, CheckedProjectsAreSubmittedAndEveryAnswerShowsAsItArrives
     }
     EXPECT_EQ(e.decided, e.expected);
     // The seven lines shown are the run's summary.
-    const RunEntry& run = *std::find_if(form->Run().Queue().Entries().begin(), form->Run().Queue().Entries().end(),
-                                        [&](const RunEntry& x) { return x.project == e.project; });
+    const RunEntry& run =
+        *std::find_if(form->Run().Queue().Entries().begin(), form->Run().Queue().Entries().end(),
+                      [&](const RunEntry& x) { return x.project == e.project; });
     for (int l = 0; l < kEntryLines; ++l) EXPECT_EQ(e.lines[size_t(l)], run.lines[size_t(l)]) << l;
     EXPECT_EQ(e.lines[kStatusLine], Text("106"));
   }
@@ -316,11 +336,8 @@ TEST_F(SubmitPageTest, PauseStopAndResetFollowTheRunsButtonTable) {
     const char* buttons;  // Start, Pause, Stop, Reset after it
     const char* status;   // the current entry's status line key, or none
   } steps[] = {
-      {"AddChecked", "1001", nullptr},
-      {"Start", "0110", "136"},
-      {"Pause", "1010", "129"},
-      {"Start", "0110", "136"},
-      {"Stop", "1001", "131"},  // one entry is still waiting
+      {"AddChecked", "1001", nullptr}, {"Start", "0110", "136"}, {"Pause", "1010", "129"},
+      {"Start", "0110", "136"},        {"Stop", "1001", "131"},  // one entry is still waiting
       {"Reset", "0000", nullptr},
   };
   for (const auto& step : steps) {
@@ -337,7 +354,8 @@ TEST_F(SubmitPageTest, PauseStopAndResetFollowTheRunsButtonTable) {
       // What was in flight ends; nothing new starts while paused.
       ASSERT_TRUE(RunUntil([&] { return run.LiveRequests() == 0; }));
       // The rows made before Pause are shown.
-      ASSERT_TRUE(RunUntil([&] { return size_t(Page().Activity()->rowCount()) == run.Rows().size(); }));
+      ASSERT_TRUE(
+          RunUntil([&] { return size_t(Page().Activity()->rowCount()) == run.Rows().size(); }));
       const int rows = Page().Activity()->rowCount();
       const size_t received = server.Received().size();
       QTest::qWait(700);
@@ -347,7 +365,7 @@ TEST_F(SubmitPageTest, PauseStopAndResetFollowTheRunsButtonTable) {
     if (std::string(step.command) == "Stop") {
       // The stopped entry wrote its history line at once.
       const std::string history = dir.Read("data/domains/projects/site.com/" +
-                                            ProjectKeyOf(run.Queue().Entries()[0].project) + ".hst");
+                                           ProjectKeyOf(run.Queue().Entries()[0].project) + ".hst");
       EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 2) << history;
       EXPECT_EQ(Page().CompletedCounter()->intValue(), 1);
     }
@@ -375,13 +393,14 @@ TEST_F(SubmitPageTest, TheCancelLinkRemovesAWaitingEntryAndSubmittedProjectsAreR
   const QRect rect = tree->visualRect(status);
   int first = -1, last = -1;
   for (int x = 0; x < rect.width(); ++x)
-    if (THtmlDelegate::AnchorAt(status.data().toString(), tree->font(), QPointF(x, rect.height() / 2.0)) ==
-        QLatin1String("cancel")) {
+    if (THtmlDelegate::AnchorAt(status.data().toString(), tree->font(),
+                                QPointF(x, rect.height() / 2.0)) == QLatin1String("cancel")) {
       if (first < 0) first = x;
       last = x;
     }
   ASSERT_GE(first, 0) << "no link drawn";
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + (first + last) / 2, rect.center().y()));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                    QPoint(rect.left() + (first + last) / 2, rect.center().y()));
   ASSERT_EQ(tree->model()->rowCount(), 1);
   EXPECT_EQ(tree->model()->index(0, 0).data().toString().toStdString(), firstEntry);
   EXPECT_EQ(Page().TotalCounter()->intValue(), 1);
@@ -496,7 +515,8 @@ TEST_F(SubmitPageTest, TheSchedulerPanelStartsListsLogsAndStops) {
   EXPECT_FALSE(form->Command("actSchedulerStart")->isEnabled());
   QAbstractItemModel* log = Page().LogView()->model();
   std::vector<std::string> lines;
-  for (int i = 0; i < log->rowCount(); ++i) lines.push_back(log->index(i, 0).data().toString().toStdString());
+  for (int i = 0; i < log->rowCount(); ++i)
+    lines.push_back(log->index(i, 0).data().toString().toStdString());
   EXPECT_EQ(lines, (std::vector<std::string>{Text("369"), Text("370"), Text("371"), Text("372")}));
   QAbstractItemModel* list = Page().ScheduledView()->model();
   ASSERT_EQ(list->rowCount(), 1);

@@ -89,8 +89,13 @@ QImage Mark(int size) {
   return img;
 }
 
-void Le16(QByteArray& b, unsigned v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
-void Le32(QByteArray& b, uint32_t v) { Le16(b, v & 0xFFFF); Le16(b, v >> 16); }
+void Le16(QByteArray& b, unsigned v) {
+  b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+void Le32(QByteArray& b, uint32_t v) {
+  Le16(b, v & 0xFFFF);
+  Le16(b, v >> 16);
+}
 
 // A Windows icon with one image per size: 32-bit DIBs with an AND mask, PNG for 256 pixels.
 void WriteIcon() {
@@ -149,12 +154,14 @@ void WriteSplash() {
   bg.setColorAt(1, kBlue);
   p.fillRect(img.rect(), bg);
   // Ranges of hills in the lower half.
-  const QColor ranges[] = {QColor(0x33, 0x6b, 0x93), QColor(0x24, 0x50, 0x74), QColor(0x17, 0x36, 0x52)};
+  const QColor ranges[] = {QColor(0x33, 0x6b, 0x93), QColor(0x24, 0x50, 0x74),
+                           QColor(0x17, 0x36, 0x52)};
   for (int layer = 0; layer < 3; ++layer) {
     QPainterPath path;
     path.moveTo(0, 359);
     for (int x = 0; x <= 642; x += 6) {
-      const double y = 250 + layer * 28 - 40 * std::sin((x + layer * 140) / 95.0) * std::cos((x - layer * 60) / 210.0);
+      const double y = 250 + layer * 28 -
+                       40 * std::sin((x + layer * 140) / 95.0) * std::cos((x - layer * 60) / 210.0);
       path.lineTo(x, y);
     }
     path.lineTo(642, 359);
@@ -242,8 +249,10 @@ void WriteTabs() {
     p.drawLine(0, 0, 99, 0);
     p.drawLine(0, 0, 0, 25);
     p.drawLine(99, 0, 99, 25);
-    if (on) p.fillRect(QRect(1, 1, 98, 3), kBlue);
-    else p.drawLine(0, 25, 99, 25);
+    if (on)
+      p.fillRect(QRect(1, 1, 98, 3), kBlue);
+    else
+      p.drawLine(0, 25, 99, 25);
     p.end();
     WriteGif(on ? "tab2on.gif" : "tab2off.gif", img);
   }
@@ -279,7 +288,9 @@ void WriteTray() {
         p.drawEllipse(QRectF(19, 19, 12, 12));
       }
       p.end();
-      const QString name = QString("tray/%1%2.png").arg(scheduled ? "scheduled" : "normal").arg(i + 1, 2, 10, QChar('0'));
+      const QString name = QString("tray/%1%2.png")
+                               .arg(scheduled ? "scheduled" : "normal")
+                               .arg(i + 1, 2, 10, QChar('0'));
       Check(img.save(out + "/" + name, "PNG"), name);
     }
 }
@@ -296,9 +307,21 @@ void WriteThumbnails() {
       {{6, 6, 108, 16, 'T'}, {6, 25, 77, 49, 'C'}, {86, 25, 28, 49, 'N'}, {6, 77, 108, 8, 'F'}},
       {{26, 12, 68, 12, 'T'}, {26, 26, 68, 36, 'C'}, {26, 64, 68, 6, 'N'}, {26, 72, 68, 6, 'F'}},
       {{0, 0, 120, 22, 'T'}, {6, 26, 76, 48, 'C'}, {85, 26, 29, 48, 'N'}, {6, 77, 108, 8, 'F'}},
-      {{6, 6, 108, 24, 'T'}, {6, 33, 108, 6, 'N'}, {6, 42, 52, 32, 'C'}, {62, 42, 52, 32, 'C'}, {6, 77, 108, 8, 'F'}},
-      {{30, 6, 60, 79, 'P'}, {36, 10, 48, 8, 'T'}, {36, 21, 48, 44, 'C'}, {36, 69, 48, 5, 'N'}, {36, 77, 48, 5, 'F'}},
-      {{6, 6, 108, 12, 'T'}, {6, 21, 34, 53, 'N'}, {43, 21, 34, 53, 'C'}, {80, 21, 34, 53, 'C'}, {6, 77, 108, 8, 'F'}},
+      {{6, 6, 108, 24, 'T'},
+       {6, 33, 108, 6, 'N'},
+       {6, 42, 52, 32, 'C'},
+       {62, 42, 52, 32, 'C'},
+       {6, 77, 108, 8, 'F'}},
+      {{30, 6, 60, 79, 'P'},
+       {36, 10, 48, 8, 'T'},
+       {36, 21, 48, 44, 'C'},
+       {36, 69, 48, 5, 'N'},
+       {36, 77, 48, 5, 'F'}},
+      {{6, 6, 108, 12, 'T'},
+       {6, 21, 34, 53, 'N'},
+       {43, 21, 34, 53, 'C'},
+       {80, 21, 34, 53, 'C'},
+       {6, 77, 108, 8, 'F'}},
   };
   for (size_t n = 0; n < layouts.size(); ++n) {
     QImage img(120, 90, QImage::Format_RGB32);
@@ -317,12 +340,15 @@ void WriteThumbnails() {
       } else if (b.kind == 'N') {
         p.setBrush(kBlue);
         if (b.w > b.h)
-          for (double x = b.x + 4; x + 10 < b.x + b.w; x += 14) p.drawRect(QRectF(x, b.y + b.h / 2 - 1, 10, 2));
+          for (double x = b.x + 4; x + 10 < b.x + b.w; x += 14)
+            p.drawRect(QRectF(x, b.y + b.h / 2 - 1, 10, 2));
         else
-          for (double y = b.y + 4; y + 2 < b.y + b.h; y += 6) p.drawRect(QRectF(b.x + 3, y, b.w - 10, 2));
+          for (double y = b.y + 4; y + 2 < b.y + b.h; y += 6)
+            p.drawRect(QRectF(b.x + 3, y, b.w - 10, 2));
       } else if (b.kind == 'C') {
         p.setBrush(QColor(0x9a, 0xa5, 0xb1));
-        for (double y = b.y + 4; y + 2 < b.y + b.h; y += 5) p.drawRect(QRectF(b.x + 3, y, b.w - 6, 1.6));
+        for (double y = b.y + 4; y + 2 < b.y + b.h; y += 5)
+          p.drawRect(QRectF(b.x + 3, y, b.w - 6, 1.6));
       } else if (b.kind == 'F') {
         p.setBrush(QColor(0x9a, 0xa5, 0xb1));
         p.drawRect(QRectF(b.x + b.w / 2 - 14, b.y + b.h / 2 - 1, 28, 2));

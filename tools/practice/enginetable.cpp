@@ -4,11 +4,12 @@ namespace qs::practice {
 
 namespace {
 const char* const kColumns[] = {
-    "id",      "e_name", "enginetype", "db_type", "trial",  "e_country", "e_count", "e_freq",
-    "e_index", "e_specific", "e_url",  "cgi_url", "method", "title",     "url",     "descr",
-    "cat",     "cat_type", "fname",    "lname",   "company", "add1",     "add2",    "email",
-    "city",    "state",  "zip",        "country", "phone",  "fax",       "key1",    "username",
-    "password", "password2", "confirm", "hidden"};
+    "id",      "e_name",   "enginetype", "db_type",    "trial",   "e_country",
+    "e_count", "e_freq",   "e_index",    "e_specific", "e_url",   "cgi_url",
+    "method",  "title",    "url",        "descr",      "cat",     "cat_type",
+    "fname",   "lname",    "company",    "add1",       "add2",    "email",
+    "city",    "state",    "zip",        "country",    "phone",   "fax",
+    "key1",    "username", "password",   "password2",  "confirm", "hidden"};
 }  // namespace
 
 std::string EngineLine(const std::map<std::string, std::string>& values) {
@@ -47,7 +48,8 @@ std::vector<std::string> GenerateEngineTable(int count, const std::string& base,
         {"e_freq", pick(mix.frequencies, i / 2)},
         {"e_index", "All"},
         {"e_url", base + "/home/" + mix.pathPrefix + std::to_string(n)},
-        {"cgi_url", base + "/" + pick(mix.behaviours, i) + "/" + mix.pathPrefix + std::to_string(n)},
+        {"cgi_url",
+         base + "/" + pick(mix.behaviours, i) + "/" + mix.pathPrefix + std::to_string(n)},
         {"method", pick(mix.methods, i / 5)},
         {"url", "url"},
         {"title", "title"},

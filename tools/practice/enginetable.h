@@ -13,8 +13,8 @@ namespace qs::practice {
 std::string EngineLine(const std::map<std::string, std::string>& values);
 
 struct TGeneratorMix {
-  std::vector<std::string> behaviours{"ok", "found", "moved", "missing", "error", "timeout",
-                                      "noreason", "slow", "silent", "close", "html"};
+  std::vector<std::string> behaviours{"ok",       "found", "moved",  "missing", "error", "timeout",
+                                      "noreason", "slow",  "silent", "close",   "html"};
   std::vector<std::string> kinds{"ENGINE", "FFA", "NETWORKS"};
   std::vector<std::string> frequencies{"", "Daily", "Weekly", "Monthly", "Yearly"};
   std::vector<std::string> methods{"GET", "POST"};

@@ -116,8 +116,8 @@ std::string TPracticeServer::RankPageOf(std::string_view query) {
   std::string body = "<html><body><ol>\r\n";
   for (int n = first; n < first + 10; ++n)
     body += "<li><a class=\"title\" href=\"" +
-            (n == hit ? site : "http://result" + std::to_string(n) + ".example/") +
-            "\">Result " + std::to_string(n) + "</a></li>\r\n";
+            (n == hit ? site : "http://result" + std::to_string(n) + ".example/") + "\">Result " +
+            std::to_string(n) + "</a></li>\r\n";
   body += "</ol></body></html>\r\n";
   return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body;
 }
@@ -150,12 +150,14 @@ void TPracticeServer::Read(Connection& c) {
   if (end == std::string::npos) return;
   size_t length = 0;
   for (size_t at = c.bytes.find("\r\n"); at < end; at = c.bytes.find("\r\n", at + 2)) {
-    const std::string_view line = std::string_view(c.bytes).substr(at + 2, c.bytes.find("\r\n", at + 2) - at - 2);
+    const std::string_view line =
+        std::string_view(c.bytes).substr(at + 2, c.bytes.find("\r\n", at + 2) - at - 2);
     constexpr std::string_view kLength = "content-length:";
     if (line.size() > kLength.size()) {
       std::string name(line.substr(0, kLength.size()));
       for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      if (name == kLength) length = std::strtoul(std::string(line.substr(kLength.size())).c_str(), nullptr, 10);
+      if (name == kLength)
+        length = std::strtoul(std::string(line.substr(kLength.size())).c_str(), nullptr, 10);
     }
   }
   if (c.bytes.size() < end + 4 + length) return;
@@ -170,13 +172,15 @@ void TPracticeServer::Answer(Connection& c) {
   const size_t sp2 = sp == std::string::npos ? sp : r.bytes.find(' ', sp + 1);
   std::string target = sp2 == std::string::npos ? "" : r.bytes.substr(sp + 1, sp2 - sp - 1);
   if (const size_t scheme = target.find("://");
-      scheme != std::string::npos && scheme < target.find('/')) {  // through a proxy: the absolute form
+      scheme != std::string::npos &&
+      scheme < target.find('/')) {  // through a proxy: the absolute form
     const size_t slash = target.find('/', scheme + 3);
     target = slash == std::string::npos ? "/" : target.substr(slash);
   }
   r.path = target.substr(0, target.find('?'));
   const size_t second = r.path.find('/', 1);
-  const std::string behaviour = r.path.substr(1, second == std::string::npos ? std::string::npos : second - 1);
+  const std::string behaviour =
+      r.path.substr(1, second == std::string::npos ? std::string::npos : second - 1);
   ++receivedCount_;
   Log(r);
   if (keepReceived_) received_.push_back(r);
@@ -188,10 +192,11 @@ void TPracticeServer::Answer(Connection& c) {
     return;
   }
   const size_t question = target.find('?');
-  const std::string answer =
-      behaviour == "rank"
-          ? RankPageOf(question == std::string::npos ? std::string_view() : std::string_view(target).substr(question + 1))
-          : AnswerOf(behaviour);
+  const std::string answer = behaviour == "rank"
+                                 ? RankPageOf(question == std::string::npos
+                                                  ? std::string_view()
+                                                  : std::string_view(target).substr(question + 1))
+                                 : AnswerOf(behaviour);
   auto send = [s, answer] {
     s->write(answer.data(), static_cast<qint64>(answer.size()));
     s->disconnectFromHost();

@@ -28,9 +28,9 @@ namespace qs::practice {
 //   /html      no header: the answer begins with "<HTML>"
 // Any other path is answered 404 Not Found, except the result pages of the ranking check:
 //   /rank      200 OK with a result page of ten results (RankPageOf)
-inline constexpr std::string_view kBehaviours[] = {"ok",      "moved",  "found",  "missing",
-                                                   "error",   "timeout", "noreason", "slow",
-                                                   "silent",  "close",  "html"};
+inline constexpr std::string_view kBehaviours[] = {"ok",     "moved",   "found",    "missing",
+                                                   "error",  "timeout", "noreason", "slow",
+                                                   "silent", "close",   "html"};
 
 // One received request: its bytes as they arrived (request line, header lines, empty line,
 // body) and the path it asked for.
