@@ -33,10 +33,12 @@ for x in bin/quorvex-summit libexec/quorvex-summit/quorvex-restart \
 done
 # The command runs headless with QtCore and QtNetwork only; the windows' libraries belong to
 # the desktop executable it starts.
-! ldd "$prefix/bin/quorvex-summit" | grep -q -e Qt6Gui -e Qt6Widgets -e Qt6Charts -e Qt6WebEngine ||
+# (ldd's lists are read whole: grep -q would end the pipe early, which pipefail reports.)
+command_libraries=$(ldd "$prefix/bin/quorvex-summit")
+desktop_libraries=$(ldd "$prefix/libexec/quorvex-summit/quorvex-summit-desktop")
+! grep -q -e Qt6Gui -e Qt6Widgets -e Qt6Charts -e Qt6WebEngine <<<"$command_libraries" ||
   fail "bin/quorvex-summit links a GUI library"
-ldd "$prefix/libexec/quorvex-summit/quorvex-summit-desktop" | grep -q Qt6Widgets ||
-  fail "the desktop executable does not link Qt Widgets"
+grep -q Qt6Widgets <<<"$desktop_libraries" || fail "the desktop executable does not link Qt Widgets"
 cmp -s <(cd "$(dirname "$0")/../../data" && find . -type f ! -name '*.md' | sort) \
   <(cd "$prefix/share/quorvex-summit" && find . -type f | sort) ||
   fail "share/quorvex-summit differs from the installation data"
