@@ -8,10 +8,11 @@
 
 #include "app/windowtexts.h"
 #include "store/settings.h"
+#include "ui/windowplace.h"
 
 namespace qs {
 
-THelpForm::THelpForm(const TAppFolder& folder, QWidget* parent)
+THelpForm::THelpForm(const TAppFolder& folder, IDialogs* dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint), folder_(folder) {
   setObjectName(QStringLiteral("HelpForm"));
   setWindowTitle(QStringLiteral("Help"));
@@ -31,10 +32,7 @@ THelpForm::THelpForm(const TAppFolder& folder, QWidget* parent)
     topics_->addAction(QString::fromUtf8(topic.title.data(), int(topic.title.size())), this,
                        [this, file] { ShowTopic(file); });
   }
-  placeSaver_ = new QTimer(this);
-  placeSaver_->setSingleShot(true);
-  placeSaver_->setInterval(1000);
-  connect(placeSaver_, &QTimer::timeout, this, &THelpForm::SavePlace);
+  place_ = new TWindowPlace(*this, folder_, setting::kHelpGeometry, dialogs);
 }
 
 void THelpForm::ApplyTable(const TLanguageTable& table) {
@@ -57,18 +55,12 @@ void THelpForm::ApplyTable(const TLanguageTable& table) {
 void THelpForm::ShowTopic(const std::string& file) {
   view_->setSource(QUrl::fromLocalFile(QString::fromStdString(folder_.Path(kHelpFolder) + file)));
   if (!isVisible()) {
-    std::string geometry;
-    try {
-      geometry = ReadSettingText(folder_, setting::kHelpGeometry);
-    } catch (const std::exception&) {
-      // An unreadable settings file: the window opens as it always did.
-    }
-    if (geometry.empty() ||
-        !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry))))
-      showMaximized();
-    else
+    // Maximised until the user gives it a size of their own.
+    if (place_->Restore())
       show();
-    placeSaver_->stop();
+    else
+      showMaximized();
+    place_->Settled();
   }
   raise();
   activateWindow();
@@ -76,20 +68,12 @@ void THelpForm::ShowTopic(const std::string& file) {
 
 void THelpForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (isVisible()) placeSaver_->start();
+  if (isVisible()) place_->Changed();
 }
 
 void THelpForm::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (isVisible()) placeSaver_->start();
-}
-
-void THelpForm::SavePlace() {
-  try {
-    WriteSettingText(folder_, setting::kHelpGeometry, saveGeometry().toBase64().toStdString());
-  } catch (const std::exception&) {
-    // The size is a convenience: the window keeps it for this session anyway.
-  }
+  if (isVisible()) place_->Changed();
 }
 
 QString THelpForm::CurrentFile() const {

@@ -7,18 +7,20 @@
 #include <string>
 
 #include "base/appfolder.h"
+#include "base/dialogs.h"
 #include "base/langtable.h"
 
 class QMenu;
 class QTextBrowser;
-class QTimer;
 
 namespace qs {
 
 class THelpForm : public QMainWindow {
   Q_OBJECT
  public:
-  THelpForm(const TAppFolder& folder, QWidget* parent = nullptr);
+  // `dialogs` says when the window's place cannot be read or written; none: it keeps its
+  // place for this session without a word.
+  THelpForm(const TAppFolder& folder, IDialogs* dialogs = nullptr, QWidget* parent = nullptr);
 
   // Shows the window on the page (a file name of the help folder).
   void ShowTopic(const std::string& file);
@@ -31,12 +33,10 @@ class THelpForm : public QMainWindow {
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  void SavePlace();
-
   TAppFolder folder_;
   QTextBrowser* view_;
   QMenu* topics_;
-  QTimer* placeSaver_;
+  class TWindowPlace* place_;
 };
 
 }  // namespace qs

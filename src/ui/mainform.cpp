@@ -38,6 +38,7 @@
 #include "ui/submitpage.h"
 #include "ui/tabstrip.h"
 #include "ui/uierrors.h"
+#include "ui/windowplace.h"
 #include "ui/wizardforms.h"
 
 namespace qs {
@@ -100,7 +101,7 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
   importForm_ = new TImportProjects(*import_, this);
   importForm_->OnProjectsChanged = [this] { RefreshAll(); };
   options_ = new TOptionsForm(connection_, *dialogs_, this);
-  help_ = new THelpForm(folder, this);
+  help_ = new THelpForm(folder, dialogs_, this);
   options_->ReadSettings();
   options_->OnLanguageChosen = [this](const std::string& choice) { ChooseTable(choice); };
   for (TWizardForm* w :
@@ -266,13 +267,16 @@ void TForm1::BuildWindow() {
   splitter->setStretchFactor(1, 3);
   splitter->setCollapsible(0, false);
   top->addWidget(splitter, 1);
-  placeSaver_ = new QTimer(this);
-  placeSaver_->setSingleShot(true);
-  placeSaver_->setInterval(1000);
-  connect(placeSaver_, &QTimer::timeout, this, &TForm1::SavePlace);
+  place_ = new TWindowPlace(*this, folder, setting::kWindowGeometry, dialogs_);
+  place_->OnSave = [this] {
+    // The widths as the user left them (the About page hides the lists).
+    if (!splitterState_.isEmpty())
+      WriteSettingText(summit_.state.folder, setting::kWindowSplitter,
+                       splitterState_.toBase64().toStdString());
+  };
   connect(splitter, &QSplitter::splitterMoved, this, [this] {
     splitterState_ = splitter_->saveState();
-    placeSaver_->start();
+    place_->Changed();
   });
   setCentralWidget(central);
 
@@ -303,40 +307,23 @@ void TForm1::BuildWindow() {
 }
 
 void TForm1::RestorePlace() {
-  const TAppFolder& folder = summit_.state.folder;
-  std::string geometry, widths;
-  Guarded(*dialogs_, [&] {
-    geometry = ReadSettingText(folder, setting::kWindowGeometry);
-    widths = ReadSettingText(folder, setting::kWindowSplitter);
-  });
+  std::string widths;
   // A stored value that Qt cannot read (edited by hand) leaves the defaults.
-  if (!geometry.empty())
-    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+  place_->Restore(&setting::kWindowSplitter, &widths);
   if (widths.empty() ||
       !splitter_->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(widths))))
     splitter_->setSizes({width() / 4, width() - width() / 4});  // room for the project names
-  placeSaver_->stop();
-}
-
-void TForm1::SavePlace() {
-  placeSaver_->stop();
-  const TAppFolder& folder = summit_.state.folder;
-  Guarded(*dialogs_, [&] {
-    WriteSettingText(folder, setting::kWindowGeometry, saveGeometry().toBase64().toStdString());
-    // The widths as the user left them (the About page hides the lists).
-    if (!splitterState_.isEmpty())
-      WriteSettingText(folder, setting::kWindowSplitter, splitterState_.toBase64().toStdString());
-  });
+  place_->Settled();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (placeSaver_ && isVisible()) placeSaver_->start();
+  if (place_ && isVisible()) place_->Changed();
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (placeSaver_ && isVisible()) placeSaver_->start();
+  if (place_ && isVisible()) place_->Changed();
 }
 
 QMenu* TForm1::Menu(QMenu* parent, const char* key, const char* name) {
@@ -758,7 +745,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  if (placeSaver_->isActive()) SavePlace();
+  place_->SaveIfDue();
   for (QWidget* w : {static_cast<QWidget*>(newDomain_), static_cast<QWidget*>(newProject_),
                      static_cast<QWidget*>(importForm_), static_cast<QWidget*>(options_),
                      static_cast<QWidget*>(help_)})

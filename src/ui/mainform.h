@@ -54,6 +54,7 @@ class TDoorwaysPage;
 class TMetaTagsPage;
 class TSubmitPage;
 class TTabStrip;
+class TWindowPlace;
 
 // What the main window may be given instead of the platform's own (tests give their own).
 struct TFormOptions {
@@ -209,13 +210,12 @@ class TForm1 : public QMainWindow {
   QWidget* leftPanel_ = nullptr;
   QSplitter* splitter_ = nullptr;
   // Where the user left the window and the splitter, written a moment after they stop
-  // changing it (a drag sends many changes).
-  QTimer* placeSaver_ = nullptr;
+  // changing it.
+  TWindowPlace* place_ = nullptr;
   QByteArray splitterState_;  // when the user last moved the splitter
   void RestorePlace();
   void ChooseTable(const std::string& choice);
   void FitTabs();
-  void SavePlace();
   QLabel *domainCaption_ = nullptr, *projectCaption_ = nullptr, *aboutCount_ = nullptr;
   QLabel* aboutPicture_ = nullptr;
   QListWidget *domainList_ = nullptr, *projectList_ = nullptr;
