@@ -72,7 +72,7 @@ class TEvent {
 
   // The owner's handler.
   TEvent& operator=(Handler handler) {
-    owner_ = std::move(handler);
+    owner_ = handler ? std::make_shared<const Handler>(std::move(handler)) : nullptr;
     return *this;
   }
   TEvent& operator=(std::nullptr_t) {
@@ -83,31 +83,35 @@ class TEvent {
   // Adds a listener until the returned handle goes.
   [[nodiscard]] TSubscription Subscribe(Handler handler) {
     auto slot = std::make_shared<TSlot>(TSlot{std::move(handler), true});
-    slots_->push_back(slot);
-    std::weak_ptr<TSlots> all = slots_;
+    auto more = std::make_shared<TSlots>(*slots_->current);
+    more->push_back(slot);
+    slots_->current = std::move(more);
+    std::weak_ptr<TList> all = slots_;
     std::weak_ptr<TSlot> weakSlot = slot;
     return TSubscription([all, weakSlot] {
       auto s = weakSlot.lock();
       if (!s) return;
       s->live = false;
-      if (auto list = all.lock()) std::erase(*list, s);
+      if (auto list = all.lock()) {
+        auto fewer = std::make_shared<TSlots>(*list->current);
+        std::erase(*fewer, s);
+        list->current = std::move(fewer);
+      }
     });
   }
 
   // True when anything listens.
-  explicit operator bool() const { return owner_ || !slots_->empty(); }
+  explicit operator bool() const { return owner_ || !slots_->current->empty(); }
 
   void operator()(Args... args) const {
-    if (slots_->empty()) {
-      if (owner_) owner_(args...);
-      return;
-    }
-    // A handler may change the listeners, or destroy this event's object: what is called is
-    // decided now, and nothing of `this` is touched after the last call.
-    const Handler owner = owner_;
-    const TSlots called = *slots_;
-    if (owner) owner(args...);
-    for (const auto& slot : called)
+    // A handler may change the listeners, replace the owner's handler, or destroy this
+    // event's object: what is called is decided now, and nothing of `this` is touched after
+    // the first call. The lists are never changed in place (a change makes a new one), so
+    // holding them costs a reference count, not a copy.
+    const std::shared_ptr<const Handler> owner = owner_;
+    const std::shared_ptr<const TSlots> called = slots_->current;
+    if (owner) (*owner)(args...);
+    for (const auto& slot : *called)
       if (slot->live) slot->handler(args...);
   }
 
@@ -117,9 +121,12 @@ class TEvent {
     bool live;
   };
   using TSlots = std::vector<std::shared_ptr<TSlot>>;
+  struct TList {
+    std::shared_ptr<const TSlots> current = std::make_shared<const TSlots>();
+  };
 
-  Handler owner_;
-  std::shared_ptr<TSlots> slots_ = std::make_shared<TSlots>();
+  std::shared_ptr<const Handler> owner_;
+  std::shared_ptr<TList> slots_ = std::make_shared<TList>();
 };
 
 }  // namespace qs

@@ -1,7 +1,7 @@
 // The main window: the strip of seven tabs over the page area, the About page, the left
-// panel with the domain and project lists, the main menu and the list menus, the tray icon
-// while the scheduler runs, and the closing rules. It owns the program's behaviour objects
-// and creates the other windows after its own start-up, in the program's order.
+// panel with the domain and project lists, the main menu and the list menus (mainmenus.cpp),
+// the tray icon while the scheduler runs (TMainTray), and the closing rules. It owns the program's
+// behaviour objects and creates the other windows after its own start-up, in the program's order.
 #pragma once
 
 #include <QByteArray>
@@ -51,6 +51,7 @@ class TReportsPage;
 class TSplash;
 class TDatabasePage;
 class TDoorwaysPage;
+class TMainTray;
 class TMetaTagsPage;
 class TSubmitPage;
 class TTabStrip;
@@ -116,8 +117,8 @@ class TForm1 : public QMainWindow {
   void ApplyTable();
 
   // ---- the tray icon and the scheduler
-  QSystemTrayIcon* Tray() const { return tray_; }
-  int TrayFrame() const { return trayFrame_; }
+  QSystemTrayIcon* Tray() const;
+  int TrayFrame() const;
   // Open from the tray: the window comes back as it was.
   void RestoreFromTray();
   // The desktop session ends: the next close ends the program even with the scheduler on.
@@ -140,10 +141,8 @@ class TForm1 : public QMainWindow {
   void RunStartup(bool splash);
   void BindScheduler();
   void ShowProgress();
-  void ShowTray(bool shown);
-  void SetTrayFrame(int frame, bool scheduledLook);
-  void GoToTray();
   void BuildWindow();
+  // The main menu and the lists' menus (mainmenus.cpp).
   void BuildMenus();
   QMenu* Menu(QMenu* parent, const char* key, const char* name);
   QAction* Action(QMenu* menu, const char* key, const char* name, std::function<void()> slot);
@@ -227,9 +226,7 @@ class TForm1 : public QMainWindow {
   TMetaTagsPage* metaTagsPage_ = nullptr;
   TDoorwaysPage* doorwaysPage_ = nullptr;
   std::vector<std::pair<QObject*, const char*>> keyed_;  // menus and actions with caption keys
-  QSystemTrayIcon* tray_ = nullptr;
-  QMenu* trayMenu_ = nullptr;
-  int trayFrame_ = 0;
+  TMainTray* tray_ = nullptr;
 
   TNewProject* newProject_ = nullptr;
   TNewDomain* newDomain_ = nullptr;

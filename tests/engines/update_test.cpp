@@ -188,7 +188,7 @@ TEST_F(UpdateTest, TheRequestsGoThroughTheProxy) {
 }
 
 TEST_F(UpdateTest, OverHttpsTheArchiveIsInstalledOnlyWithItsSignature) {
-  test::TestCa ca;
+  const test::TestCa& ca = test::SharedCa();
   QS_REQUIRE_PEER(ca);
   const std::string archive = DataArchive(Info("db=7\r\nupdate=5\r\n"));
   const Script check = Answer("update=5\r\nsoftware=55\r\n");

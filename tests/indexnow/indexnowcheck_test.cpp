@@ -91,7 +91,7 @@ TEST(IndexNowCheck, NoServerAtAllIsUnreachableWithBothReasons) {
 }
 
 TEST(IndexNowCheck, OverTlsTheFileIsReadFromHttpsAndABadCertificateIsNotPassedBy) {
-  test::TestCa ca;
+  const test::TestCa& ca = test::SharedCa();
   QS_REQUIRE_PEER(ca);
   SetExtraCaFile(ca.CaFile());
   for (const SiteCase& c : SiteCases()) {

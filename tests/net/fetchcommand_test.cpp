@@ -78,7 +78,7 @@ TEST(FetchCommand, FailuresAndUsage) {
 }
 
 TEST(FetchCommand, HttpsPrintsThePageOrWhyNot) {
-  test::TestCa ca;
+  const test::TestCa& ca = test::SharedCa();
   QS_REQUIRE_PEER(ca);
   const test::Script page = {Write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nsecret"),
                              Close()};

@@ -17,7 +17,7 @@ namespace {
 class HttpPeers : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ca_ = new test::TestCa;
+    ca_ = &test::SharedCa();
     std::vector<test::CertAndKey> tls;
     if (ca_->Problem().empty()) tls.push_back(ca_->Localhost());
     nginx_ = new test::NginxPeer(tls);
@@ -28,13 +28,12 @@ class HttpPeers : public ::testing::Test {
     SetExtraCaFile("");
     delete proxy_;
     delete nginx_;
-    delete ca_;
   }
-  static test::TestCa* ca_;
+  static const test::TestCa* ca_;
   static test::NginxPeer* nginx_;
   static test::TinyproxyPeer* proxy_;
 };
-test::TestCa* HttpPeers::ca_ = nullptr;
+const test::TestCa* HttpPeers::ca_ = nullptr;
 test::NginxPeer* HttpPeers::nginx_ = nullptr;
 test::TinyproxyPeer* HttpPeers::proxy_ = nullptr;
 

@@ -39,7 +39,7 @@ class Tls : public ::testing::Test {
     SetExtraCaFile(ca.CaFile());
   }
   void TearDown() override { SetExtraCaFile(""); }
-  test::TestCa ca;
+  const test::TestCa& ca = test::SharedCa();
 };
 
 std::string FileBytes(const std::string& path) {

@@ -118,7 +118,7 @@ TEST_F(RankCommandTest, FailuresExitNonZero) {
 // An engine that answers over TLS, trusted through [Security] cafile: directly, and through
 // tinyproxy with a CONNECT tunnel.
 TEST(RankCommandHttps, AnEngineOverHttpsDirectlyAndThroughTinyproxy) {
-  test::TestCa ca;
+  const test::TestCa& ca = test::SharedCa();
   QS_REQUIRE_PEER(ca);
   test::TinyproxyPeer proxy("quser", "qpass");
   QS_REQUIRE_PEER(proxy);

@@ -193,7 +193,7 @@ TEST(ImportCommandSiteTest, AddSpideredMakesProjectsOfEveryGoodPageOfAGeneratedS
 // An https site is crawled over TLS, trusted through [Security] cafile, and its links keep
 // the https scheme: relative ones and "//host" ones alike.
 TEST(ImportCommandHttps, AnHttpsSiteIsCrawledAndItsLinksStayHttps) {
-  test::TestCa ca;
+  const test::TestCa& ca = test::SharedCa();
   QS_REQUIRE_PEER(ca);
   ScriptServer server({}, ca.Localhost());
   const std::string b = server.TlsBase();

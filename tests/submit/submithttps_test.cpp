@@ -96,7 +96,7 @@ class SubmitOverHttps : public test::SubmitFixture {
     EXPECT_TRUE(untrusted.Received().empty());
   }
 
-  test::TestCa ca;
+  const test::TestCa& ca = test::SharedCa();
   practice::TPracticeServer engines, untrusted;
   std::istringstream in;
   std::ostringstream out, err;

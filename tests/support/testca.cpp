@@ -106,4 +106,9 @@ TestCa::TestCa() {
             kNewKey));
 }
 
+const TestCa& SharedCa() {
+  static const TestCa shared;
+  return shared;
+}
+
 }  // namespace qs::test

@@ -41,4 +41,8 @@ class TestCa {
   std::string problem_;
 };
 
+// One authority for the whole test program, made when first asked for: its files never change,
+// so every test that only needs "an authority and its certificates" shares it.
+const TestCa& SharedCa();
+
 }  // namespace qs::test
