@@ -111,14 +111,17 @@ int RunRankCommand(const TAppFolder& folder, const std::vector<std::string>& arg
   if (run.Running()) loop.exec();
   if (!started) return kExitFailure;
 
+  // Exit 1 when no engine could check: a run that learned nothing is no result.
+  bool anyFinished = false;
   for (const TRankNode& node : view.Nodes()) {
+    anyFinished = anyFinished || node.state == TRankCheckState::Finished;
     io.out << node.engine << '\n'
            << "  " << TTerminalAnswerer::PlainText(node.status) << '\n'
            << "  " << TTerminalAnswerer::PlainText(node.depth) << '\n';
     for (const TRankHit& hit : node.hits)
       io.out << "  " << language.Lookup("386") << ' ' << hit.position << ' ' << hit.url << '\n';
   }
-  return stalled ? kExitFailure : kExitOk;
+  return stalled || !anyFinished ? kExitFailure : kExitOk;
 }
 
 int RunRankHistoryCommand(const TAppFolder& folder, const std::vector<std::string>& args,

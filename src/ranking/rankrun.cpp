@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "net/connectionsettings.h"
 #include "net/receivelimits.h"
+#include "net/wsocket.h"
 #include "ranking/rankengine.h"
 #include "ranking/rankhistory.h"
 #include "ranking/rankpage.h"
@@ -54,6 +55,15 @@ void TRankRun::Start() {
 
 void TRankRun::Stop() {
   if (!running_) return;
+  // The nodes say how the run ended before anyone hears that it did.
+  if (node_ < view_.Nodes().size() && view_.Nodes()[node_].state == TRankCheckState::Pending)
+    CouldNotCheck(Lookup("rankstopped"));
+  for (int next = engines_.NextChecked(engineIndex_ + 1); next >= 0;
+       next = engines_.NextChecked(static_cast<size_t>(next) + 1)) {
+    const size_t node = view_.AddNode(engines_.Name(static_cast<size_t>(next)), Lookup("381"),
+                                      Lookup("382"), Lookup("383"));
+    view_.Conclude(node, TRankCheckState::NotChecked, Lookup("ranknotchecked"));
+  }
   SetRunning(false);
   if (inFlight_) http_.Abort();
 }
@@ -70,7 +80,6 @@ void TRankRun::NextEngine() {
     engineIndex_ = static_cast<size_t>(next);
     engine_ = engines_.Name(engineIndex_);
     node_ = view_.AddNode(engine_, Lookup("381"), Lookup("382"), Lookup("383"));
-    engineFailed_ = false;
     if (RequestPage() != TStep::EngineDone) return;
     ++engineIndex_;
   }
@@ -85,7 +94,7 @@ TRankRun::TStep TRankRun::RequestPage() {
     return TStep::Waiting;
   }
   if (pages_ < page_) {
-    view_.SetStatus(node_, Lookup("384"));
+    view_.Conclude(node_, TRankCheckState::Finished, Lookup("384"));
     return TStep::EngineDone;
   }
 
@@ -109,7 +118,7 @@ TRankRun::TStep TRankRun::RequestPage() {
     http_.Get();
   } catch (const THttpCliError& e) {
     inFlight_ = false;
-    view_.SetStatus(node_, Lookup("380") + " <b>Error " + e.what() + "</b>");
+    CouldNotCheck(e.what());
     Stall(e.what());
     return TStep::Waiting;
   }
@@ -117,7 +126,7 @@ TRankRun::TStep TRankRun::RequestPage() {
 }
 
 void TRankRun::DocData() {
-  if (!inFlight_) return;
+  if (!inFlight_ || !running_) return;  // after Stop the status says "stopped"
   view_.SetStatus(node_, Lookup("387") + std::to_string(http_.RcvdCount()));
 }
 
@@ -125,8 +134,9 @@ void TRankRun::RequestDone(int error) {
   if (!inFlight_) return;  // a request the run did not start
   inFlight_ = false;
   bodyStream_.close();
-  const int status = http_.StatusCode();
-  if (error != 0 || status < 200 || status > 399) engineFailed_ = true;
+  // After Stop the engine already reads "stopped": what the aborted request brought is still
+  // searched for hits, and nothing more happens.
+  std::string failure = running_ ? AnswerFailure(error) : std::string();
   try {
     ++page_;
     const int received = page_ - 1;
@@ -137,15 +147,25 @@ void TRankRun::RequestDone(int error) {
     const TMarkedPage marked = MarkResults(page, engine.search);
     for (int n : MatchResults(marked, rankUrl_))
       view_.AddHit(node_, (received - 1) * kResultsPerPage + n, requestedUrl_, Lookup("386"));
+    if (!running_) return;
 
-    if (pages_ < page_) {
+    // A result page lists results, so a page without one marker is no result page: a block, a
+    // consent or captcha page, or markup that changed. This holds for the last page too: one
+    // that lists fewer than ten results is a good page as long as it lists one. (A keyword
+    // with no results at all reads as "could not check" too: nothing tells it from a block.)
+    if (failure.empty() && marked.marks.empty()) failure = Lookup("rankblocked");
+    if (!failure.empty()) {
+      // The engine's check cannot become known any more: the run goes on with the next
+      // engine rather than asking a refusing engine for more pages.
+      CouldNotCheck(failure);
       ++engineIndex_;
-      view_.SetStatus(node_, Lookup("384"));
-      // After Stop the last page was cut short: the engine is shown finished with what
-      // arrived, but only a check that ran to its end is kept.
-      if (running_) RecordCheck();
       NextEngine();
-    } else if (running_ && RequestPage() == TStep::EngineDone) {
+    } else if (pages_ < page_) {
+      ++engineIndex_;
+      view_.Conclude(node_, TRankCheckState::Finished, Lookup("384"));
+      RecordCheck();
+      NextEngine();
+    } else if (RequestPage() == TStep::EngineDone) {
       ++engineIndex_;
       NextEngine();
     }
@@ -154,11 +174,29 @@ void TRankRun::RequestDone(int error) {
   }
 }
 
-// The history keeps what a check found. A page that brought no answer, or an error page (a
-// refusal, a block page), says nothing about the position, so such a check is not recorded
-// as "not found".
+// Why the answer that just ended tells nothing about the position, or nothing when it is a
+// page to search: the client's failure text, no answer at all, or a status other than 2xx.
+std::string TRankRun::AnswerFailure(int error) const {
+  const int status = http_.StatusCode();
+  if (error >= socket_error::kAccess)
+    return SocketErrorDesc(error) + " (Error #" + std::to_string(error) + ")";
+  // The client's own failures end with its text in place of the reason phrase (and with 404
+  // when no answer came at all).
+  if (error != 0 || (status == 404 && http_.RcvdHeader().empty()))
+    return http_.ReasonPhrase().empty() ? "Error #" + std::to_string(error) : http_.ReasonPhrase();
+  if (status == 0) return Lookup("ranknoanswer");
+  if (status < 200 || status > 299) return "HTTP " + std::to_string(status);
+  return {};
+}
+
+void TRankRun::CouldNotCheck(const std::string& reason) {
+  view_.Conclude(node_, TRankCheckState::Unknown, Lookup("rankcouldnot") + " " + reason + "</b>");
+}
+
+// The history keeps what a check found; only a finished check comes here. One that could not
+// check said nothing about the position and is not recorded as "not found".
 void TRankRun::RecordCheck() {
-  if (!recordHistory_ || engineFailed_) return;
+  if (!recordHistory_) return;
   const std::string path = RankHistoryPathFor(folder_, rankUrl_);
   if (path.empty()) return;
   const TRankNode& node = view_.Nodes()[node_];
@@ -191,6 +229,8 @@ void TRankRun::Stall(const std::string& text) {
 // run ends as if Stop had been pressed.
 void TRankRun::Abandon(const std::string& text) {
   dialogs_.Message(text, TMsgDlgType::Error);
+  if (node_ < view_.Nodes().size() && view_.Nodes()[node_].state == TRankCheckState::Pending)
+    CouldNotCheck(text);
   Stop();
 }
 

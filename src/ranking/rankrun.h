@@ -47,12 +47,13 @@ class TRankRun {
   // StartRank: checks the connection and that an engine is checked, then runs.
   void Start();
   // StopRank: ends the run; a request in flight is aborted, and what it received is still
-  // searched for hits.
+  // searched for hits. The engine being checked could not be checked ("stopped"), the checked
+  // engines after it get a node saying they were not checked.
   void Stop();
   bool Running() const { return running_; }  // Stop enabled, Start disabled
 
-  // Whether each engine's finished check is appended to the ranking history of the project
-  // the checked URL belongs to (on by default).
+  // Whether each engine's finished check (never one that could not check) is appended to the
+  // ranking history of the project the checked URL belongs to (on by default).
   void SetRecordHistory(bool on) { recordHistory_ = on; }
 
   // The run's client, for the proxy settings.
@@ -75,6 +76,8 @@ class TRankRun {
   void DocData();
   void RequestDone(int error);
   void RecordCheck();
+  std::string AnswerFailure(int error) const;
+  void CouldNotCheck(const std::string& reason);
   void Stall(const std::string& text);
   void Abandon(const std::string& text);
   std::string Lookup(std::string_view key) const { return language_.Lookup(key); }
@@ -102,7 +105,6 @@ class TRankRun {
   long long pages_ = 0;  // pages per engine, from the depth
   std::string requestedUrl_;
   bool recordHistory_ = true;
-  bool engineFailed_ = false;  // a page of the current engine brought no usable answer
 };
 
 }  // namespace qs

@@ -84,8 +84,8 @@ QWidget* TRankingPage::BuildCheck() {
   rankKey_->setInsertPolicy(QComboBox::NoInsert);
   rankPage_ = new QComboBox(panel);
   rankPage_->setObjectName(QStringLiteral("RankPage"));
-  rankPage_->setEditable(true);
-  rankPage_->setInsertPolicy(QComboBox::NoInsert);
+  // Only the offered depths: a typed one could start a run that waits for Stop.
+  rankPage_->setEditable(false);
   for (std::string_view depth : TRankRun::kDepthChoices)
     rankPage_->addItem(QString::fromLatin1(depth.data(), qsizetype(depth.size())));
   rankPage_->setCurrentIndex(0);

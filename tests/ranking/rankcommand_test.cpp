@@ -65,12 +65,44 @@ TEST_F(RankCommandTest, PrintsStatusDepthAndHitsPerEngine) {
 }
 
 TEST_F(RankCommandTest, EveryEngineWhenNoneIsNamed) {
-  server.SetScripts({{Write(Answer("")), Close()}});
+  server.SetScripts({{Write(Answer("<a href=\"http://other.test/\">")), Close()}});
   const RankResult r = Rank(dir, {"--url", "http://www.site.test/", "--keyword", "k"});
   EXPECT_EQ(r.exit, kExitOk) << r.err;
   EXPECT_EQ(r.out,
             "alpha\n  Status: Finished\n  Searching Top: 10\n"
             "Zeta\n  Status: Finished\n  Searching Top: 10\n");
+}
+
+// An engine that could not check says why, never Finished; the command fails only when no
+// engine could check.
+TEST_F(RankCommandTest, CouldNotCheckIsPrintedAndFailsOnlyWhenNoEngineCould) {
+  const std::string blocked =
+      "Status: Could not check: no results on the page (blocked, or the "
+      "page has changed)\n";
+  const std::string result = Answer("<a href=\"http://other.test/\">");
+  struct {
+    const char* what;
+    std::vector<test::Script> scripts;  // alpha's page, then Zeta's
+    int exit;
+    std::string out;
+  } cases[] = {
+      {"neither engine",
+       {{Write(Answer("<html>Please solve this captcha</html>")), Close()}},
+       kExitFailure,
+       "alpha\n  " + blocked + "  Searching Top: 10\nZeta\n  " + blocked + "  Searching Top: 10\n"},
+      {"one of two",
+       {{Write("HTTP/1.0 503 Service Unavailable\r\n\r\nbusy"), Close()}, {Write(result), Close()}},
+       kExitOk,
+       "alpha\n  Status: Could not check: HTTP 503\n  Searching Top: 10\n"
+       "Zeta\n  Status: Finished\n  Searching Top: 10\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.SetScripts(c.scripts);
+    const RankResult r = Rank(dir, {"--url", "http://www.site.test/", "--keyword", "k"});
+    EXPECT_EQ(r.exit, c.exit) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
 }
 
 TEST_F(RankCommandTest, KeepsTheHistoryOfTheProjectOfTheUrlUnlessToldNot) {
