@@ -38,13 +38,15 @@ std::string Answer(const std::string& body) {
 
 class RankCommandTest : public testing::Test {
  protected:
-  RankCommandTest() {
+  RankCommandTest() { WriteCatalogue(server.Base()); }
+  // Two engines answered at `base`.
+  void WriteCatalogue(const std::string& base) {
     dir.Write("data/ranking.czc",
               ReplaceAll("[List]\nZeta\nalpha\n"
                          "[alpha]\nurl=@/a?q=$keyword&s=$page\npage=($curpage-1)*10+1\n"
                          "search=<a href=\"\n"
                          "[Zeta]\nurl=@/z?q=$keyword\nsearch=<a href=\"\n",
-                         "@", server.Base()));
+                         "@", base));
   }
   test::TempFolder dir;
   ScriptServer server;
@@ -98,7 +100,8 @@ TEST_F(RankCommandTest, CouldNotCheckIsPrintedAndFailsOnlyWhenNoEngineCould) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    server.SetScripts(c.scripts);
+    ScriptServer pages(c.scripts);  // each case from its first connection
+    WriteCatalogue(pages.Base());
     const RankResult r = Rank(dir, {"--url", "http://www.site.test/", "--keyword", "k"});
     EXPECT_EQ(r.exit, c.exit) << r.err;
     EXPECT_EQ(r.out, c.out);
