@@ -1,7 +1,10 @@
 #include "ranking/rankrun.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <optional>
 
 #include "base/clock.h"
 #include "base/errors.h"
@@ -16,6 +19,16 @@
 
 namespace qs {
 
+namespace {
+
+std::string TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+}  // namespace
+
 TRankRun::TRankRun(TAppFolder folder, const TLanguageTable& language, IDialogs& dialogs,
                    IInternetConnection& connection, TRankEngineList& engines, TRankView& view)
     : folder_(std::move(folder)),
@@ -27,6 +40,9 @@ TRankRun::TRankRun(TAppFolder folder, const TLanguageTable& language, IDialogs& 
   http_.SetRcvdStreamLimit(receive_limit::kRankPage);
   http_.OnDocData = [this](THttpCli&, const char*, int) { DocData(); };
   http_.OnRequestDone = [this](THttpCli&, THttpRequest, int error) { RequestDone(error); };
+  pause_.setSingleShot(true);
+  pause_.setTimerType(Qt::PreciseTimer);  // a pause never ends early
+  QObject::connect(&pause_, &QTimer::timeout, [this] { PauseOver(); });
 }
 
 void TRankRun::SetRunning(bool running) {
@@ -65,6 +81,7 @@ void TRankRun::Stop() {
     view_.Conclude(node, TRankCheckState::NotChecked, Lookup("ranknotchecked"));
   }
   SetRunning(false);
+  pause_.stop();
   if (inFlight_) http_.Abort();
 }
 
@@ -80,6 +97,7 @@ void TRankRun::NextEngine() {
     engineIndex_ = static_cast<size_t>(next);
     engine_ = engines_.Name(engineIndex_);
     node_ = view_.AddNode(engine_, Lookup("381"), Lookup("382"), Lookup("383"));
+    retried_ = false;
     if (RequestPage() != TStep::EngineDone) return;
     ++engineIndex_;
   }
@@ -142,6 +160,7 @@ void TRankRun::RequestDone(int error) {
     const int received = page_ - 1;
     std::string page = JoinPageLines(std::string_view(body_.constData(), body_.size()));
     body_.clear();
+    if (running_ && WaitForRetry()) return;
     const TRankEngine engine = ReadRankEngine(folder_, engine_);
     CleanPage(page, engine.remove, engine.replace);
     const TMarkedPage marked = MarkResults(page, engine.search);
@@ -165,7 +184,60 @@ void TRankRun::RequestDone(int error) {
       view_.Conclude(node_, TRankCheckState::Finished, Lookup("384"));
       RecordCheck();
       NextEngine();
-    } else if (RequestPage() == TStep::EngineDone) {
+    } else {
+      // Engines turn away clients that ask fast: a pause of the engine's delay and a random
+      // part of up to half of it before its next page.
+      const double jitter =
+          PauseJitter ? PauseJitter() : QRandomGenerator::global()->generateDouble();
+      Pause(static_cast<int>(std::lround(engine.delay * (1 + jitter / 2) * 1000)));
+    }
+  } catch (const std::exception& e) {
+    Abandon(e.what());
+  }
+}
+
+// A 429 or 503 answer that says when to ask again, within kMaxRetryAfter seconds, is waited
+// for once per engine and the page asked again. Another one after that, or one that asks for a
+// longer wait, leaves the check unknown ("rate limited").
+bool TRankRun::WaitForRetry() {
+  const int status = http_.StatusCode();
+  if (status != 429 && status != 503) return false;
+  std::optional<long long> seconds;
+  for (const std::string& line : http_.RcvdHeader()) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos ||
+        !EqualsIgnoreCase(TrimBlanks(line.substr(0, colon)), "Retry-After"))
+      continue;
+    try {
+      seconds = WholeNumber(TrimBlanks(line.substr(colon + 1)));
+    } catch (const ConversionError&) {
+      seconds = kMaxRetryAfter + 1;  // a date: farther off than is waited for
+    }
+  }
+  if (!seconds) return false;
+  if (retried_ || *seconds < 0 || *seconds > kMaxRetryAfter) {
+    CouldNotCheck(Lookup("rankratelimited"));
+    ++engineIndex_;
+    NextEngine();
+    return true;
+  }
+  retried_ = true;
+  --page_;  // the same page again
+  Pause(static_cast<int>(*seconds * 1000));
+  return true;
+}
+
+void TRankRun::Pause(int ms) {
+  const long long seconds = (ms + 999) / 1000;
+  view_.SetStatus(node_, Lookup("rankwait") + " " + std::to_string(seconds) + " s</b>");
+  if (!running_) return;  // stopped by someone who saw the status
+  pause_.start(PauseLength ? PauseLength(ms) : ms);
+}
+
+void TRankRun::PauseOver() {
+  if (!running_) return;
+  try {
+    if (RequestPage() == TStep::EngineDone) {
       ++engineIndex_;
       NextEngine();
     }

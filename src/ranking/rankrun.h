@@ -4,11 +4,13 @@
 // as a position in the RankView model.
 //
 // One request at a time; the next one is started only from the handler of the previous
-// one's completion. A run is active exactly while Stop is enabled (Running()).
+// one's completion, after the engine's pause between two of its requests. A run is active
+// exactly while Stop is enabled (Running()).
 #pragma once
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <string>
@@ -59,6 +61,15 @@ class TRankRun {
   // The run's client, for the proxy settings.
   THttpCli& HttpRank() { return http_; }
 
+  // The longest Retry-After (seconds) of a 429 or 503 answer that is waited for, once per
+  // engine, before the page is asked again.
+  static constexpr int kMaxRetryAfter = 60;
+  // The random part of a pause: a number in [0, 1) (by default QRandomGenerator's).
+  std::function<double()> PauseJitter;
+  // How many milliseconds the run really waits for a pause of `ms` (by default `ms`); tests
+  // shorten the pauses with it and see which were made.
+  std::function<int(int ms)> PauseLength;
+
   // Start and Stop changed their enabled state.
   TEvent<> OnRunStateChange;
   // The run cannot go on and waits for Stop: a request could not be started, or the depth
@@ -77,6 +88,9 @@ class TRankRun {
   void RequestDone(int error);
   void RecordCheck();
   std::string AnswerFailure(int error) const;
+  bool WaitForRetry();
+  void Pause(int ms);
+  void PauseOver();
   void CouldNotCheck(const std::string& reason);
   void Stall(const std::string& text);
   void Abandon(const std::string& text);
@@ -105,6 +119,8 @@ class TRankRun {
   long long pages_ = 0;  // pages per engine, from the depth
   std::string requestedUrl_;
   bool recordHistory_ = true;
+  QTimer pause_;          // the pause before the next request
+  bool retried_ = false;  // the current engine's Retry-After was waited for
 };
 
 }  // namespace qs

@@ -43,7 +43,7 @@ class RankCommandTest : public testing::Test {
   void WriteCatalogue(const std::string& base) {
     dir.Write("data/ranking.czc",
               ReplaceAll("[List]\nZeta\nalpha\n"
-                         "[alpha]\nurl=@/a?q=$keyword&s=$page\npage=($curpage-1)*10+1\n"
+                         "[alpha]\nurl=@/a?q=$keyword&s=$page\npage=($curpage-1)*10+1\ndelay=0\n"
                          "search=<a href=\"\n"
                          "[Zeta]\nurl=@/z?q=$keyword\nsearch=<a href=\"\n",
                          "@", base));

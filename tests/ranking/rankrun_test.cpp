@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class RankRunTest : public testing::Test {
   RankRunTest() {
     run.SetRankUrl(kSite);
     run.SetRankKey("widgets");
+    // No test waits out an engine's pauses; those that look at them replace this.
+    run.PauseLength = [](int) { return 0; };
   }
 
   // Writes the ranking file ("@" stands for the server's address) and loads the list.
@@ -414,6 +417,139 @@ TEST_F(RankRunTest, StopMarksTheEngineStoppedAndThoseNotReachedNotChecked) {
   ASSERT_EQ(file.checks.size(), 1u);
   EXPECT_EQ(file.checks[0].engine, "Alpha");
   EXPECT_EQ(file.checks[0].positions, std::vector<int>{1});
+}
+
+// Two requests to one engine are spaced by its delay and a random part of up to half of it
+// (3 s when the engine names none); the next engine's first page is not held back. The server's
+// clock shows the pauses really kept.
+TEST_F(RankRunTest, RequestsToOneEngineArePaced) {
+  struct {
+    const char* what;
+    std::string delayLine;
+    double jitter;
+    int pause;  // milliseconds
+  } cases[] = {
+      {"no random part", "delay=0.2\n", 0.0, 200},
+      {"the largest random part", "delay=0.2\n", 0.999, 300},
+      {"no delay given", "", 0.5, 3750},
+      {"a delay that is no number", "delay=soon\n", 0.0, 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptServer pages({Page(ResultPage({kSite}))});
+    Catalogue("[List]\nAlpha\nBeta\n[Alpha]\nurl=" + pages.Base() +
+              "/a?p=$page\npage=$curpage\nsearch=" + kMarker + "\n" + c.delayLine + "[Beta]\nurl=" +
+              pages.Base() + "/b?p=$page\npage=$curpage\nsearch=" + kMarker + "\n" + c.delayLine);
+    engines.SelectAll();
+    run.SetRankPage("30");
+    std::vector<int> pauses;
+    const bool wait = c.pause < 1000;  // the short ones are really waited
+    run.PauseJitter = [&] { return c.jitter; };
+    run.PauseLength = [&](int ms) {
+      pauses.push_back(ms);
+      return wait ? ms : 0;
+    };
+    std::vector<std::string> statuses;
+    view.OnNodeChange = [&](size_t i) {
+      if (statuses.empty() || statuses.back() != view.Nodes()[i].status)
+        statuses.push_back(view.Nodes()[i].status);
+    };
+    run.Start();
+    ASSERT_TRUE(RunUntilIdle());
+    view.OnNodeChange = nullptr;
+
+    // Pages 2 and 3 of each engine waited; the first page of Beta did not.
+    EXPECT_EQ(pauses, std::vector<int>(4, c.pause));
+    const std::string waiting =
+        L("rankwait") + " " + std::to_string((c.pause + 999) / 1000) + " s</b>";
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), waiting), 4);
+    ASSERT_EQ(view.Nodes().size(), 2u);
+    for (const TRankNode& node : view.Nodes()) EXPECT_EQ(node.state, TRankCheckState::Finished);
+    const auto times = pages.AcceptTimes();
+    ASSERT_EQ(times.size(), 6u);
+    if (wait) {
+      for (size_t i : {1u, 2u, 4u, 5u})
+        EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(c.pause)) << "request " << i;
+    }
+  }
+}
+
+// A 429 or 503 that says when to come back (up to a minute) is waited for once and the page
+// asked again; a second one, or one asking for longer, leaves the check unknown.
+TEST_F(RankRunTest, RetryAfterIsWaitedForOnceThenTheCheckIsRateLimited) {
+  auto limited = [](const std::string& status, const std::string& after) {
+    return Script{Write("HTTP/1.0 " + status + "\r\nRetry-After: " + after +
+                        "\r\nContent-Type: text/html\r\n\r\nslow down"),
+                  Close()};
+  };
+  struct {
+    const char* what;
+    std::vector<Script> scripts;
+    size_t requests;
+    std::vector<int> pauses;
+    std::string status;
+  } cases[] = {
+      {"503, then the page",
+       {limited("503 Service Unavailable", "2"), Page(ResultPage({kSite}))},
+       2,
+       {2000},
+       L("384")},
+      {"429 twice",
+       {limited("429 Too Many Requests", "5")},
+       2,
+       {5000},
+       CouldNot(L("rankratelimited"))},
+      {"longer than a minute",
+       {limited("503 Service Unavailable", "120")},
+       1,
+       {},
+       CouldNot(L("rankratelimited"))},
+      {"a date",
+       {limited("429 Too Many Requests", "Wed, 21 Oct 2026 07:28:00 GMT")},
+       1,
+       {},
+       CouldNot(L("rankratelimited"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptServer pages(c.scripts);
+    Catalogue("[List]\nSolo\n[Solo]\nurl=" + pages.Base() + "/s\nsearch=" + kMarker + "\n");
+    engines.SelectAll();
+    std::vector<int> pauses;
+    run.PauseLength = [&](int ms) {
+      pauses.push_back(ms);
+      return 0;
+    };
+    run.Start();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(pages.Requests().size(), c.requests);
+    EXPECT_EQ(pauses, c.pauses);
+    ASSERT_EQ(view.Nodes().size(), 1u);
+    EXPECT_EQ(view.Nodes()[0].status, c.status);
+  }
+}
+
+// Stop during a pause: no further request, the engine reads "stopped", its hits stay.
+TEST_F(RankRunTest, StopDuringAPause) {
+  server.SetScripts({Page(ResultPage({kSite}))});
+  OneEngine();
+  run.SetRankPage("20");
+  run.PauseLength = [](int) { return 60000; };
+  bool stopping = false;
+  view.OnNodeChange = [&](size_t i) {
+    if (!stopping && view.Nodes()[i].status.rfind(L("rankwait") + " ", 0) == 0) {
+      stopping = true;
+      QTimer::singleShot(0, [&] { run.Stop(); });  // while the pause runs
+    }
+  };
+  run.Start();
+  ASSERT_TRUE(RunUntilIdle());
+  view.OnNodeChange = nullptr;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(server.Connections(), 1);
+  ASSERT_EQ(view.Nodes().size(), 1u);
+  EXPECT_EQ(view.Nodes()[0].status, CouldNot(L("rankstopped")));
+  ASSERT_EQ(view.Nodes()[0].hits.size(), 1u);
 }
 
 TEST_F(RankRunTest, CleanUpBeforeMarking) {
