@@ -20,9 +20,11 @@ TSummit::~TSummit() {
 
 void TSummit::EndObjects() {
   // The listeners first, then what they listen to: the scheduler stops ticking, the
-  // import and the update let go of their clients, the run aborts what is under way.
+  // import, the update and the ranking run let go of their clients, the run aborts what is
+  // under way.
   if (scheduler) scheduler->Halt();
   scheduler.reset();
+  ranking_.reset();
   update_.reset();
   newProject_.reset();
   newDomain_.reset();
@@ -131,6 +133,12 @@ TDatabaseUpdate& TSummit::Update() {
     update_->OnReloadLists = [this] { ReloadLists(); };
   }
   return *update_;
+}
+
+TRankingSet& TSummit::Ranking() {
+  if (!ranking_)
+    ranking_ = std::make_unique<TRankingSet>(state, Dialogs(), Internet(), rankEngineList);
+  return *ranking_;
 }
 
 void PlugRankingEngines(TStartup& startup, TRankEngineList& list) {

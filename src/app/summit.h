@@ -33,6 +33,7 @@
 #include "projects/projecteditor.h"
 #include "projects/wizards.h"
 #include "ranking/rankenginelist.h"
+#include "ranking/rankingset.h"
 #include "reports/reportsettings.h"
 #include "schedule/scheduler.h"
 #include "spider/importmonitor.h"
@@ -92,6 +93,7 @@ class TSummit {
   TMetaHtmlEditor& MetaHtmlEditor();
   TDoorwayPage& DoorwayPage();
   TDatabaseUpdate& Update();  // reloads the lists after new data
+  TRankingSet& Ranking();     // the run over rankEngineList, its result tree and history
 
   // Attaches a scheduler over another run (tests).
   TScheduler& AttachScheduler(TRunControl& run, TConnectionSettings& connection,
@@ -134,6 +136,7 @@ class TSummit {
   std::unique_ptr<TMetaHtmlEditor> metaHtmlEditor_;
   std::unique_ptr<TDoorwayPage> doorwayPage_;
   std::unique_ptr<TDatabaseUpdate> update_;
+  std::unique_ptr<TRankingSet> ranking_;
 };
 
 }  // namespace qs

@@ -4,12 +4,12 @@
 #include <optional>
 #include <ostream>
 
+#include "app/summit.h"
 #include "base/appstate.h"
 #include "base/filesystem.h"
 #include "base/langtable.h"
 #include "cli/terminalanswerer.h"
 #include "net/connectionsettings.h"
-#include "platform/internetconnection.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
 #include "ranking/rankenginelist.h"
@@ -62,9 +62,10 @@ int RunRankCommand(const TAppFolder& folder, const std::vector<std::string>& arg
   if (!haveUrl || url.empty()) return RankUsage(io.err, "a URL to look for is needed (--url)");
   if (!haveKeyword) return RankUsage(io.err, "a keyword is needed (--keyword)");
 
-  TLanguageTable language;
-  LoadStartupTable(language, folder);
-  TRankEngineList engines;
+  TSummit summit(folder);
+  const TLanguageTable& language = summit.state.languageTable;
+  LoadStartupTable(summit.state.languageTable, folder);
+  TRankEngineList& engines = summit.rankEngineList;
   engines.Load(folder);
   if (named.empty()) {
     engines.SelectAll();
@@ -80,9 +81,11 @@ int RunRankCommand(const TAppFolder& folder, const std::vector<std::string>& arg
   }
 
   TTerminalAnswerer answerer(io.in, io.err, std::string(kProductTitle));
-  TPlatformInternetConnection connection;
-  TRankView view;
-  TRankRun run(folder, language, answerer, connection, engines, view);
+  TSummitServices services;
+  services.dialogs = &answerer;
+  summit.Connect(std::move(services));
+  TRankRun& run = summit.Ranking().run;
+  const TRankView& view = summit.Ranking().view;
   TConnectionSettings::ApplyProxyTo(TConnectionSettings(folder).ReadProxy(), run.HttpRank());
   run.SetRankUrl(url);
   run.SetRankKey(keyword);
@@ -108,14 +111,17 @@ int RunRankCommand(const TAppFolder& folder, const std::vector<std::string>& arg
   if (run.Running()) loop.exec();
   if (!started) return kExitFailure;
 
+  // Exit 1 when no engine could check: a run that learned nothing is no result.
+  bool anyFinished = false;
   for (const TRankNode& node : view.Nodes()) {
+    anyFinished = anyFinished || node.state == TRankCheckState::Finished;
     io.out << node.engine << '\n'
            << "  " << TTerminalAnswerer::PlainText(node.status) << '\n'
            << "  " << TTerminalAnswerer::PlainText(node.depth) << '\n';
     for (const TRankHit& hit : node.hits)
       io.out << "  " << language.Lookup("386") << ' ' << hit.position << ' ' << hit.url << '\n';
   }
-  return stalled ? kExitFailure : kExitOk;
+  return stalled || !anyFinished ? kExitFailure : kExitOk;
 }
 
 int RunRankHistoryCommand(const TAppFolder& folder, const std::vector<std::string>& args,

@@ -15,7 +15,12 @@ struct TRankEngine {
   std::string remove;                  // clean-up items, each followed by a comma
   std::string replace;                 // what every clean-up item becomes
   std::string search = "searcherror";  // the text in front of each result's address
+  // Seconds between two requests to the engine (a random part of up to half of it is added);
+  // 3 when absent or no number, at most kMaxRankDelay.
+  double delay = 3;
 };
+
+inline constexpr double kMaxRankDelay = 60;
 
 // Opens and closes the ranking file. Throws IoError when the file cannot be read.
 TRankEngine ReadRankEngine(const TAppFolder& folder, std::string_view name);

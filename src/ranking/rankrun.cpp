@@ -1,19 +1,33 @@
 #include "ranking/rankrun.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <optional>
 
 #include "base/clock.h"
 #include "base/errors.h"
 #include "base/text.h"
 #include "net/connectionsettings.h"
 #include "net/receivelimits.h"
+#include "net/wsocket.h"
 #include "ranking/rankengine.h"
 #include "ranking/rankhistory.h"
 #include "ranking/rankpage.h"
 #include "ranking/zparser.h"
 
 namespace qs {
+
+namespace {
+
+std::string TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+}  // namespace
 
 TRankRun::TRankRun(TAppFolder folder, const TLanguageTable& language, IDialogs& dialogs,
                    IInternetConnection& connection, TRankEngineList& engines, TRankView& view)
@@ -26,6 +40,9 @@ TRankRun::TRankRun(TAppFolder folder, const TLanguageTable& language, IDialogs& 
   http_.SetRcvdStreamLimit(receive_limit::kRankPage);
   http_.OnDocData = [this](THttpCli&, const char*, int) { DocData(); };
   http_.OnRequestDone = [this](THttpCli&, THttpRequest, int error) { RequestDone(error); };
+  pause_.setSingleShot(true);
+  pause_.setTimerType(Qt::PreciseTimer);  // a pause never ends early
+  QObject::connect(&pause_, &QTimer::timeout, [this] { PauseOver(); });
 }
 
 void TRankRun::SetRunning(bool running) {
@@ -54,7 +71,17 @@ void TRankRun::Start() {
 
 void TRankRun::Stop() {
   if (!running_) return;
+  // The nodes say how the run ended before anyone hears that it did.
+  if (node_ < view_.Nodes().size() && view_.Nodes()[node_].state == TRankCheckState::Pending)
+    CouldNotCheck(Lookup("rankstopped"));
+  for (int next = engines_.NextChecked(engineIndex_ + 1); next >= 0;
+       next = engines_.NextChecked(static_cast<size_t>(next) + 1)) {
+    const size_t node = view_.AddNode(engines_.Name(static_cast<size_t>(next)), Lookup("381"),
+                                      Lookup("382"), Lookup("383"));
+    view_.Conclude(node, TRankCheckState::NotChecked, Lookup("ranknotchecked"));
+  }
   SetRunning(false);
+  pause_.stop();
   if (inFlight_) http_.Abort();
 }
 
@@ -70,7 +97,7 @@ void TRankRun::NextEngine() {
     engineIndex_ = static_cast<size_t>(next);
     engine_ = engines_.Name(engineIndex_);
     node_ = view_.AddNode(engine_, Lookup("381"), Lookup("382"), Lookup("383"));
-    engineFailed_ = false;
+    retried_ = false;
     if (RequestPage() != TStep::EngineDone) return;
     ++engineIndex_;
   }
@@ -85,7 +112,7 @@ TRankRun::TStep TRankRun::RequestPage() {
     return TStep::Waiting;
   }
   if (pages_ < page_) {
-    view_.SetStatus(node_, Lookup("384"));
+    view_.Conclude(node_, TRankCheckState::Finished, Lookup("384"));
     return TStep::EngineDone;
   }
 
@@ -109,7 +136,7 @@ TRankRun::TStep TRankRun::RequestPage() {
     http_.Get();
   } catch (const THttpCliError& e) {
     inFlight_ = false;
-    view_.SetStatus(node_, Lookup("380") + " <b>Error " + e.what() + "</b>");
+    CouldNotCheck(e.what());
     Stall(e.what());
     return TStep::Waiting;
   }
@@ -117,7 +144,7 @@ TRankRun::TStep TRankRun::RequestPage() {
 }
 
 void TRankRun::DocData() {
-  if (!inFlight_) return;
+  if (!inFlight_ || !running_) return;  // after Stop the status says "stopped"
   view_.SetStatus(node_, Lookup("387") + std::to_string(http_.RcvdCount()));
 }
 
@@ -125,27 +152,92 @@ void TRankRun::RequestDone(int error) {
   if (!inFlight_) return;  // a request the run did not start
   inFlight_ = false;
   bodyStream_.close();
-  const int status = http_.StatusCode();
-  if (error != 0 || status < 200 || status > 399) engineFailed_ = true;
+  // After Stop the engine already reads "stopped": what the aborted request brought is still
+  // searched for hits, and nothing more happens.
+  std::string failure = running_ ? AnswerFailure(error) : std::string();
   try {
     ++page_;
     const int received = page_ - 1;
     std::string page = JoinPageLines(std::string_view(body_.constData(), body_.size()));
     body_.clear();
+    if (running_ && WaitForRetry()) return;
     const TRankEngine engine = ReadRankEngine(folder_, engine_);
     CleanPage(page, engine.remove, engine.replace);
     const TMarkedPage marked = MarkResults(page, engine.search);
     for (int n : MatchResults(marked, rankUrl_))
       view_.AddHit(node_, (received - 1) * kResultsPerPage + n, requestedUrl_, Lookup("386"));
+    if (!running_) return;
 
-    if (pages_ < page_) {
+    // A result page lists results, so a page without one marker is no result page: a block, a
+    // consent or captcha page, or markup that changed. This holds for the last page too: one
+    // that lists fewer than ten results is a good page as long as it lists one. (A keyword
+    // with no results at all reads as "could not check" too: nothing tells it from a block.)
+    if (failure.empty() && marked.marks.empty()) failure = Lookup("rankblocked");
+    if (!failure.empty()) {
+      // The engine's check cannot become known any more: the run goes on with the next
+      // engine rather than asking a refusing engine for more pages.
+      CouldNotCheck(failure);
       ++engineIndex_;
-      view_.SetStatus(node_, Lookup("384"));
-      // After Stop the last page was cut short: the engine is shown finished with what
-      // arrived, but only a check that ran to its end is kept.
-      if (running_) RecordCheck();
       NextEngine();
-    } else if (running_ && RequestPage() == TStep::EngineDone) {
+    } else if (pages_ < page_) {
+      ++engineIndex_;
+      view_.Conclude(node_, TRankCheckState::Finished, Lookup("384"));
+      RecordCheck();
+      NextEngine();
+    } else {
+      // Engines turn away clients that ask fast: a pause of the engine's delay and a random
+      // part of up to half of it before its next page.
+      const double jitter =
+          PauseJitter ? PauseJitter() : QRandomGenerator::global()->generateDouble();
+      Pause(static_cast<int>(std::lround(engine.delay * (1 + jitter / 2) * 1000)));
+    }
+  } catch (const std::exception& e) {
+    Abandon(e.what());
+  }
+}
+
+// A 429 or 503 answer that says when to ask again, within kMaxRetryAfter seconds, is waited
+// for once per engine and the page asked again. Another one after that, or one that asks for a
+// longer wait, leaves the check unknown ("rate limited").
+bool TRankRun::WaitForRetry() {
+  const int status = http_.StatusCode();
+  if (status != 429 && status != 503) return false;
+  std::optional<long long> seconds;
+  for (const std::string& line : http_.RcvdHeader()) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos ||
+        !EqualsIgnoreCase(TrimBlanks(line.substr(0, colon)), "Retry-After"))
+      continue;
+    try {
+      seconds = WholeNumber(TrimBlanks(line.substr(colon + 1)));
+    } catch (const ConversionError&) {
+      seconds = kMaxRetryAfter + 1;  // a date: farther off than is waited for
+    }
+  }
+  if (!seconds) return false;
+  if (retried_ || *seconds < 0 || *seconds > kMaxRetryAfter) {
+    CouldNotCheck(Lookup("rankratelimited"));
+    ++engineIndex_;
+    NextEngine();
+    return true;
+  }
+  retried_ = true;
+  --page_;  // the same page again
+  Pause(static_cast<int>(*seconds * 1000));
+  return true;
+}
+
+void TRankRun::Pause(int ms) {
+  const long long seconds = (ms + 999) / 1000;
+  view_.SetStatus(node_, Lookup("rankwait") + " " + std::to_string(seconds) + " s</b>");
+  if (!running_) return;  // stopped by someone who saw the status
+  pause_.start(PauseLength ? PauseLength(ms) : ms);
+}
+
+void TRankRun::PauseOver() {
+  if (!running_) return;
+  try {
+    if (RequestPage() == TStep::EngineDone) {
       ++engineIndex_;
       NextEngine();
     }
@@ -154,11 +246,29 @@ void TRankRun::RequestDone(int error) {
   }
 }
 
-// The history keeps what a check found. A page that brought no answer, or an error page (a
-// refusal, a block page), says nothing about the position, so such a check is not recorded
-// as "not found".
+// Why the answer that just ended tells nothing about the position, or nothing when it is a
+// page to search: the client's failure text, no answer at all, or a status other than 2xx.
+std::string TRankRun::AnswerFailure(int error) const {
+  const int status = http_.StatusCode();
+  if (error >= socket_error::kAccess)
+    return SocketErrorDesc(error) + " (Error #" + std::to_string(error) + ")";
+  // The client's own failures end with its text in place of the reason phrase (and with 404
+  // when no answer came at all).
+  if (error != 0 || (status == 404 && http_.RcvdHeader().empty()))
+    return http_.ReasonPhrase().empty() ? "Error #" + std::to_string(error) : http_.ReasonPhrase();
+  if (status == 0) return Lookup("ranknoanswer");
+  if (status < 200 || status > 299) return "HTTP " + std::to_string(status);
+  return {};
+}
+
+void TRankRun::CouldNotCheck(const std::string& reason) {
+  view_.Conclude(node_, TRankCheckState::Unknown, Lookup("rankcouldnot") + " " + reason + "</b>");
+}
+
+// The history keeps what a check found; only a finished check comes here. One that could not
+// check said nothing about the position and is not recorded as "not found".
 void TRankRun::RecordCheck() {
-  if (!recordHistory_ || engineFailed_) return;
+  if (!recordHistory_) return;
   const std::string path = RankHistoryPathFor(folder_, rankUrl_);
   if (path.empty()) return;
   const TRankNode& node = view_.Nodes()[node_];
@@ -191,6 +301,8 @@ void TRankRun::Stall(const std::string& text) {
 // run ends as if Stop had been pressed.
 void TRankRun::Abandon(const std::string& text) {
   dialogs_.Message(text, TMsgDlgType::Error);
+  if (node_ < view_.Nodes().size() && view_.Nodes()[node_].state == TRankCheckState::Pending)
+    CouldNotCheck(text);
   Stop();
 }
 

@@ -4,11 +4,13 @@
 // as a position in the RankView model.
 //
 // One request at a time; the next one is started only from the handler of the previous
-// one's completion. A run is active exactly while Stop is enabled (Running()).
+// one's completion, after the engine's pause between two of its requests. A run is active
+// exactly while Stop is enabled (Running()).
 #pragma once
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <string>
@@ -47,16 +49,26 @@ class TRankRun {
   // StartRank: checks the connection and that an engine is checked, then runs.
   void Start();
   // StopRank: ends the run; a request in flight is aborted, and what it received is still
-  // searched for hits.
+  // searched for hits. The engine being checked could not be checked ("stopped"), the checked
+  // engines after it get a node saying they were not checked.
   void Stop();
   bool Running() const { return running_; }  // Stop enabled, Start disabled
 
-  // Whether each engine's finished check is appended to the ranking history of the project
-  // the checked URL belongs to (on by default).
+  // Whether each engine's finished check (never one that could not check) is appended to the
+  // ranking history of the project the checked URL belongs to (on by default).
   void SetRecordHistory(bool on) { recordHistory_ = on; }
 
   // The run's client, for the proxy settings.
   THttpCli& HttpRank() { return http_; }
+
+  // The longest Retry-After (seconds) of a 429 or 503 answer that is waited for, once per
+  // engine, before the page is asked again.
+  static constexpr int kMaxRetryAfter = 60;
+  // The random part of a pause: a number in [0, 1) (by default QRandomGenerator's).
+  std::function<double()> PauseJitter;
+  // How many milliseconds the run really waits for a pause of `ms` (by default `ms`); tests
+  // shorten the pauses with it and see which were made.
+  std::function<int(int ms)> PauseLength;
 
   // Start and Stop changed their enabled state.
   TEvent<> OnRunStateChange;
@@ -75,6 +87,11 @@ class TRankRun {
   void DocData();
   void RequestDone(int error);
   void RecordCheck();
+  std::string AnswerFailure(int error) const;
+  bool WaitForRetry();
+  void Pause(int ms);
+  void PauseOver();
+  void CouldNotCheck(const std::string& reason);
   void Stall(const std::string& text);
   void Abandon(const std::string& text);
   std::string Lookup(std::string_view key) const { return language_.Lookup(key); }
@@ -102,7 +119,8 @@ class TRankRun {
   long long pages_ = 0;  // pages per engine, from the depth
   std::string requestedUrl_;
   bool recordHistory_ = true;
-  bool engineFailed_ = false;  // a page of the current engine brought no usable answer
+  QTimer pause_;          // the pause before the next request
+  bool retried_ = false;  // the current engine's Retry-After was waited for
 };
 
 }  // namespace qs

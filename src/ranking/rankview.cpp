@@ -39,6 +39,13 @@ void TRankView::SetStatus(size_t node, std::string text) {
   Changed(node);
 }
 
+void TRankView::Conclude(size_t node, TRankCheckState state, std::string status) {
+  if (node >= nodes_.size()) return;
+  nodes_[node].state = state;
+  nodes_[node].status = std::move(status);
+  Changed(node);
+}
+
 void TRankView::SetDepth(size_t node, std::string text) {
   if (node >= nodes_.size()) return;
   nodes_[node].depth = std::move(text);

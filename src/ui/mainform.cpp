@@ -224,8 +224,8 @@ void TForm1::BuildWindow() {
     if (page_ == TPage::Database) databasePage_->StartUpdate();
   });
   pageWidgets_[int(TPage::Submit)] = submitPage_;
-  rankingPage_ = new TRankingPage(summit_.rankEngineList, editor_, connection_, *dialogs_,
-                                  *internet_, summit_.state);
+  rankingPage_ = new TRankingPage(summit_.Ranking(), summit_.rankEngineList, editor_, connection_,
+                                  *dialogs_, summit_.state);
   pageWidgets_[int(TPage::Ranking)] = rankingPage_;
   metaTagsPage_ = new TMetaTagsPage(*metaEditor_, *metaHtmlEditor_, summit_.metaCatalogue, editor_,
                                     summit_.state, *dialogs_);

@@ -38,18 +38,18 @@ QString Q(const std::string& s) {
 
 }  // namespace
 
-TRankingPage::TRankingPage(TRankEngineList& engines, TProjectEditor& editor,
+TRankingPage::TRankingPage(TRankingSet& ranking, TRankEngineList& engines, TProjectEditor& editor,
                            TConnectionSettings& connection, IDialogs& dialogs,
-                           IInternetConnection& internet, const TAppState& state, QWidget* parent)
+                           const TAppState& state, QWidget* parent)
     : QWidget(parent),
       engines_(engines),
       editor_(editor),
       connection_(connection),
       dialogs_(dialogs),
       state_(state),
-      run_(std::make_unique<TRankRun>(state.folder, state.languageTable, dialogs, internet, engines,
-                                      view_)),
-      project_(state.folder, state.languageTable) {
+      view_(ranking.view),
+      run_(ranking.run),
+      project_(ranking.project) {
   setObjectName(QStringLiteral("RankingPage"));
   panels_ = new QToolBox(this);
   panels_->setObjectName(QStringLiteral("RankingPanels"));
@@ -63,10 +63,9 @@ TRankingPage::TRankingPage(TRankEngineList& engines, TProjectEditor& editor,
 }
 
 TRankingPage::~TRankingPage() {
-  // The engine list and the editor outlive the page; the run and its view go with it, and
-  // nothing of theirs calls into the page while they go.
+  // The engine list, the editor and the ranking set outlive the page: nothing of theirs calls
+  // into it once it goes.
   listeners_.Clear();
-  run_.reset();
 }
 
 // ---- the two panels -----------------------------------------------------------------------
@@ -85,8 +84,8 @@ QWidget* TRankingPage::BuildCheck() {
   rankKey_->setInsertPolicy(QComboBox::NoInsert);
   rankPage_ = new QComboBox(panel);
   rankPage_->setObjectName(QStringLiteral("RankPage"));
-  rankPage_->setEditable(true);
-  rankPage_->setInsertPolicy(QComboBox::NoInsert);
+  // Only the offered depths: a typed one could start a run that waits for Stop.
+  rankPage_->setEditable(false);
   for (std::string_view depth : TRankRun::kDepthChoices)
     rankPage_->addItem(QString::fromLatin1(depth.data(), qsizetype(depth.size())));
   rankPage_->setCurrentIndex(0);
@@ -159,19 +158,19 @@ QWidget* TRankingPage::BuildCheck() {
   layout->addWidget(split, 1);
 
   connect(rankUrl_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { run_->SetRankUrl(text.toStdString()); });
+          [this](const QString& text) { run_.SetRankUrl(text.toStdString()); });
   connect(rankKey_, &QComboBox::currentTextChanged, this,
-          [this](const QString& text) { run_->SetRankKey(text.toStdString()); });
+          [this](const QString& text) { run_.SetRankKey(text.toStdString()); });
   connect(rankPage_, &QComboBox::currentTextChanged, this,
-          [this](const QString& text) { run_->SetRankPage(text.toStdString()); });
+          [this](const QString& text) { run_.SetRankPage(text.toStdString()); });
   connect(startRank_, &QPushButton::clicked, this, [this] {
     Guarded(dialogs_, [&] {
-      TConnectionSettings::ApplyProxyTo(connection_.ReadProxy(), run_->HttpRank());
-      run_->Start();
+      TConnectionSettings::ApplyProxyTo(connection_.ReadProxy(), run_.HttpRank());
+      run_.Start();
     });
   });
   connect(stopRank_, &QPushButton::clicked, this,
-          [this] { Guarded(dialogs_, [&] { run_->Stop(); }); });
+          [this] { Guarded(dialogs_, [&] { run_.Stop(); }); });
   return panel;
 }
 
@@ -249,8 +248,8 @@ void TRankingPage::Bind() {
   listeners_ += view_.OnNodeAdded.Subscribe([this](size_t node) { treeModel_->NodeAdded(node); });
   listeners_ +=
       view_.OnNodeChange.Subscribe([this](size_t node) { treeModel_->NodeChanged(node); });
-  listeners_ += run_->OnRunStateChange.Subscribe([this] { ShowButtons(); });
-  listeners_ += run_->OnHistoryRecorded.Subscribe([this](const std::string& path) {
+  listeners_ += run_.OnRunStateChange.Subscribe([this] { ShowButtons(); });
+  listeners_ += run_.OnHistoryRecorded.Subscribe([this](const std::string& path) {
     if (path == HistoryPath()) ReloadHistory();
   });
   listeners_ +=
@@ -263,8 +262,8 @@ void TRankingPage::Bind() {
 }
 
 void TRankingPage::ShowButtons() {
-  startRank_->setEnabled(!run_->Running());
-  stopRank_->setEnabled(run_->Running());
+  startRank_->setEnabled(!run_.Running());
+  stopRank_->setEnabled(run_.Running());
 }
 
 void TRankingPage::FillKeywords() {
@@ -275,7 +274,7 @@ void TRankingPage::FillKeywords() {
   rankKey_->clear();
   for (const std::string& k : keywords) rankKey_->addItem(Q(k));
   rankKey_->setEditText(Q(keyword));
-  run_->SetRankKey(rankKey_->currentText().toStdString());
+  run_.SetRankKey(rankKey_->currentText().toStdString());
 }
 
 void TRankingPage::PageShown() {

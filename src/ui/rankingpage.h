@@ -1,25 +1,22 @@
 // The Ranking page: the Ranking Check panel (the URL, keyword and depth of the check, the
 // engine list with its Select All / Deselect All menu, Start and Stop, and the result tree
-// with its clickable hit links) bound to a ranking run of its own, and the History panel
+// with its clickable hit links) bound to the ranking run the wiring object made, and the
+// History panel
 // (the current project's ranking history as a table of changes and a chart of the best
 // position over time per engine for one keyword).
 #pragma once
 
 #include <QWidget>
-#include <memory>
 #include <string>
 
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "base/event.h"
 #include "net/connectionsettings.h"
-#include "platform/internetconnection.h"
 #include "projects/projecteditor.h"
 #include "ranking/rankenginelist.h"
 #include "ranking/rankhistorylist.h"
-#include "ranking/rankproject.h"
-#include "ranking/rankrun.h"
-#include "ranking/rankview.h"
+#include "ranking/rankingset.h"
 
 class QChart;
 class QChartView;
@@ -43,12 +40,13 @@ enum class TRankingPanel { Check, History };
 class TRankingPage : public QWidget {
   Q_OBJECT
  public:
-  TRankingPage(TRankEngineList& engines, TProjectEditor& editor, TConnectionSettings& connection,
-               IDialogs& dialogs, IInternetConnection& internet, const TAppState& state,
+  // The run, its result tree and the history shown are `ranking`'s, which outlives the page.
+  TRankingPage(TRankingSet& ranking, TRankEngineList& engines, TProjectEditor& editor,
+               TConnectionSettings& connection, IDialogs& dialogs, const TAppState& state,
                QWidget* parent = nullptr);
   ~TRankingPage() override;
 
-  TRankRun& Run() { return *run_; }
+  TRankRun& Run() { return run_; }
   const TRankView& View() const { return view_; }
   const TRankHistory& History() const { return project_.History(); }
 
@@ -98,9 +96,9 @@ class TRankingPage : public QWidget {
   TConnectionSettings& connection_;
   IDialogs& dialogs_;
   const TAppState& state_;
-  TRankView view_;
-  std::unique_ptr<TRankRun> run_;
-  TRankProject project_;  // the history shown, and the file it was read from
+  TRankView& view_;
+  TRankRun& run_;
+  TRankProject& project_;  // the history shown, and the file it was read from
 
   QToolBox* panels_ = nullptr;
   QLabel *urlCaption_ = nullptr, *keyCaption_ = nullptr, *depthCaption_ = nullptr,

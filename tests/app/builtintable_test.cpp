@@ -145,6 +145,11 @@ std::vector<std::string> ExpectedKeys() {
                    "indexnowhint403", "indexnowhint422", "indexnowhint429"});
   // The update tree's line about an installed program's software.
   Append(keys, std::vector<std::string>{"softpackage"});
+  // The ranking check that could not check, and why; the engines a stopped run did not reach.
+  Append(keys, std::vector<std::string>{"rankcouldnot", "ranknotchecked", "rankstopped",
+                                        "rankblocked", "ranknoanswer"});
+  // The pause between two requests to one ranking engine, and an engine that asks for less.
+  Append(keys, std::vector<std::string>{"rankratelimited", "rankwait"});
   return keys;
 }
 
@@ -171,7 +176,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 464u);
+  EXPECT_EQ(ExpectedKeys().size(), 471u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

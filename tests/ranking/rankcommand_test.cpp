@@ -38,13 +38,15 @@ std::string Answer(const std::string& body) {
 
 class RankCommandTest : public testing::Test {
  protected:
-  RankCommandTest() {
+  RankCommandTest() { WriteCatalogue(server.Base()); }
+  // Two engines answered at `base`.
+  void WriteCatalogue(const std::string& base) {
     dir.Write("data/ranking.czc",
               ReplaceAll("[List]\nZeta\nalpha\n"
-                         "[alpha]\nurl=@/a?q=$keyword&s=$page\npage=($curpage-1)*10+1\n"
+                         "[alpha]\nurl=@/a?q=$keyword&s=$page\npage=($curpage-1)*10+1\ndelay=0\n"
                          "search=<a href=\"\n"
                          "[Zeta]\nurl=@/z?q=$keyword\nsearch=<a href=\"\n",
-                         "@", server.Base()));
+                         "@", base));
   }
   test::TempFolder dir;
   ScriptServer server;
@@ -65,12 +67,45 @@ TEST_F(RankCommandTest, PrintsStatusDepthAndHitsPerEngine) {
 }
 
 TEST_F(RankCommandTest, EveryEngineWhenNoneIsNamed) {
-  server.SetScripts({{Write(Answer("")), Close()}});
+  server.SetScripts({{Write(Answer("<a href=\"http://other.test/\">")), Close()}});
   const RankResult r = Rank(dir, {"--url", "http://www.site.test/", "--keyword", "k"});
   EXPECT_EQ(r.exit, kExitOk) << r.err;
   EXPECT_EQ(r.out,
             "alpha\n  Status: Finished\n  Searching Top: 10\n"
             "Zeta\n  Status: Finished\n  Searching Top: 10\n");
+}
+
+// An engine that could not check says why, never Finished; the command fails only when no
+// engine could check.
+TEST_F(RankCommandTest, CouldNotCheckIsPrintedAndFailsOnlyWhenNoEngineCould) {
+  const std::string blocked =
+      "Status: Could not check: no results on the page (blocked, or the "
+      "page has changed)\n";
+  const std::string result = Answer("<a href=\"http://other.test/\">");
+  struct {
+    const char* what;
+    std::vector<test::Script> scripts;  // alpha's page, then Zeta's
+    int exit;
+    std::string out;
+  } cases[] = {
+      {"neither engine",
+       {{Write(Answer("<html>Please solve this captcha</html>")), Close()}},
+       kExitFailure,
+       "alpha\n  " + blocked + "  Searching Top: 10\nZeta\n  " + blocked + "  Searching Top: 10\n"},
+      {"one of two",
+       {{Write("HTTP/1.0 503 Service Unavailable\r\n\r\nbusy"), Close()}, {Write(result), Close()}},
+       kExitOk,
+       "alpha\n  Status: Could not check: HTTP 503\n  Searching Top: 10\n"
+       "Zeta\n  Status: Finished\n  Searching Top: 10\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptServer pages(c.scripts);  // each case from its first connection
+    WriteCatalogue(pages.Base());
+    const RankResult r = Rank(dir, {"--url", "http://www.site.test/", "--keyword", "k"});
+    EXPECT_EQ(r.exit, c.exit) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
 }
 
 TEST_F(RankCommandTest, KeepsTheHistoryOfTheProjectOfTheUrlUnlessToldNot) {

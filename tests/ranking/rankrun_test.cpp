@@ -5,9 +5,13 @@
 
 #include "support/fakeconnection.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTcpServer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,8 @@ class RankRunTest : public testing::Test {
   RankRunTest() {
     run.SetRankUrl(kSite);
     run.SetRankKey("widgets");
+    // No test waits out an engine's pauses; those that look at them replace this.
+    run.PauseLength = [](int) { return 0; };
   }
 
   // Writes the ranking file ("@" stands for the server's address) and loads the list.
@@ -99,6 +105,9 @@ class RankRunTest : public testing::Test {
   }
 
   std::string L(const char* key) const { return language.Lookup(key); }
+  std::string CouldNot(const std::string& reason) const {
+    return L("rankcouldnot") + " " + reason + "</b>";
+  }
 
   test::TempFolder dir;
   ScriptServer server;
@@ -188,6 +197,7 @@ TEST_F(RankRunTest, CheckedEnginesInListOrderEachNodeAddedWhenReached) {
   }
 }
 
+// The hits of an error page are still shown; the status says the check learned nothing.
 TEST_F(RankRunTest, PositionsAcrossPagesWhateverTheStatus) {
   // Page 1: twelve results, the site 11th and 12th (not marked, so not counted).
   // Page 2, answered 404: the site 3rd, a deeper page of it 4th, a case variant 5th.
@@ -218,18 +228,328 @@ TEST_F(RankRunTest, PositionsAcrossPagesWhateverTheStatus) {
   EXPECT_EQ(node.hits[1].position, 14);
   const std::string link = "<a href=\"" + ReplaceAll(page2, "&", "&amp;") + "\">";
   EXPECT_EQ(node.results, L("383") + link + L("386") + " 13</a> " + link + L("386") + " 14</a> ");
-  EXPECT_EQ(node.status, L("384"));
+  EXPECT_EQ(node.status, CouldNot("HTTP 404"));
+  EXPECT_EQ(node.state, TRankCheckState::Unknown);
   EXPECT_EQ(node.depth, L("385") + "20</b>");
 
-  // Waiting, Connecting, then the byte count as it grows, for each page; Finished at the end.
+  // Waiting, Connecting, then the byte count as it grows, for each page; the end never reads
+  // Finished.
   ASSERT_GE(statuses.size(), 6u);
   EXPECT_EQ(statuses[0], L("381"));
   EXPECT_EQ(statuses[1], L("380"));
-  EXPECT_EQ(statuses.back(), L("384"));
+  EXPECT_EQ(statuses.back(), CouldNot("HTTP 404"));
+  EXPECT_EQ(std::find(statuses.begin(), statuses.end(), L("384")), statuses.end());
   EXPECT_EQ(statuses[statuses.size() - 2], L("387") + std::to_string(ResultPage(second).size()));
   EXPECT_NE(std::find(statuses.begin(), statuses.end(),
                       L("387") + std::to_string(ResultPage(first).size())),
             statuses.end());
+}
+
+// A check that learned nothing is never "not found". Each way a page can say nothing, as the
+// second page of the first of two engines: its first page's hit stays, its status gives the
+// reason and never reads Finished, it keeps no history line, it asks for no further page, and
+// the run goes on with the next engine, which finishes and is recorded.
+TEST_F(RankRunTest, AnEngineWhosePageSaysNothingCouldNotCheck) {
+  const std::string project = "data/domains/projects/site.test/Index";
+  dir.Write(project + ".zro", "[Index]\r\nurl=" + kSite + "\r\n");
+  std::vector<std::string> first = Others(1);
+  first.push_back(kSite);
+  struct {
+    const char* what;
+    std::vector<Script> second;  // what the server answers for Alpha's second page
+    std::string reason;
+  } cases[] = {
+      {"a page without one result",
+       {Page("<html><body>Our systems have detected unusual traffic</body></html>")},
+       L("rankblocked")},
+      {"an answer of 503", {Page(ResultPage(Others(10)), "503 Service Unavailable")}, "HTTP 503"},
+      {"a relocation to a consent page",
+       {{Write("HTTP/1.0 302 Found\r\nLocation: /consent\r\n\r\n"), Close()},
+        Page("<form action=consent>Before you continue</form>")},
+       L("rankblocked")},
+      {"no answer at all", {{Close()}}, L("ranknoanswer")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write(project + ".rnk", "");
+    ScriptServer pages;
+    std::vector<Script> scripts = {Page(ResultPage(first))};
+    scripts.insert(scripts.end(), c.second.begin(), c.second.end());
+    scripts.push_back(Page(ResultPage({kSite})));
+    pages.SetScripts(scripts);
+    Catalogue("[List]\nAlpha\nBeta\n[Alpha]\nurl=" + pages.Base() +
+              "/a?p=$page\npage=$curpage*10-10\nsearch=" + kMarker + "\n[Beta]\nurl=" +
+              pages.Base() + "/b?p=$page\npage=$curpage*10-10\nsearch=" + kMarker + "\n");
+    engines.SelectAll();
+    run.SetRankPage("30");
+    std::vector<std::string> alphaStatuses;
+    view.OnNodeChange = [&](size_t i) {
+      if (i == 0) alphaStatuses.push_back(view.Nodes()[0].status);
+    };
+    run.Start();
+    ASSERT_TRUE(RunUntilIdle());
+    view.OnNodeChange = nullptr;
+
+    std::vector<std::string> lines;
+    for (const auto& r : pages.Requests()) lines.push_back(r.substr(0, r.find("\r\n")));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "GET /a?p=0 HTTP/1.0");
+    EXPECT_EQ(lines[1], "GET /a?p=10 HTTP/1.0");
+    // No third page of Alpha: Beta's three pages follow.
+    const std::vector<std::string> beta(lines.end() - 3, lines.end());
+    EXPECT_EQ(beta, (std::vector<std::string>{"GET /b?p=0 HTTP/1.0", "GET /b?p=10 HTTP/1.0",
+                                              "GET /b?p=20 HTTP/1.0"}));
+    EXPECT_EQ(lines.size(), c.second.size() + 4);
+
+    ASSERT_EQ(view.Nodes().size(), 2u);
+    const TRankNode& alpha = view.Nodes()[0];
+    EXPECT_EQ(alpha.state, TRankCheckState::Unknown);
+    EXPECT_EQ(alpha.status, CouldNot(c.reason));
+    EXPECT_EQ(std::find(alphaStatuses.begin(), alphaStatuses.end(), L("384")), alphaStatuses.end());
+    ASSERT_EQ(alpha.hits.size(), 1u);
+    EXPECT_EQ(alpha.hits[0].position, 2);
+    EXPECT_EQ(view.Nodes()[1].state, TRankCheckState::Finished);
+    EXPECT_EQ(view.Nodes()[1].status, L("384"));
+
+    const TRankHistoryFile file = ReadRankHistory(dir.Path(project + ".rnk"));
+    ASSERT_EQ(file.checks.size(), 1u);
+    EXPECT_EQ(file.checks[0].engine, "Beta");
+    EXPECT_EQ(file.checks[0].positions, (std::vector<int>{1, 11, 21}));
+  }
+}
+
+// A page that lists fewer results than a full page, the last one included, is a good page as
+// long as it lists one.
+TEST_F(RankRunTest, AShortLastPageIsAResultPage) {
+  server.SetScripts({Page(ResultPage(Others(10))), Page(ResultPage({"http://x.test/", kSite}))});
+  OneEngine();
+  run.SetRankPage("20");
+  run.Start();
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_EQ(view.Nodes().size(), 1u);
+  EXPECT_EQ(view.Nodes()[0].state, TRankCheckState::Finished);
+  EXPECT_EQ(view.Nodes()[0].status, L("384"));
+  ASSERT_EQ(view.Nodes()[0].hits.size(), 1u);
+  EXPECT_EQ(view.Nodes()[0].hits[0].position, 12);
+}
+
+// A proxy port nobody serves: no engine is shown as checked, nothing is kept.
+TEST_F(RankRunTest, AProxyThatRefusesLeavesEveryEngineUnchecked) {
+  const std::string project = "data/domains/projects/site.test/Index";
+  dir.Write(project + ".zro", "[Index]\r\nurl=" + kSite + "\r\n");
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const std::string port = std::to_string(probe.serverPort());
+  probe.close();
+  server.SetScripts({Page(ResultPage({kSite}))});
+  Catalogue("[List]\nAlpha\nBeta\n[Alpha]\nurl=@/a\nsearch=" + kMarker +
+            "\n[Beta]\nurl=@/b\nsearch=" + kMarker + "\n");
+  engines.SelectAll();
+  run.HttpRank().SetProxy("127.0.0.1");
+  run.HttpRank().SetProxyPort(port);
+  run.Start();
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_EQ(view.Nodes().size(), 2u);
+  for (const TRankNode& node : view.Nodes()) {
+    SCOPED_TRACE(node.engine);
+    EXPECT_EQ(node.state, TRankCheckState::Unknown);
+    EXPECT_EQ(node.status, CouldNot("Connection refused (Error #10061)"));
+    EXPECT_TRUE(node.hits.empty());
+  }
+  EXPECT_EQ(server.Connections(), 0);
+  EXPECT_FALSE(dir.Exists(project + ".rnk"));
+}
+
+// Stop in the middle of Beta's second page: Alpha finished and is kept; Beta keeps the hits of
+// its first page and of what arrived, reads "stopped" (also once the aborted request has
+// ended) and is not kept; Gamma, checked but not reached, reads "Not checked"; Delta,
+// unchecked, is not shown.
+TEST_F(RankRunTest, StopMarksTheEngineStoppedAndThoseNotReachedNotChecked) {
+  const std::string project = "data/domains/projects/site.test/Index";
+  dir.Write(project + ".zro", "[Index]\r\nurl=" + kSite + "\r\n");
+  std::vector<std::string> betaFirst = Others(1);
+  betaFirst.push_back(kSite);
+  server.SetScripts({Page(ResultPage({kSite})),
+                     Page(ResultPage(Others(10))),
+                     Page(ResultPage(betaFirst)),
+                     {Write(Answer("<li>" + kMarker + kSite + "a\">x</a>\n<li>")), Hang()},
+                     Page(ResultPage({kSite}))});
+  Catalogue(
+      "[List]\nAlpha\nBeta\nDelta\nGamma\n"
+      "[Alpha]\nurl=@/a?p=$page\npage=$curpage\nsearch=" +
+      kMarker + "\n[Beta]\nurl=@/b?p=$page\npage=$curpage\nsearch=" + kMarker +
+      "\n[Delta]\nurl=@/d\nsearch=" + kMarker + "\n[Gamma]\nurl=@/g\nsearch=" + kMarker + "\n");
+  for (const char* name : {"Alpha", "Beta", "Gamma"})
+    engines.SetChecked(static_cast<size_t>(engines.IndexOf(name)), true);
+  run.SetRankPage("20");
+  view.OnNodeChange = [&](size_t i) {
+    if (i == 1 && server.Connections() == 4 && view.Nodes()[i].status.rfind(L("387"), 0) == 0)
+      run.Stop();
+  };
+  run.Start();
+  ASSERT_TRUE(RunUntilIdle());
+  view.OnNodeChange = nullptr;
+  QDeadlineTimer deadline(20000);
+  while (run.HttpRank().State() != THttpState::Ready && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  QCoreApplication::processEvents();  // the aborted request's end
+  EXPECT_EQ(server.Connections(), 4);
+
+  ASSERT_EQ(view.Nodes().size(), 3u);
+  const TRankNode& alpha = view.Nodes()[0];
+  EXPECT_EQ(alpha.state, TRankCheckState::Finished);
+  EXPECT_EQ(alpha.status, L("384"));
+  const TRankNode& beta = view.Nodes()[1];
+  EXPECT_EQ(beta.engine, "Beta");
+  EXPECT_EQ(beta.state, TRankCheckState::Unknown);
+  EXPECT_EQ(beta.status, CouldNot(L("rankstopped")));
+  ASSERT_EQ(beta.hits.size(), 2u);
+  EXPECT_EQ(beta.hits[0].position, 2);
+  EXPECT_EQ(beta.hits[1].position, 11);
+  const TRankNode& gamma = view.Nodes()[2];
+  EXPECT_EQ(gamma.engine, "Gamma");
+  EXPECT_EQ(gamma.state, TRankCheckState::NotChecked);
+  EXPECT_EQ(gamma.status, L("ranknotchecked"));
+  EXPECT_EQ(gamma.depth, L("382"));
+  EXPECT_EQ(gamma.results, L("383"));
+
+  const TRankHistoryFile file = ReadRankHistory(dir.Path(project + ".rnk"));
+  ASSERT_EQ(file.checks.size(), 1u);
+  EXPECT_EQ(file.checks[0].engine, "Alpha");
+  EXPECT_EQ(file.checks[0].positions, std::vector<int>{1});
+}
+
+// Two requests to one engine are spaced by its delay and a random part of up to half of it
+// (3 s when the engine names none); the next engine's first page is not held back. The server's
+// clock shows the pauses really kept.
+TEST_F(RankRunTest, RequestsToOneEngineArePaced) {
+  struct {
+    const char* what;
+    std::string delayLine;
+    double jitter;
+    int pause;  // milliseconds
+  } cases[] = {
+      {"no random part", "delay=0.2\n", 0.0, 200},
+      {"the largest random part", "delay=0.2\n", 0.999, 300},
+      {"no delay given", "", 0.5, 3750},
+      {"a delay that is no number", "delay=soon\n", 0.0, 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptServer pages({Page(ResultPage({kSite}))});
+    Catalogue("[List]\nAlpha\nBeta\n[Alpha]\nurl=" + pages.Base() +
+              "/a?p=$page\npage=$curpage\nsearch=" + kMarker + "\n" + c.delayLine + "[Beta]\nurl=" +
+              pages.Base() + "/b?p=$page\npage=$curpage\nsearch=" + kMarker + "\n" + c.delayLine);
+    engines.SelectAll();
+    run.SetRankPage("30");
+    std::vector<int> pauses;
+    const bool wait = c.pause < 1000;  // the short ones are really waited
+    run.PauseJitter = [&] { return c.jitter; };
+    run.PauseLength = [&](int ms) {
+      pauses.push_back(ms);
+      return wait ? ms : 0;
+    };
+    std::vector<std::string> statuses;
+    view.OnNodeChange = [&](size_t i) {
+      if (statuses.empty() || statuses.back() != view.Nodes()[i].status)
+        statuses.push_back(view.Nodes()[i].status);
+    };
+    run.Start();
+    ASSERT_TRUE(RunUntilIdle());
+    view.OnNodeChange = nullptr;
+
+    // Pages 2 and 3 of each engine waited; the first page of Beta did not.
+    EXPECT_EQ(pauses, std::vector<int>(4, c.pause));
+    const std::string waiting =
+        L("rankwait") + " " + std::to_string((c.pause + 999) / 1000) + " s</b>";
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), waiting), 4);
+    ASSERT_EQ(view.Nodes().size(), 2u);
+    for (const TRankNode& node : view.Nodes()) EXPECT_EQ(node.state, TRankCheckState::Finished);
+    const auto times = pages.AcceptTimes();
+    ASSERT_EQ(times.size(), 6u);
+    if (wait) {
+      for (size_t i : {1u, 2u, 4u, 5u})
+        EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(c.pause)) << "request " << i;
+    }
+  }
+}
+
+// A 429 or 503 that says when to come back (up to a minute) is waited for once and the page
+// asked again; a second one, or one asking for longer, leaves the check unknown.
+TEST_F(RankRunTest, RetryAfterIsWaitedForOnceThenTheCheckIsRateLimited) {
+  auto limited = [](const std::string& status, const std::string& after) {
+    return Script{Write("HTTP/1.0 " + status + "\r\nRetry-After: " + after +
+                        "\r\nContent-Type: text/html\r\n\r\nslow down"),
+                  Close()};
+  };
+  struct {
+    const char* what;
+    std::vector<Script> scripts;
+    size_t requests;
+    std::vector<int> pauses;
+    std::string status;
+  } cases[] = {
+      {"503, then the page",
+       {limited("503 Service Unavailable", "2"), Page(ResultPage({kSite}))},
+       2,
+       {2000},
+       L("384")},
+      {"429 twice",
+       {limited("429 Too Many Requests", "5")},
+       2,
+       {5000},
+       CouldNot(L("rankratelimited"))},
+      {"longer than a minute",
+       {limited("503 Service Unavailable", "120")},
+       1,
+       {},
+       CouldNot(L("rankratelimited"))},
+      {"a date",
+       {limited("429 Too Many Requests", "Wed, 21 Oct 2026 07:28:00 GMT")},
+       1,
+       {},
+       CouldNot(L("rankratelimited"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptServer pages(c.scripts);
+    Catalogue("[List]\nSolo\n[Solo]\nurl=" + pages.Base() + "/s\nsearch=" + kMarker + "\n");
+    engines.SelectAll();
+    std::vector<int> pauses;
+    run.PauseLength = [&](int ms) {
+      pauses.push_back(ms);
+      return 0;
+    };
+    run.Start();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(pages.Requests().size(), c.requests);
+    EXPECT_EQ(pauses, c.pauses);
+    ASSERT_EQ(view.Nodes().size(), 1u);
+    EXPECT_EQ(view.Nodes()[0].status, c.status);
+  }
+}
+
+// Stop during a pause: no further request, the engine reads "stopped", its hits stay.
+TEST_F(RankRunTest, StopDuringAPause) {
+  server.SetScripts({Page(ResultPage({kSite}))});
+  OneEngine();
+  run.SetRankPage("20");
+  run.PauseLength = [](int) { return 60000; };
+  bool stopping = false;
+  view.OnNodeChange = [&](size_t i) {
+    if (!stopping && view.Nodes()[i].status.rfind(L("rankwait") + " ", 0) == 0) {
+      stopping = true;
+      QTimer::singleShot(0, [&] { run.Stop(); });  // while the pause runs
+    }
+  };
+  run.Start();
+  ASSERT_TRUE(RunUntilIdle());
+  view.OnNodeChange = nullptr;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(server.Connections(), 1);
+  ASSERT_EQ(view.Nodes().size(), 1u);
+  EXPECT_EQ(view.Nodes()[0].status, CouldNot(L("rankstopped")));
+  ASSERT_EQ(view.Nodes()[0].hits.size(), 1u);
 }
 
 TEST_F(RankRunTest, CleanUpBeforeMarking) {
@@ -302,12 +622,14 @@ TEST_F(RankRunTest, StopDuringTheSecondOfFivePagesKeepsItsHits) {
   ASSERT_EQ(node.hits.size(), 2u);
   EXPECT_EQ(node.hits[0].position, 2);
   EXPECT_EQ(node.hits[1].position, 11);
+  EXPECT_EQ(node.status, CouldNot(L("rankstopped")));
+  EXPECT_EQ(node.state, TRankCheckState::Unknown);
   EXPECT_EQ(run.HttpRank().State(), THttpState::Ready);  // no third request started
   EXPECT_FALSE(run.Running());
   EXPECT_EQ(server.Connections(), 2);
 }
 
-TEST_F(RankRunTest, EngineMissingItsSectionFinishesWithoutHits) {
+TEST_F(RankRunTest, EngineMissingItsSectionCouldNotCheck) {
   server.SetScripts({Page(ResultPage({kSite}))});
   Catalogue(
       "[List]\nAlpha\nGhost\nZulu\n"
@@ -322,7 +644,8 @@ TEST_F(RankRunTest, EngineMissingItsSectionFinishesWithoutHits) {
   EXPECT_EQ(RequestLines(), (std::vector<std::string>{"GET /a HTTP/1.0", "GET /z HTTP/1.0"}));
   ASSERT_EQ(view.Nodes().size(), 3u);
   EXPECT_EQ(view.Nodes()[1].engine, "Ghost");
-  EXPECT_EQ(view.Nodes()[1].status, L("384"));
+  EXPECT_EQ(view.Nodes()[1].state, TRankCheckState::Unknown);
+  EXPECT_EQ(view.Nodes()[1].status.rfind(L("rankcouldnot") + " ", 0), 0u) << view.Nodes()[1].status;
   EXPECT_TRUE(view.Nodes()[1].hits.empty());
   EXPECT_EQ(view.Nodes()[1].results, L("383"));
   EXPECT_EQ(view.Nodes()[2].hits.size(), 1u);
@@ -341,7 +664,7 @@ TEST_F(RankRunTest, RequestThatCannotStartWaitsForStop) {
   EXPECT_TRUE(run.Running());
   EXPECT_EQ(stalls, (std::vector<std::string>{"HTTP component is busy"}));
   ASSERT_EQ(view.Nodes().size(), 1u);
-  EXPECT_EQ(view.Nodes()[0].status, L("380") + " <b>Error HTTP component is busy</b>");
+  EXPECT_EQ(view.Nodes()[0].status, CouldNot("HTTP component is busy"));
   run.Stop();
   EXPECT_FALSE(run.Running());
 
@@ -354,7 +677,7 @@ TEST_F(RankRunTest, RequestThatCannotStartWaitsForStop) {
   };
   cli.Abort();
   loop.exec();
-  EXPECT_EQ(view.Nodes()[0].status, L("380") + " <b>Error HTTP component is busy</b>");
+  EXPECT_EQ(view.Nodes()[0].status, CouldNot("HTTP component is busy"));
   EXPECT_EQ(cli.State(), THttpState::Ready);
 }
 

@@ -17,6 +17,7 @@ struct ScriptServer::Connection {
   bool started = false;
   bool done = false;
   std::string endless;
+  std::chrono::steady_clock::time_point accepted = std::chrono::steady_clock::now();
 };
 
 void ScriptServer::Pump(Connection& c) {
@@ -68,6 +69,12 @@ ScriptServer::~ScriptServer() {
 std::vector<std::string> ScriptServer::Requests() const {
   std::vector<std::string> all;
   for (const auto& c : connections_) all.push_back(c->request);
+  return all;
+}
+
+std::vector<std::chrono::steady_clock::time_point> ScriptServer::AcceptTimes() const {
+  std::vector<std::chrono::steady_clock::time_point> all;
+  for (const auto& c : connections_) all.push_back(c->accepted);
   return all;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,8 @@ class ScriptServer {
   // The request bytes of every connection so far, in the order they were accepted.
   std::vector<std::string> Requests() const;
   int Connections() const { return static_cast<int>(connections_.size()); }
+  // When each connection was accepted, in the same order.
+  std::vector<std::chrono::steady_clock::time_point> AcceptTimes() const;
   // Bytes written by WriteForever steps, all connections together.
   int64_t ForeverBytes() const { return foreverBytes_; }
 

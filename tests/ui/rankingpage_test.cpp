@@ -126,6 +126,19 @@ class RankingPageTest : public DesktopTest {
   QDateTime now{QDate(2026, 4, 1), QTime(9, 0, 0)};
 };
 
+// Check in top takes only its depths: a digit picks the depth it begins, other letters change
+// nothing, and the run follows the choice.
+TEST_F(RankingPageTest, CheckInTopTakesOnlyItsDepths) {
+  OpenPage();
+  QComboBox* depth = Page().RankPage();
+  EXPECT_FALSE(depth->isEditable());
+  QTest::keyClicks(depth, "5");
+  EXPECT_EQ(depth->currentText(), QStringLiteral("50"));
+  QTest::keyClicks(depth, "x");
+  EXPECT_EQ(depth->currentText(), QStringLiteral("50"));
+  EXPECT_EQ(Page().Run().RankPage(), "50");
+}
+
 TEST_F(RankingPageTest, TwoEnginesShowTheirLinesAndStopDuringTheSecondKeepsOnlyTheFirst) {
   // Alpha answers with the site third; Beta sends a first result, then holds on.
   server.SetScripts(
@@ -165,6 +178,9 @@ TEST_F(RankingPageTest, TwoEnginesShowTheirLinesAndStopDuringTheSecondKeepsOnlyT
   }
   const std::string alphaPage = server.Base() + "/alpha?q=widgets";
   EXPECT_EQ(Line(0, 0).toStdString(), Text("384"));
+  // Beta was stopped while its page came in: not Finished, and the hit that arrived shows.
+  EXPECT_EQ(Line(1, 0).toStdString(), Text("rankcouldnot") + " " + Text("rankstopped") + "</b>");
+  ASSERT_TRUE(RunUntil([this] { return Line(1, 2).contains(QStringLiteral("<a href")); }));
   EXPECT_EQ(Line(0, 2).toStdString(),
             Text("383") + "<a href=\"" + alphaPage + "\">" + Text("386") + " 3</a> ");
 
