@@ -145,6 +145,9 @@ std::vector<std::string> ExpectedKeys() {
                    "indexnowhint403", "indexnowhint422", "indexnowhint429"});
   // The update tree's line about an installed program's software.
   Append(keys, std::vector<std::string>{"softpackage"});
+  // A field too long for its stored line, and a project URL that cannot be submitted.
+  Append(keys, std::vector<std::string>{"fieldtoolong", "fieldcut", "fieldmax", "urlempty",
+                                        "urlscheme", "urlnohost", "urlnotqueued"});
   return keys;
 }
 
@@ -171,7 +174,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 464u);
+  EXPECT_EQ(ExpectedKeys().size(), 471u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
