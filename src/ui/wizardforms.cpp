@@ -233,6 +233,7 @@ void TWizardForm::FitEdit(QLineEdit* edit, std::string_view key, std::string_vie
                           std::to_string(TProjectFields::MaxLength(key))));
   fieldStatus_->setProperty("fieldKey", Q(std::string(key)));
   fieldStatus_->show();
+  if (height() < sizeHint().height()) resize(width(), sizeHint().height());
 }
 
 void TWizardForm::ChoiceChanged() {
