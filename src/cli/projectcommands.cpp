@@ -41,11 +41,18 @@ void Show(TProjectEditor& e, std::ostream& out) {
   for (const auto& [key, value] : TProjectFields(e).Shown()) out << key << '=' << value << '\n';
 }
 
-void Set(TProjectEditor& e, const std::string& assignment) {
-  const auto eq = assignment.find('=');
-  if (eq == std::string::npos || eq == 0)
-    throw UsageError("expected FIELD=VALUE, not " + assignment);
-  TProjectFields(e).Set(assignment.substr(0, eq), assignment.substr(eq + 1));
+// Every assignment is read and its length checked before the first is stored, so a value
+// too long for its field leaves the project as it was.
+void Set(TProjectEditor& e, const std::vector<std::string>& assignments) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  for (const std::string& assignment : assignments) {
+    const auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0)
+      throw UsageError("expected FIELD=VALUE, not " + assignment);
+    fields.emplace_back(assignment.substr(0, eq), assignment.substr(eq + 1));
+    TProjectFields::CheckLength(fields.back().first, fields.back().second);
+  }
+  for (const auto& [key, value] : fields) TProjectFields(e).Set(key, value);
 }
 
 int Run(const TAppFolder& folder, const std::string& command, const std::vector<std::string>& args,
@@ -89,7 +96,7 @@ int Run(const TAppFolder& folder, const std::string& command, const std::vector<
       e.ClearHistory();
     } else {
       need(3, "FIELD=VALUE");
-      for (size_t i = 2; i < args.size(); ++i) Set(e, args[i]);
+      Set(e, std::vector<std::string>(args.begin() + 2, args.end()));
     }
     return kExitOk;
   }

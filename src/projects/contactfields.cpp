@@ -1,7 +1,5 @@
 #include "projects/contactfields.h"
 
-#include "base/text.h"
-
 namespace qs {
 
 const TContactField* ContactFieldByKey(std::string_view key) {
@@ -19,14 +17,6 @@ const TContactField* ContactFieldByName(std::string_view name) {
 TContactData ReadContact(const std::function<std::string(std::string_view key)>& read) {
   TContactData contact;
   for (const TContactField& f : kContactFields) contact.*f.member = read(f.key);
-  return contact;
-}
-
-TContactData WithinContactLimits(TContactData contact) {
-  for (const TContactField& f : kContactFields) {
-    std::string& value = contact.*f.member;
-    value = std::string(CutUtf8(value, f.limit));
-  }
   return contact;
 }
 

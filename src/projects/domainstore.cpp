@@ -49,6 +49,24 @@ std::string TDomainStore::RankHistoryFile(std::string_view domain,
   return ProjectFolder(domain) + "/" + std::string(projectKey) + ".rnk";
 }
 
+std::string TDomainStore::ReportFile(std::string_view domain, std::string_view projectKey,
+                                     const QDate& day) const {
+  CheckProjectKey(projectKey);
+  return ProjectFolder(domain) + "/" + std::string(projectKey) +
+         ReplaceAll(regional::FormatDate(day), "/", "") + ".htm";
+}
+
+bool TDomainStore::IsReportFile(std::string_view domain, std::string_view projectKey,
+                                std::string_view path) const {
+  const std::string base = ProjectFolder(domain) + "/" + std::string(projectKey);
+  const std::string_view ext = ".htm";
+  if (path.size() <= base.size() + ext.size() || !path.starts_with(base) || !path.ends_with(ext))
+    return false;
+  const std::string_view date = path.substr(base.size(), path.size() - base.size() - ext.size());
+  return date.find('/') == std::string_view::npos &&
+         date.find_first_of("0123456789") != std::string_view::npos;
+}
+
 namespace {
 
 // A file name may hold 255 bytes; the store takes full paths of up to 255 bytes.

@@ -2,6 +2,7 @@
 // file per project, all read and written through the INI store, one opening per call.
 #pragma once
 
+#include <QDate>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ class TDomainStore {
   std::string HistoryFile(std::string_view domain, std::string_view projectKey) const;
   // The project's ranking history, ProjectKey + ".rnk" beside its project file.
   std::string RankHistoryFile(std::string_view domain, std::string_view projectKey) const;
+  // The project's report of a day: ProjectKey + the day in the short date format without its
+  // "/" + ".htm", beside its project file.
+  std::string ReportFile(std::string_view domain, std::string_view projectKey,
+                         const QDate& day) const;
+  // Whether `path` is a name ReportFile gives the project for some day, in any date format:
+  // in the domain's folder, ProjectKey, a date holding a digit and no "/", ".htm". Whatever
+  // the ProjectKey holds ("_.._a.htm" too).
+  bool IsReportFile(std::string_view domain, std::string_view projectKey,
+                    std::string_view path) const;
 
   // Why a new domain or project cannot be kept in this folder, or an empty text. Besides
   // what NameProblem refuses: a domain whose list file would be the domain list itself

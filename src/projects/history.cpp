@@ -29,7 +29,10 @@ std::vector<std::string> HistoryCells(std::string_view line) {
 }
 
 std::string ReportFileOf(std::string_view line) {
-  std::string link = ReplaceAll(HistoryCells(line)[3], "<a href=\"", "");
+  // Only a link names a report: a run without one has a plain word there ("No").
+  const std::string cell = HistoryCells(line)[3];
+  if (cell.find("<a href=\"") == std::string::npos) return {};
+  std::string link = ReplaceAll(cell, "<a href=\"", "");
   if (auto quote = link.find('"'); quote != std::string::npos) link.resize(quote);
   return link;
 }

@@ -20,7 +20,8 @@ std::vector<std::string> ReadHistoryLines(const std::string& path);
 std::vector<std::string> HistoryCells(std::string_view line);
 
 // The report file a history line links to: its fourth column without every `<a href="`, cut
-// before the first double quote. Empty when the line names none.
+// before the first double quote. Empty when the column holds no link (a run without a report
+// has a plain word there).
 std::string ReportFileOf(std::string_view line);
 
 // How a history line names a report: relative to the application folder ("data/domains/

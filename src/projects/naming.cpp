@@ -20,6 +20,40 @@ TUrlParts SplitUrl(std::string_view url) {
   return parts;
 }
 
+std::string_view UrlProblem(std::string_view url) {
+  if (url.empty()) return "urlempty";
+  const bool http = url.size() >= 7 && EqualsIgnoreCase(url.substr(0, 7), "http://");
+  const bool https = url.size() >= 8 && EqualsIgnoreCase(url.substr(0, 8), "https://");
+  if (!http && !https) return "urlscheme";
+  const std::string host = SplitUrl(url).host;
+  if (host.empty()) return "urlnohost";
+  for (char c : host)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return "urlnohost";
+  return {};
+}
+
+std::string WithDefaultScheme(std::string_view url) {
+  if (url.find("://") != std::string_view::npos) return std::string(url);
+  const std::string_view host = url.substr(0, url.find_first_of("/?"));
+  // A host name: labels of letters, digits and "-" (or bytes of a name outside ASCII)
+  // joined by dots, at least two of them.
+  bool hasDot = false;
+  char previous = '.';
+  for (char c : host) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '.') {
+      if (previous == '.') return std::string(url);
+      hasDot = true;
+    } else if (!(b >= 0x80 || c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                 (c >= 'A' && c <= 'Z'))) {
+      return std::string(url);
+    }
+    previous = c;
+  }
+  if (!hasDot || previous == '.') return std::string(url);
+  return "http://" + std::string(url);
+}
+
 std::string DomainNameOf(std::string_view url) {
   std::string host = SplitUrl(url).host;
   // "www." is dropped whatever its letter case: host names ignore case.

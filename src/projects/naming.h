@@ -19,6 +19,14 @@ struct TUrlParts {
 // "/" or "?"; in it, text up to the last "@" is a user part and a ":" starts a port.
 TUrlParts SplitUrl(std::string_view url);
 
+// Why a project's URL cannot be submitted, as the language key of the reason: "urlempty",
+// "urlscheme" (it does not start with http:// or https://, in any letter case) or
+// "urlnohost" (nothing, or a text with blanks, where the host goes). Empty when it can.
+std::string_view UrlProblem(std::string_view url);
+// A URL typed as a bare host name, possibly with a path ("example.com",
+// "www.example.com/page.htm"), with "http://" in front; any other text as it is.
+std::string WithDefaultScheme(std::string_view url);
+
 std::string DomainNameOf(std::string_view url);
 std::string ListedNameOf(std::string_view url);
 std::string ProjectKeyOf(std::string_view listedName);

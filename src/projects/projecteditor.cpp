@@ -10,6 +10,7 @@
 #include "platform/regional.h"
 #include "projects/history.h"
 #include "projects/naming.h"
+#include "projects/projectfields.h"
 #include "store/biginifile.h"
 
 namespace qs {
@@ -205,6 +206,7 @@ void TProjectEditor::Write(std::string_view key, std::string_view value) {
 void TProjectEditor::SetText(std::string_view key, std::string_view value) {
   int i = KeyIndex(kEditorTextKeys, key);
   if (i < 0) throw NameError("The project has no text field \"" + std::string(key) + "\".");
+  TProjectFields::CheckLength(key, value);
   texts_[static_cast<size_t>(i)] = std::string(value);
   Write(key, value);
   if (key == "key1") RefillRankingKeywords();

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/text.h"
 #include "platform/regional.h"
+#include "store/biginifile.h"
 
 namespace qs {
 
@@ -28,7 +29,30 @@ bool TProjectFields::ParseOption(std::string_view value) {
   throw ConversionError("'" + std::string(value) + "' is not an option value (use -1 or 0)");
 }
 
+size_t TProjectFields::MaxLength(std::string_view key) {
+  const size_t taken = key.size() + 1;
+  return taken >= TBigIniFile::kMaxLine ? 0 : TBigIniFile::kMaxLine - taken;
+}
+
+std::string TProjectFields::LengthProblem(std::string_view key, std::string_view value) {
+  const size_t limit = MaxLength(key);
+  if (value.size() <= limit) return {};
+  return "The field " + std::string(key) + " holds at most " + std::to_string(limit) +
+         " bytes; this value has " + std::to_string(value.size()) + ".";
+}
+
+void TProjectFields::CheckLength(std::string_view key, std::string_view value) {
+  if (std::string problem = LengthProblem(key, value); !problem.empty())
+    throw ConversionError(problem);
+}
+
+std::string TProjectFields::Fitted(std::string_view key, std::string_view value) {
+  return std::string(CutUtf8(value, MaxLength(key)));
+}
+
 void TProjectFields::Set(std::string_view key, std::string_view value) {
+  // Nothing is stored cut: a value longer than its line refuses the whole change.
+  CheckLength(key, value);
   for (std::string_view k : kEditorTextKeys)
     if (k == key) return editor_.SetText(key, value);
   for (std::string_view k : kEditorOptionKeys)

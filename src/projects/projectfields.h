@@ -30,6 +30,17 @@ class TProjectFields {
   // it; ConversionError for anything else.
   static bool ParseOption(std::string_view value);
 
+  // The most a field stored on one line of the project file holds: the store's line limit
+  // less the key and its "=", in bytes (a character outside ASCII takes two to four). The
+  // editor, the wizards, the commands and the site import all keep to it.
+  static size_t MaxLength(std::string_view key);
+  // Empty when `value` fits under `key`; else why not, naming the field and its limit.
+  static std::string LengthProblem(std::string_view key, std::string_view value);
+  // ConversionError with LengthProblem's text when `value` does not fit.
+  static void CheckLength(std::string_view key, std::string_view value);
+  // What fits of `value` under `key`, cut at a whole UTF-8 character.
+  static std::string Fitted(std::string_view key, std::string_view value);
+
  private:
   TProjectEditor& editor_;
 };

@@ -9,6 +9,7 @@
 #include "base/filesystem.h"
 #include "projects/history.h"
 #include "projects/naming.h"
+#include "projects/projectfields.h"
 #include "store/biginifile.h"
 
 namespace qs {
@@ -32,13 +33,11 @@ class FlagScope {
 // ---- deleting ------------------------------------------------------------------------------
 
 void TProjectEditor::RemoveHistoryAndReports() {
-  // Only report files of this domain's folder are removed, whatever a history line names.
-  const std::string folder = store_.ProjectFolder(state_.currentDomain) + "/";
+  // Only this project's own reports are removed (the names the report writer gives it),
+  // whatever a history line names.
   for (size_t i = 1; i < history_.size(); ++i) {
     const std::string file = ResolvedReportPath(state_.folder, ReportFileOf(history_[i]));
-    if (file.size() > folder.size() && file.compare(0, folder.size(), folder) == 0 &&
-        file.find('/', folder.size()) == std::string::npos && file.find("..") == std::string::npos)
-      RemoveFile(file);
+    if (store_.IsReportFile(state_.currentDomain, state_.currentProjectKey, file)) RemoveFile(file);
   }
   RemoveFile(store_.HistoryFile(state_.currentDomain, state_.currentProjectKey));
   RemoveFile(store_.RankHistoryFile(state_.currentDomain, state_.currentProjectKey));
@@ -165,14 +164,6 @@ void TProjectEditor::CreateProject(const TNewProjectRecord& record) {
       !problem.empty())
     throw NameError("The project name \"" + record.listedName + "\" cannot be used: " + problem +
                     ".");
-  // Under the list's lock, so that another process adding the other name at the same moment
-  // cannot slip between the check and the change.
-  state_.projects = store_.AddToProjectList(
-      record.domain, record.listedName, [&](const std::vector<std::string>& lines) {
-        for (const std::string& other : lines)
-          if (other != record.listedName && ProjectKeyOf(other) == key)
-            throw NameError(Lookup("sharedprojectfile") + " (" + other + ")");
-      });
   const TContactData& c = record.contact;
   const std::pair<std::string_view, const std::string*> keys[] = {
       {"url", &record.url},
@@ -195,6 +186,15 @@ void TProjectEditor::CreateProject(const TNewProjectRecord& record) {
       {"key1", &record.keywords},
       {"password", &c.password},
   };
+  for (auto [name, value] : keys) TProjectFields::CheckLength(name, *value);
+  // Under the list's lock, so that another process adding the other name at the same moment
+  // cannot slip between the check and the change.
+  state_.projects = store_.AddToProjectList(
+      record.domain, record.listedName, [&](const std::vector<std::string>& lines) {
+        for (const std::string& other : lines)
+          if (other != record.listedName && ProjectKeyOf(other) == key)
+            throw NameError(Lookup("sharedprojectfile") + " (" + other + ")");
+      });
   TBigIniFile ini(store_.ProjectFile(record.domain, key));
   for (auto [name, value] : keys) ini.WriteText(key, name, *value);
   ini.WriteText(key, "submitcustom", "0");

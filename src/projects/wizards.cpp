@@ -3,15 +3,16 @@
 #include "base/errors.h"
 #include "base/text.h"
 #include "projects/naming.h"
+#include "projects/projectfields.h"
 
 namespace qs {
 
 void TWizard::SetUrl(std::string_view url) {
-  url_ = std::string(CutUtf8(url, kUrlFieldLimit));
+  url_ = std::string(url);
 }
 
 void TWizard::SetContact(TContactData contact) {
-  contact_ = WithinContactLimits(std::move(contact));
+  contact_ = std::move(contact);
 }
 
 void TWizard::Reset() {
@@ -24,10 +25,29 @@ std::string TWizard::ValidateContact() const {
   return std::string(MissingContactField(contact_));
 }
 
+std::string TWizard::TooLongField() const {
+  auto tooLong = [this](std::string_view key, std::string_view caption, const std::string& value) {
+    if (value.size() <= TProjectFields::MaxLength(key)) return std::string();
+    std::string name = Lookup(caption);
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    return name + " " + Lookup("fieldtoolong") + " " +
+           std::to_string(TProjectFields::MaxLength(key));
+  };
+  if (std::string text = tooLong("url", "label2", url_); !text.empty()) return text;
+  for (const TContactField& f : kContactFields)
+    if (std::string text = tooLong(f.key, f.caption, contact_.*f.member); !text.empty())
+      return text;
+  return {};
+}
+
 bool TWizard::LeaveStep1() {
-  const std::string failure = ValidateStep1();
+  // A bare host name is taken as the site it names rather than refused: what the user meant
+  // is plain, and the field then shows the URL that is stored.
+  url_ = WithDefaultScheme(url_);
+  std::string failure = ValidateStep1();
+  failure = failure.empty() ? TooLongField() : Lookup(failure);
   if (!failure.empty()) {
-    dialogs_.Message(Lookup(failure), TMsgDlgType::Error);
+    dialogs_.Message(failure, TMsgDlgType::Error);
     step_ = 1;
     return false;
   }
@@ -50,6 +70,7 @@ void TWizard::HandOff(std::string_view mode) {
 
 std::string TNewDomainWizard::ValidateStep1() const {
   if (url_.empty()) return "nourl";
+  if (std::string_view problem = UrlProblem(url_); !problem.empty()) return std::string(problem);
   if (editor_.IndexOfDomain(DomainNameOf(url_)) >= 0) return "duplicatedomain";
   return ValidateContact();
 }
@@ -82,6 +103,9 @@ bool TNewDomainWizard::Add() {
   } catch (const NameError& e) {
     dialogs_.Message(e.what(), TMsgDlgType::Error);
     return false;
+  } catch (const ConversionError& e) {  // a value longer than its line (TooLongField)
+    dialogs_.Message(e.what(), TMsgDlgType::Error);
+    return false;
   }
 }
 
@@ -106,6 +130,7 @@ void TNewProjectWizard::Open() {
 
 std::string TNewProjectWizard::ValidateStep1() const {
   if (url_.empty()) return "nourl";
+  if (std::string_view problem = UrlProblem(url_); !problem.empty()) return std::string(problem);
   if (editor_.IndexOfProject(ListedNameOf(url_)) >= 0) return "duplicateproject";
   if (!editor_.ProjectSharingFileWith(ListedNameOf(url_)).empty()) return "sharedprojectfile";
   if (DomainNameOf(url_) != editor_.CurrentDomain()) return "wrongdomain";
@@ -135,6 +160,9 @@ bool TNewProjectWizard::Add() {
     HandOff(choice_ == TAddChoice::AddImportManual ? kJustSpider : kAddSpidered);
     return true;
   } catch (const NameError& e) {
+    dialogs_.Message(e.what(), TMsgDlgType::Error);
+    return false;
+  } catch (const ConversionError& e) {  // a value longer than its line (TooLongField)
     dialogs_.Message(e.what(), TMsgDlgType::Error);
     return false;
   }

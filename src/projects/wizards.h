@@ -13,8 +13,6 @@
 
 namespace qs {
 
-inline constexpr size_t kUrlFieldLimit = 100;
-
 class TWizard {
  public:
   TWizard(TAppState& state, TWizardHandOff& handOff, TProjectEditor& editor, IDialogs& dialogs)
@@ -24,8 +22,8 @@ class TWizard {
   const TNewProjectRecord& Record() const { return handOff_.newProject; }
   virtual ~TWizard() = default;
 
-  // Step 1. The setters keep a field within its limit (100 for the URL, the contact fields
-  // theirs).
+  // Step 1. The setters keep what they are given; leaving Step 1 refuses a field longer than
+  // its project key holds (TProjectFields::MaxLength).
   const std::string& Url() const { return url_; }
   void SetUrl(std::string_view url);
   const TContactData& Contact() const { return contact_; }
@@ -33,7 +31,8 @@ class TWizard {
 
   int Step() const { return step_; }
   // Validates Step 1 and moves to Step 2; on the first failing rule its message is shown
-  // and the wizard stays on Step 1.
+  // and the wizard stays on Step 1. A URL typed as a bare host name gets "http://" first
+  // (WithDefaultScheme); any other URL without http:// or https:// and a host is refused.
   bool LeaveStep1();
 
   // Step 2.
@@ -54,6 +53,8 @@ class TWizard {
   void Reset();                                   // what opening does to both wizards
   virtual std::string ValidateStep1() const = 0;  // the message key of the first failure
   std::string ValidateContact() const;
+  // The message for the first field longer than it may be, or an empty text.
+  std::string TooLongField() const;
   bool Connected();
   void HandOff(std::string_view mode);
   std::string Lookup(std::string_view key) const { return state_.languageTable.Lookup(key); }

@@ -134,8 +134,7 @@ std::string TReportTemplate::ReadTemplate(const std::string& path) {
 
 std::string TReportWriter::ReportPath(const std::string& domain, const std::string& projectKey,
                                       const QDate& day) const {
-  return TDomainStore(folder_).ProjectFolder(domain) + "/" + projectKey +
-         ReplaceAll(regional::FormatDate(day), "/", "") + ".htm";
+  return TDomainStore(folder_).ReportFile(domain, projectKey, day);
 }
 
 void TReportWriter::Write(const std::string& path, const TTemplatePieces& pieces,

@@ -7,6 +7,7 @@
 #include "net/queuedcall.h"
 #include "net/receivelimits.h"
 #include "projects/naming.h"
+#include "projects/projectfields.h"
 #include "spider/linkextract.h"
 #include "spider/linkrules.h"
 #include "spider/pagescan.h"
@@ -223,11 +224,14 @@ void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
         editor_.CreateProject(record);
       } catch (const NameError& e) {
         problem = e.what();
+      } catch (const ConversionError& e) {  // a title or other value too long to store
+        problem = listed + ": " + e.what();
       }
     }
     if (!problem.empty()) {
       // A page that cannot become a project (its name cannot be a file name, its domain
-      // is gone) is not added; the reason goes to the log and the import goes on.
+      // is gone, a value too long for its line) is not added; the reason goes to the log and the
+      // import goes on.
       status.text = texts_.status + " <b>" + reason + " " + texts_.failed + "</b>";
       log_.Add(problem, false);
     }
@@ -339,10 +343,14 @@ bool TImportMonitor::UpdateLink(size_t node) {
   if (!OnDomainOf(url)) return false;
   const int index = editor_.IndexOfProject(listed);
   if (index < 0) return false;
+  const std::pair<std::string_view, std::string> values[] = {
+      {"title", LineValue(node, kTitleLine, texts_.title)},
+      {"description", LineValue(node, kDescriptionLine, texts_.description)},
+      {"key1", LineValue(node, kKeywordsLine, texts_.keywords)}};
+  // All three or none: a value too long for its line stops the update before any is written.
+  for (const auto& [key, value] : values) TProjectFields::CheckLength(key, value);
   editor_.SelectProject(index);
-  editor_.SetText("title", LineValue(node, kTitleLine, texts_.title));
-  editor_.SetText("description", LineValue(node, kDescriptionLine, texts_.description));
-  editor_.SetText("key1", LineValue(node, kKeywordsLine, texts_.keywords));
+  for (const auto& [key, value] : values) editor_.SetText(key, value);
   tree_.SetLine(node, kImportStatusLine, texts_.projectUpdated);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/clock.h"
+#include "base/errors.h"
 #include "platform/internetconnection.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
@@ -84,6 +85,10 @@ void TRunControl::AddChecked(const std::string& domain, const std::vector<std::s
   for (const std::string& project : projects) {
     if (queue_.Contains(domain, project)) continue;
     if (!checked(project)) continue;
+    if (std::string text = UnqueueableText(domain, project); !text.empty()) {
+      dialogs_.Message(text, TMsgDlgType::Error);
+      continue;
+    }
     const std::string key = ProjectKeyOf(project);
     const std::string lastsub = store.ReadProjectValue(domain, key, key, "lastsub", "");
     if (StoredDateOr(lastsub, today.addYears(-1)) == today) {
@@ -101,7 +106,20 @@ void TRunControl::AddChecked(const std::string& domain, const std::vector<std::s
   if (added) Changed();
 }
 
+std::string TRunControl::UnqueueableText(const std::string& domain,
+                                         const std::string& project) const {
+  const std::string key = ProjectKeyOf(project);
+  const std::string url = TDomainStore(state_.folder).ReadProjectValue(domain, key, key, "url", "");
+  const std::string_view problem = UrlProblem(url);
+  if (problem.empty()) return {};
+  const TLanguageTable& table = state_.languageTable;
+  return domain + " [" + project + "] " + table.Lookup("urlnotqueued") + " " +
+         table.Lookup(problem);
+}
+
 void TRunControl::AddScheduled(const std::string& domain, const std::string& project) {
+  if (std::string text = UnqueueableText(domain, project); !text.empty())
+    throw ConversionError(text);
   queue_.Append(queue_.MakeEntry(domain, project, true));
   total_ = static_cast<int>(queue_.Entries().size());
   TRunButtons b = buttons_;

@@ -54,12 +54,17 @@ class TRunControl {
   TRunControl& operator=(const TRunControl&) = delete;
 
   // ---- commands
-  // "Add Checked Projects": the checked projects of `domain`, in list order. A stored
-  // value that cannot be read throws; entries made before it stay queued.
+  // "Add Checked Projects": the checked projects of `domain`, in list order. A project
+  // whose URL cannot be submitted (UrlProblem) is passed over with a message naming it. A
+  // stored value that cannot be read throws; entries made before it stay queued.
   void AddChecked(const std::string& domain, const std::vector<std::string>& projects,
                   const std::function<bool(const std::string&)>& checked);
-  // The scheduler's enqueue of one project (its own checks come first).
+  // The scheduler's enqueue of one project (its own checks come first). A project whose URL
+  // cannot be submitted throws ConversionError with UnqueueableText and is not queued.
   void AddScheduled(const std::string& domain, const std::string& project);
+  // The message that a project is not submitted and why, when its stored URL cannot be
+  // (UrlProblem); an empty text when it can.
+  std::string UnqueueableText(const std::string& domain, const std::string& project) const;
   // The cancel link of a waiting entry; entries in other states are left alone.
   void Cancel(size_t index);
   void Start();

@@ -19,6 +19,8 @@
 #include "platform/regional.h"
 #include "projects/contactfields.h"
 #include "projects/history.h"
+#include "projects/naming.h"
+#include "projects/projectfields.h"
 #include "reports/reportlink.h"
 #include "ui/datefield.h"
 #include "ui/htmldelegate.h"
@@ -81,6 +83,21 @@ QWidget* TProjectsPage::BuildInformation() {
     counter = new TLedCounter(page);
     counter->setObjectName(Q(key + "Counter"));
     grid->addWidget(counter, row, 2);
+    auto* limit = new QLabel(page);
+    limit->setObjectName(Q(key + "Limit"));
+    limits_[key] = limit;
+    grid->addWidget(limit, row, 3);
+  };
+  // Under a field: a cut paste, or why its URL cannot be submitted.
+  auto addStatus = [&](const std::string& key) {
+    ++row;
+    auto* status = new QLabel(page);
+    status->setObjectName(Q("status_" + key));
+    status->setWordWrap(true);
+    status->setStyleSheet(QStringLiteral("color: #b00000;"));
+    status->hide();
+    statuses_[key] = status;
+    grid->addWidget(status, row, 1, 1, 3);
   };
   for (const TFieldCaption& f : PageFields()) {
     grid->addWidget(Caption(f.label, page), row, 0);
@@ -94,6 +111,7 @@ QWidget* TProjectsPage::BuildInformation() {
     if (key == "title") addCounter(key, titleCounter_);
     if (key == "description") addCounter(key, descriptionCounter_);
     if (key == "key1") addCounter(key, keywordsCounter_);
+    addStatus(key);
     if (key == "password") {
       // Shown as dots unless the user asks to see it.
       edit->setEchoMode(QLineEdit::Password);
@@ -131,9 +149,13 @@ QWidget* TProjectsPage::BuildInformation() {
       category_->setEditable(true);
       category_->setInsertPolicy(QComboBox::NoInsert);
       connect(category_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (!loading_) Guarded(dialogs_, [&] { editor_.SetText("catagory", t.toStdString()); });
+        if (loading_) return;
+        const std::string value = FitEdit("catagory", t);
+        Guarded(dialogs_, [&] { editor_.SetText("catagory", value); });
+        RefreshFieldStatus("catagory");
       });
       grid->addWidget(category_, row, 1);
+      addStatus("catagory");
       ++row;
     }
   }
@@ -256,11 +278,51 @@ QWidget* TProjectsPage::BuildHistory() {
   return page;
 }
 
+std::string TProjectsPage::FitEdit(const std::string& key, const QString& text) {
+  const std::string typed = text.toStdString();
+  std::string value = TProjectFields::Fitted(key, typed);
+  if (value.size() == typed.size()) {
+    cut_.erase(key);
+    return value;
+  }
+  // Too long for the stored line (a paste): the field keeps what fits and says so.
+  cut_.insert(key);
+  loading_ = true;
+  if (key == "catagory") {
+    category_->setEditText(Q(value));
+  } else {
+    texts_.at(key)->setText(Q(value));
+  }
+  loading_ = false;
+  return value;
+}
+
 void TProjectsPage::TextEdited(const std::string& key, const QString& text) {
   if (loading_) return;
-  Guarded(dialogs_, [&] { editor_.SetText(key, text.toStdString()); });
+  const std::string value = FitEdit(key, text);
+  Guarded(dialogs_, [&] { editor_.SetText(key, value); });
   RefreshCounters();
+  RefreshFieldStatus(key);
   if (key == "password") RefreshPasswordProblem();
+}
+
+void TProjectsPage::RefreshFieldStatus(const std::string& key) {
+  const TLanguageTable& table = state_.languageTable;
+  std::string text;
+  if (cut_.count(key)) {
+    text = table.Lookup("fieldcut") + " " + std::to_string(TProjectFields::MaxLength(key));
+  }
+  if (key == "url") {
+    // A project whose URL cannot be submitted is never queued: the field says why first.
+    const std::string_view problem =
+        editor_.ProjectLoaded() ? UrlProblem(editor_.Text("url")) : std::string_view();
+    if (text.empty() && !problem.empty()) text = table.Lookup(problem);
+    texts_.at(key)->setStyleSheet(problem.empty() ? QString()
+                                                  : QStringLiteral("border: 2px solid #b00000;"));
+  }
+  QLabel* status = statuses_.at(key);
+  status->setText(Q(text));
+  status->setVisible(!text.empty());
 }
 
 void TProjectsPage::RefreshPasswordProblem() {
@@ -311,6 +373,8 @@ void TProjectsPage::Refresh() {
   daysBetween_->setText(Q(editor_.DaysBetween()));
   RefreshCounters();
   RefreshPasswordProblem();
+  cut_.clear();  // the notes were about what was typed into the project shown before
+  for (auto& [key, status] : statuses_) RefreshFieldStatus(key);
   indexNow_->ShowStatus({}, false);  // what it told was about the project shown before
   RefreshHistory();
   loading_ = false;
@@ -356,8 +420,12 @@ void TProjectsPage::ApplyTable(const TLanguageTable& table) {
   optionsTip_->setText(t("59"));
   scheduleTip_->setText(t("60"));
   scheduled_->setText(t("81"));
+  for (auto& [key, limit] : limits_)
+    limit->setText(t("fieldmax") + QStringLiteral(" ") +
+                   QString::number(TProjectFields::MaxLength(key)));
   indexNow_->ApplyTable(table);
   RefreshPasswordProblem();
+  for (auto& [key, status] : statuses_) RefreshFieldStatus(key);
 }
 
 }  // namespace qs

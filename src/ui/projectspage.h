@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/dialogs.h"
@@ -52,6 +53,11 @@ class TProjectsPage : public QWidget {
   QToolButton* ShowPasswordButton() const { return showPassword_; }
   TIndexNowBar* IndexNow() const { return indexNow_; }
   QLabel* PasswordProblem() const { return passwordProblem_; }
+  // Under a text field: that a paste too long for it was cut, or why its URL cannot be
+  // submitted.
+  QLabel* FieldStatus(const std::string& key) const { return statuses_.at(key); }
+  // Beside a counter: the most its field holds.
+  QLabel* FieldLimit(const std::string& key) const { return limits_.at(key); }
 
  private:
   QWidget* BuildInformation();
@@ -62,6 +68,11 @@ class TProjectsPage : public QWidget {
   void RefreshCounters();
   void RefreshHistory();
   void RefreshPasswordProblem();
+  // The field's status line: the cut note when the last edit was cut, else for the URL why
+  // it cannot be submitted (the field is marked too).
+  void RefreshFieldStatus(const std::string& key);
+  // What fits of an edit to the field, noting a cut for its status line.
+  std::string FitEdit(const std::string& key, const QString& text);
 
   TProjectEditor& editor_;
   TEditorKeys& keys_;
@@ -71,6 +82,9 @@ class TProjectsPage : public QWidget {
 
   QToolBox* panels_;
   std::map<std::string, QLineEdit*> texts_;
+  std::map<std::string, QLabel*> statuses_;
+  std::map<std::string, QLabel*> limits_;
+  std::set<std::string> cut_;  // fields whose last edit was cut to fit
   QComboBox* category_;
   TLedCounter *titleCounter_, *descriptionCounter_, *keywordsCounter_;
   std::map<std::string, QCheckBox*> options_;

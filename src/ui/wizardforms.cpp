@@ -15,6 +15,7 @@
 
 #include "indexnow/indexnowkey.h"
 #include "projects/contactfields.h"
+#include "projects/projectfields.h"
 #include "projects/projectkeys.h"
 #include "ui/indexnowbar.h"
 #include "ui/uierrors.h"
@@ -48,7 +49,7 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   form->addRow(text1_);
   url_ = new QLineEdit(step1);
   url_->setObjectName(QStringLiteral("urllist"));
-  url_->setMaxLength(int(kUrlFieldLimit));
+  connect(url_, &QLineEdit::textEdited, this, [this] { FitEdit(url_, "url", "label2"); });
   auto* urlLabel = new QLabel(step1);
   urlLabel->setObjectName(QStringLiteral("urlCaption"));
   form->addRow(urlLabel, url_);
@@ -56,6 +57,9 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   category_->setObjectName(QStringLiteral("catagory"));
   category_->setEditable(true);
   category_->setInsertPolicy(QComboBox::NoInsert);
+  connect(category_->lineEdit(), &QLineEdit::textEdited, this, [this] {
+    FitEdit(category_->lineEdit(), "catagory", ContactFieldByKey("catagory")->caption);
+  });
   auto* categoryLabel = new QLabel(step1);
   categoryLabel->setObjectName(QStringLiteral("categoryCaption"));
   form->addRow(categoryLabel, category_);
@@ -63,7 +67,8 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
     if (f.member == &TContactData::category) continue;  // the list above
     auto* edit = new QLineEdit(step1);
     edit->setObjectName(FieldName(f));
-    edit->setMaxLength(int(f.limit));
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, edit, &f] { FitEdit(edit, f.key, f.caption); });
     auto* label = new QLabel(step1);
     label->setObjectName(FieldName(f) + QStringLiteral("Caption"));
     label->setProperty("captionKey", Q(std::string(f.caption)));
@@ -72,6 +77,12 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   }
   urlLabel->setProperty("captionKey", QStringLiteral("label2"));
   categoryLabel->setProperty("captionKey", Q(std::string(ContactFieldByKey("catagory")->caption)));
+  fieldStatus_ = new QLabel(step1);
+  fieldStatus_->setObjectName(QStringLiteral("fieldstatus"));
+  fieldStatus_->setWordWrap(true);
+  fieldStatus_->setStyleSheet(QStringLiteral("color: #b00000;"));
+  fieldStatus_->hide();
+  form->addRow(fieldStatus_);
   auto* buttons1 = new QHBoxLayout;
   next_ = new QPushButton(step1);
   next_->setObjectName(QStringLiteral("Next"));
@@ -207,13 +218,33 @@ void TWizardForm::PushFields() {
   model_.SetContact(std::move(c));
 }
 
+void TWizardForm::FitEdit(QLineEdit* edit, std::string_view key, std::string_view caption) {
+  const std::string typed = edit->text().toStdString();
+  const std::string value = TProjectFields::Fitted(key, typed);
+  if (value.size() == typed.size()) {
+    if (fieldStatus_->property("fieldKey").toString() == Q(std::string(key))) fieldStatus_->hide();
+    return;
+  }
+  // Too long for the stored line (a paste): the field keeps what fits and says so.
+  edit->setText(Q(value));
+  std::string name = state_.languageTable.Lookup(caption);
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  fieldStatus_->setText(Q(name + ": " + state_.languageTable.Lookup("fieldcut") + " " +
+                          std::to_string(TProjectFields::MaxLength(key))));
+  fieldStatus_->setProperty("fieldKey", Q(std::string(key)));
+  fieldStatus_->show();
+  if (height() < sizeHint().height()) resize(width(), sizeHint().height());
+}
+
 void TWizardForm::ChoiceChanged() {
   spider_->setEnabled(model_.SpiderOptionsEnabled());
 }
 
 bool TWizardForm::GoToStep2() {
   PushFields();
-  if (!model_.LeaveStep1()) {
+  const bool left = model_.LeaveStep1();
+  url_->setText(Q(model_.Url()));  // a bare host name got its http://
+  if (!left) {
     steps_->setCurrentIndex(0);
     return false;
   }

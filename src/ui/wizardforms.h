@@ -47,6 +47,8 @@ class TWizardForm : public QDialog {
   QComboBox* Category() const { return category_; }
   QRadioButton* Choice(TAddChoice choice) const { return choices_[int(choice)]; }
   int CurrentStep() const;
+  // Step 1's status line: which field a paste too long for it was cut in.
+  QLabel* FieldStatus() const { return fieldStatus_; }
   // The IndexNow key actions; none in a wizard without them.
   TIndexNowBar* IndexNow() const { return indexNow_; }
 
@@ -64,6 +66,9 @@ class TWizardForm : public QDialog {
   void PushFields();
   void ShowFields();
   void ChoiceChanged();
+  // Keeps what fits of an edit to a field stored under `key` (its caption's language key
+  // `caption`); a cut is told in the status line.
+  void FitEdit(QLineEdit* edit, std::string_view key, std::string_view caption);
 
   TWizard& model_;
   const TAppState& state_;
@@ -72,6 +77,7 @@ class TWizardForm : public QDialog {
   QStackedWidget* steps_;
   QLabel *text1_, *text2_;
   QLineEdit* url_;
+  QLabel* fieldStatus_;
   QComboBox* category_;
   std::vector<std::pair<QLineEdit*, std::string TContactData::*>> contact_;
   std::array<QRadioButton*, 4> choices_{};

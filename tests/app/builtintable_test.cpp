@@ -150,6 +150,9 @@ std::vector<std::string> ExpectedKeys() {
                                         "rankblocked", "ranknoanswer"});
   // The pause between two requests to one ranking engine, and an engine that asks for less.
   Append(keys, std::vector<std::string>{"rankratelimited", "rankwait"});
+  // A field too long for its stored line, and a project URL that cannot be submitted.
+  Append(keys, std::vector<std::string>{"fieldtoolong", "fieldcut", "fieldmax", "urlempty",
+                                        "urlscheme", "urlnohost", "urlnotqueued"});
   return keys;
 }
 
@@ -176,7 +179,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 471u);
+  EXPECT_EQ(ExpectedKeys().size(), 478u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

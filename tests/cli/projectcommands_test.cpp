@@ -211,3 +211,64 @@ TEST_F(ProjectCommandsTest, ConcurrentNewProjectsAllReachTheList) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// A value longer than its stored line is refused by every command that stores one, with
+// the field and its limit, exit 1, and nothing written.
+TEST_F(ProjectCommandsTest, AValueTooLongForItsLineIsRefusedAndNothingIsWritten) {
+  ASSERT_EQ(NewDomain("http://art.example/").code, kExitOk);
+  const std::string project = "data/domains/projects/art.example/Index.zro";
+  const std::string file = dir.Read(project);
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"set", "art.example", "Index", "title=" + std::string(300, 't')},
+       "The field title holds at most 249 bytes; this value has 300."},
+      {{"set", "art.example", "Index", "city=Paris", "key1=" + std::string(251, 'k')},
+       "The field key1 holds at most 250 bytes"},
+      {{"set", "art.example", "Index", "name=" + std::string(251, 'n')},
+       "The field name holds at most 250 bytes"},
+      {{"new-domain", "--url", "http://long.example/" + std::string(240, 'p'), "--category", "Arts",
+        "--first", "Ada", "--last", "King", "--email", "a@x.org", "--alt-email", "b@x.org"},
+       "URL is too long to be stored"},
+      {{"new-domain", "--url", "http://other.example/", "--category", "Arts", "--first",
+        std::string(251, 'f'), "--last", "King", "--email", "a@x.org", "--alt-email", "b@x.org"},
+       "First Name is too long to be stored"},
+      {{"new-project", "art.example", "--url", "http://art.example/a.htm", "--company",
+        std::string(248, 'c')},
+       "Company is too long to be stored"},
+  };
+  for (const auto& c : cases) {
+    Result r = Invoke(c.args);
+    EXPECT_EQ(r.code, kExitFailure) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(dir.Read(project), file);
+  EXPECT_EQ(Invoke({"domains"}).out, "art.example\n");
+  EXPECT_EQ(Invoke({"projects", "art.example"}).out, "Index\n");
+
+  // What fits exactly is stored whole.
+  ASSERT_EQ(Invoke({"set", "art.example", "Index", "title=" + std::string(249, 't')}).code,
+            kExitOk);
+  EXPECT_NE(
+      Invoke({"show", "art.example", "Index"}).out.find("title=" + std::string(249, 't') + "\n"),
+      std::string::npos);
+}
+
+TEST_F(ProjectCommandsTest, NewDomainTakesABareHostAndRefusesAnUnusableUrl) {
+  Result r = NewDomain("ftp://files.example/");
+  EXPECT_EQ(r.code, kExitFailure);
+  EXPECT_NE(r.err.find("The URL must start with http:// or https://."), std::string::npos) << r.err;
+  EXPECT_EQ(Invoke({"domains"}).out, "");
+  r = NewDomain("www.shop.example/offers.htm");
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_NE(Invoke({"show", "shop.example", "/offers.htm"})
+                .out.find("url=http://www.shop.example/offers.htm\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace qs

@@ -1,5 +1,5 @@
 // The table of contact fields: each field read from the key a created project stores it
-// under, the limits, the required fields in their order, and the plain names.
+// under, the required fields in their order, and the plain names.
 #include "projects/contactfields.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST(ContactFields, EachFieldIsReadBackFromTheKeyACreatedProjectStoresItUnder) {
             record.contact);
 }
 
-TEST(ContactFields, RequiredFieldsAreCheckedInOrderAndEveryFieldKeepsItsLimit) {
+TEST(ContactFields, RequiredFieldsAreCheckedInOrder) {
   const struct {
     std::vector<std::string TContactData::*> blank;
     std::string_view missing;
@@ -64,16 +64,6 @@ TEST(ContactFields, RequiredFieldsAreCheckedInOrderAndEveryFieldKeepsItsLimit) {
     for (auto member : c.blank) (contact.*member).clear();
     EXPECT_EQ(MissingContactField(contact), c.missing);
   }
-
-  // The cut keeps whole UTF-8 characters, in every field.
-  TContactData lengthy;
-  for (const TContactField& f : kContactFields)
-    lengthy.*f.member = std::string(kContactFieldLimit - 1, 'x') + "\xC3\xA9";
-  const TContactData cut = WithinContactLimits(lengthy);
-  for (const TContactField& f : kContactFields)
-    EXPECT_EQ(cut.*f.member, std::string(kContactFieldLimit - 1, 'x')) << f.key;
-  TContactData fits = Distinct();
-  EXPECT_EQ(WithinContactLimits(fits), fits);
 }
 
 TEST(ContactFields, FieldsAreFoundByKeyAndByPlainName) {

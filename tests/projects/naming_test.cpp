@@ -70,3 +70,50 @@ TEST(Naming, NamesThatWouldLeaveTheFolderAreRefused) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(Naming, AUrlIsSubmittableWithAnHttpSchemeAndAHost) {
+  const struct {
+    const char* url;
+    const char* problem;
+  } cases[] = {
+      {"http://site.com/", ""},           {"HTTPS://site.com/a.htm?x=1", ""},
+      {"http://user@site.com:8080", ""},  {"", "urlempty"},
+      {"site.com/", "urlscheme"},         {"ftp://site.com/", "urlscheme"},
+      {" http://site.com/", "urlscheme"}, {"http:/site.com/", "urlscheme"},
+      {"http://", "urlnohost"},           {"https:///a.htm", "urlnohost"},
+      {"http://:80/", "urlnohost"},       {"http://my site.com/", "urlnohost"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UrlProblem(c.url), c.problem) << c.url;
+}
+
+TEST(Naming, OnlyABareHostNameGetsHttpInFront) {
+  const struct {
+    const char *typed, *result;
+  } cases[] = {
+      {"site.com", "http://site.com"},
+      {"www.site.com/a/b.htm?x=1", "http://www.site.com/a/b.htm?x=1"},
+      {"my-shop.example", "http://my-shop.example"},
+      {"https://site.com/", "https://site.com/"},
+      {"ftp://site.com/", "ftp://site.com/"},
+      {"localhost", "localhost"},  // no dot: not taken for a host name
+      {"site..com", "site..com"},
+      {".site.com", ".site.com"},
+      {"site.com.", "site.com."},
+      {"my site.com", "my site.com"},
+      {"site.com:8080/", "site.com:8080/"},
+      {"mailto:a@site.com", "mailto:a@site.com"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithDefaultScheme(c.typed), c.result) << c.typed;
+    if (std::string(c.result).starts_with("http://")) {
+      EXPECT_EQ(UrlProblem(WithDefaultScheme(c.typed)), "") << c.typed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qs

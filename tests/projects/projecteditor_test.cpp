@@ -10,7 +10,10 @@
 
 #include "base/clock.h"
 #include "base/errors.h"
+#include "base/filesystem.h"
 #include "enginetable.h"
+#include "projects/domainstore.h"
+#include "projects/history.h"
 #include "store/biginifile.h"
 #include "support/tempfolder.h"
 
@@ -176,8 +179,8 @@ TEST_F(EditorTest, Counters) {
       {"title", std::string(60, 't'), {60, true}},
       {"title", std::string(61, 't'), {61, false}},
       {"title", "caf\xC3\xA9", {4, true}},  // characters, not bytes
-      {"description", std::string(250, 'd'), {250, true}},
-      {"description", std::string(251, 'd'), {251, false}},
+      // The description's line holds 243 bytes, so its counter never reaches red (over 250).
+      {"description", std::string(243, 'd'), {243, true}},
       {"key1", "", {0, true}},
       {"key1", "a, b, c", {3, true}},
       {"key1", ",", {2, true}},
@@ -474,6 +477,83 @@ TEST_F(EditorTest, ThePasswordFieldTellsABadKeyOnlyWhenTheProjectsTablesSendKeys
     editor.SetText("password", c.password);
     EXPECT_EQ(keys.PasswordProblem(), c.problem);
   }
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+// The report writer's name for a project's report, whatever the listed name holds, is what
+// deleting and clearing remove.
+TEST_F(EditorTest, DeletingRemovesTheReportsOfAnyListedName) {
+  const struct {
+    const char *listed, *key;
+  } cases[] = {{"/about.htm", "_about.htm"},
+               {"/../secret.htm", "_.._secret.htm"},
+               {"/a..b/c.htm", "_a..b_c.htm"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.listed);
+    const std::string domain = "site" + std::to_string(++n) + ".com";
+    const std::string folder = "data/domains/projects/" + domain + "/";
+    Domain(domain, {c.listed, "Index"});
+    const TDomainStore store(state.folder);
+    const std::string report = store.ReportFile(domain, c.key, QDate(2026, 12, 1));
+    const std::string stored = StoredReportPath(state.folder, report);
+    dir.Write(folder + c.key + ".hst",
+              "Submit Date,Scheduled,Status,Generated Report,\r\n"
+              "12/1/2026,No,Completed,<a href=\"" +
+                  stored + "\">View Report</a>,\r\n12/2/2026,No,Completed,No,\r\n");
+    WriteFileAtomically(report, "report");
+    // Another project's report in the same folder is not this one's.
+    const std::string other = store.ReportFile(domain, "Index", QDate(2026, 12, 1));
+    WriteFileAtomically(other, "index report");
+    editor.LoadDomains();
+    editor.SelectDomain(editor.IndexOfDomain(domain));
+    editor.SelectProject(editor.IndexOfProject(c.listed));
+    ASSERT_EQ(editor.HistoryLines().size(), 3u);
+    editor.DeleteSelectedProject();
+    EXPECT_FALSE(std::filesystem::exists(report));
+    EXPECT_FALSE(dir.Exists(folder + c.key + ".hst"));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(answers.Calls().empty());
+  }
+}
+
+TEST_F(EditorTest, ATextTooLongForItsLineIsRefusedAndNothingIsWritten) {
+  Domain("site.com", {"Index"}, "title=Home\r\n");
+  editor.LoadDomains();
+  const std::string file = Project("site.com", "Index");
+  EXPECT_THROW(editor.SetText("title", std::string(250, 't')), ConversionError);
+  EXPECT_EQ(editor.Text("title"), "Home");
+  EXPECT_EQ(Project("site.com", "Index"), file);
+  editor.SetText("title", std::string(249, 't'));
+  EXPECT_EQ(ProjectKeyValue("title"), std::string(249, 't'));
+}
+
+TEST_F(EditorTest, CreateProjectRefusesARecordWithAValueTooLongAndWritesNothing) {
+  Domain("site.com", {"Index"});
+  editor.LoadDomains();
+  const std::string list = dir.Read("data/domains/site.com.zro");
+  TNewProjectRecord record;
+  record.url = "http://site.com/new.htm";
+  record.domain = "site.com";
+  record.listedName = "/new.htm";
+  record.keywords = std::string(251, 'k');
+  try {
+    editor.CreateProject(record);
+    ADD_FAILURE() << "a keyword list of 251 bytes was taken";
+  } catch (const ConversionError& e) {
+    EXPECT_NE(std::string(e.what()).find("key1"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("250"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dir.Read("data/domains/site.com.zro"), list);
+  EXPECT_FALSE(dir.Exists("data/domains/projects/site.com/_new.htm.zro"));
+  record.keywords.pop_back();
+  editor.CreateProject(record);
+  EXPECT_EQ(ProjectKeyValue("key1"), std::string(250, 'k'));
 }
 
 }  // namespace

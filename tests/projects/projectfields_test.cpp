@@ -106,3 +106,54 @@ TEST_F(ProjectFieldsTest, ValuesAFieldCannotTakeAndUnknownFieldsAreRefusedAndCha
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// Every field stored on one line of the project file holds what fits beside its key, whole;
+// one byte more is refused and nothing changes.
+TEST_F(ProjectFieldsTest, EveryOneLineFieldHoldsExactlyWhatFitsBesideItsKey) {
+  const struct {
+    std::string_view key;
+    size_t limit;
+  } known[] = {{"title", 249}, {"key1", 250}, {"url", 251}, {"name", 250}, {"alt_email", 245}};
+  for (const auto& k : known) EXPECT_EQ(TProjectFields::MaxLength(k.key), k.limit) << k.key;
+
+  for (std::string_view key : kEditorTextKeys) {
+    const size_t limit = TProjectFields::MaxLength(key);
+    ASSERT_EQ(limit + key.size() + 1, 255u) << key;
+    const std::string file = dir.Read("data/domains/projects/site.com/Index.zro");
+    const std::string tooLong(limit + 1, 'x');
+    try {
+      fields.Set(key, tooLong);
+      ADD_FAILURE() << key << " took " << limit + 1 << " bytes";
+    } catch (const ConversionError& e) {
+      const std::string text = e.what();
+      EXPECT_NE(text.find(std::string(key)), std::string::npos) << text;
+      EXPECT_NE(text.find(std::to_string(limit)), std::string::npos) << text;
+    }
+    EXPECT_EQ(dir.Read("data/domains/projects/site.com/Index.zro"), file) << key;
+
+    const std::string full(limit, 'v');
+    fields.Set(key, full);
+    TAppState other;
+    other.folder = dir.AppFolder();
+    TProjectEditor reread(other, answers);
+    reread.LoadDomains();
+    EXPECT_EQ(reread.Text(key), full) << key;
+  }
+}
+
+TEST_F(ProjectFieldsTest, WhatFitsIsCutAtAWholeCharacter) {
+  const std::string e = "\xC3\xA9";  // two bytes
+  const size_t limit = TProjectFields::MaxLength("title");
+  EXPECT_EQ(TProjectFields::Fitted("title", std::string(limit - 1, 'a') + e),
+            std::string(limit - 1, 'a'));
+  EXPECT_EQ(TProjectFields::Fitted("title", std::string(limit - 2, 'a') + e + "b"),
+            std::string(limit - 2, 'a') + e);
+  EXPECT_EQ(TProjectFields::Fitted("title", "short"), "short");
+  EXPECT_EQ(TProjectFields::LengthProblem("title", std::string(limit, 'a')), "");
+}
+
+}  // namespace
+}  // namespace qs

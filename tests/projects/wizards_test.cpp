@@ -247,12 +247,38 @@ TEST_F(WizardTest, NewProjectPrefillsAndRefusesOtherSitesAndDuplicates) {
 TEST_F(WizardTest, FieldLimitsAndNamesThatCannotBeFiles) {
   TNewDomainWizard w(state, handOff, editor, answers);
   w.Open();
-  w.SetUrl("http://" + std::string(200, 'a'));
-  EXPECT_EQ(w.Url().size(), 100u);
-  TContactData c = Complete();
-  c.company = std::string(59, 'c') + "\xC3\xA9";  // 61 bytes: the cut keeps whole characters
-  w.SetContact(c);
-  EXPECT_EQ(w.Contact().company, std::string(59, 'c'));
+  // A field longer than its line holds is refused, named with its limit, never cut.
+  const struct {
+    std::string url;
+    std::string TContactData::*member;
+    size_t length;
+    const char* message;
+  } cases[] = {
+      {"http://a.com/" + std::string(239, 'p'), nullptr, 0,
+       "URL is too long to be stored. The most it holds (characters outside A-Z count two or "
+       "more): 251"},
+      {"http://a.com/", &TContactData::firstName, 251, "First Name is too long"},
+      {"http://a.com/", &TContactData::company, 248, "Company is too long"},
+      {"http://a.com/", &TContactData::altEmail, 246, "Alternate Email is too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    TContactData contact = Complete();
+    if (c.member) contact.*c.member = std::string(c.length, 'x');
+    w.SetUrl(c.url);
+    w.SetContact(contact);
+    EXPECT_EQ(w.Url(), c.url);
+    EXPECT_EQ(w.Contact(), contact);
+    EXPECT_FALSE(w.LeaveStep1());
+    ASSERT_FALSE(answers.Calls().empty());
+    EXPECT_EQ(answers.Calls().back().text.find(c.message), 0u) << answers.Calls().back().text;
+    // One byte less fits.
+    if (c.member) (contact.*c.member).pop_back();
+    w.SetUrl(c.member ? c.url : c.url.substr(0, c.url.size() - 1));
+    w.SetContact(contact);
+    EXPECT_TRUE(w.LeaveStep1()) << answers.Calls().back().text;
+  }
+  EXPECT_FALSE(dir.Exists("data"));
 
   w.SetContact(Complete());
   w.SetUrl("http://../x");
@@ -260,6 +286,59 @@ TEST_F(WizardTest, FieldLimitsAndNamesThatCannotBeFiles) {
   EXPECT_FALSE(w.Add());
   EXPECT_NE(answers.Calls().back().text.find("cannot be used as a file name"), std::string::npos);
   EXPECT_FALSE(dir.Exists("data"));
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+// A URL without http:// or https:// and a host is refused in the wizards' message style; a
+// bare host name gets http:// and goes on.
+TEST_F(WizardTest, AUrlThatCannotBeSubmittedIsRefusedAndABareHostGetsHttp) {
+  const struct {
+    const char *typed, *message, *url;
+  } cases[] = {
+      {"ftp://site.com/", "The URL must start with http:// or https://.", nullptr},
+      {"site", "The URL must start with http:// or https://.", nullptr},
+      {"http:///page.htm", "The URL names no host.", nullptr},
+      {"site.com", nullptr, "http://site.com"},
+      {"www.site.com/a.htm", nullptr, "http://www.site.com/a.htm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TNewDomainWizard w(state, handOff, editor, answers);
+    w.Open();
+    w.SetUrl(c.typed);
+    w.SetContact(Complete());
+    const size_t before = answers.Calls().size();
+    EXPECT_EQ(w.LeaveStep1(), c.message == nullptr);
+    if (c.message) {
+      ASSERT_EQ(answers.Calls().size(), before + 1);
+      EXPECT_EQ(answers.Calls().back().text, c.message);
+      EXPECT_EQ(answers.Calls().back().type, TMsgDlgType::Error);
+    } else {
+      EXPECT_EQ(w.Url(), c.url);
+    }
+  }
+  TNewDomainWizard w(state, handOff, editor, answers);
+  w.Open();
+  w.SetUrl("www.site.com/a.htm");
+  w.SetContact(Complete());
+  ASSERT_TRUE(w.LeaveStep1());
+  ASSERT_TRUE(w.Add());
+  EXPECT_EQ(editor.Text("url"), "http://www.site.com/a.htm");
+
+  TNewProjectWizard p(state, handOff, editor, answers);
+  p.Open();
+  p.SetUrl("mailto:ada@site.com");
+  EXPECT_FALSE(p.LeaveStep1());
+  EXPECT_EQ(answers.Calls().back().text, "The URL must start with http:// or https://.");
+  p.SetUrl("site.com/b.htm");
+  ASSERT_TRUE(p.LeaveStep1());
+  ASSERT_TRUE(p.Add());
+  EXPECT_EQ(editor.Text("url"), "http://site.com/b.htm");
 }
 
 }  // namespace

@@ -378,3 +378,42 @@ TEST_F(SchedulerRestart, AScheduleLeftOffStartsNothingAndKeepsNoEntry) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// A due project whose URL was cleared is not queued: the message names it, nothing is sent,
+// its file keeps its dates, and the project after it still runs.
+TEST_F(Scheduler, ADueProjectWithoutAUsableUrlIsNotQueuedAndTheNextOneRuns) {
+  Project("/a.htm", 10);
+  {
+    TBigIniFile ini(dir.Path("data/domains/projects/dom.example/_a.htm.zro"));
+    ini.WriteText("_a.htm", "url", "");
+    ini.Close();
+  }
+  Project("/b.htm", 10);
+  Schedule({Line("/a.htm", -20, 30, Time(9, 0), "7"), Line("/b.htm", -20, 30, Time(10, 0), "7")});
+  MakeScheduler();
+  scheduler->Start();
+  ASSERT_EQ(scheduler->ScheduledCount(), 2);
+  const std::string before = dir.Read("data/domains/projects/dom.example/_a.htm.zro");
+  now = QDateTime(now.date(), QTime(9, 30, 0));
+  Frames(kFramesPerTick);
+  EXPECT_EQ(run->Total(), 0);
+  ASSERT_EQ(answerer.Calls().size(), 1u);
+  EXPECT_EQ(answerer.Calls()[0].text, "dom.example [/a.htm] is not submitted: The URL is empty.");
+  EXPECT_EQ(dir.Read("data/domains/projects/dom.example/_a.htm.zro"), before);
+  EXPECT_FALSE(dir.Exists("data/domains/projects/dom.example/_a.htm.hst"));
+  RunUntil([] { return false; }, 50);
+  EXPECT_TRUE(server.Received().empty());
+
+  now = QDateTime(now.date(), QTime(10, 30, 0));
+  Frames(kFramesPerTick);
+  ASSERT_EQ(run->Total(), 1);
+  EXPECT_EQ(run->Queue().Entries()[0].DisplayText(), "dom.example [/b.htm]");
+  ASSERT_TRUE(RunEnded());
+  EXPECT_EQ(dir.Read("data/domains/projects/dom.example/_a.htm.zro"), before);
+}
+
+}  // namespace
+}  // namespace qs

@@ -231,3 +231,30 @@ TEST(ImportCommandHttps, AnHttpsSiteIsCrawledAndItsLinksStayHttps) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// A page whose title or keywords do not fit on their stored line becomes no project: the
+// log names the page, the field and its limit, and the import goes on.
+TEST_F(ImportCommandTest, APageWithAValueTooLongForItsLineIsLoggedAndNotAdded) {
+  server.SetScripts({Page("<a href=\"/long.html\"><a href=\"/keys.html\"><a href=\"/ok.html\">"),
+                     Page("<title>" + std::string(300, 't') + "</title>"),
+                     Page("<meta name=\"keywords\" content=\"" + std::string(251, 'k') + "\">"),
+                     Page("<title>" + std::string(249, 'o') + "</title>")});
+  const Result r = Command({"import", "--mode", "addspidered", "--max", "10", server.Base() + "/"});
+  ASSERT_EQ(r.exit, kExitOk) << r.err;
+  EXPECT_NE(r.out.find("/long.html: The field title holds at most 249 bytes; this value has 300."),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("/keys.html: The field key1 holds at most 250 bytes; this value has 251."),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Projects(), (std::vector<std::string>{"/ok.html", "Index"}));
+  EXPECT_EQ(Value("/ok.html", "title"), std::string(249, 'o'));
+  EXPECT_FALSE(dir.Exists("data/domains/projects/127.0.0.1/_long.html.zro"));
+  EXPECT_FALSE(dir.Exists("data/domains/projects/127.0.0.1/_keys.html.zro"));
+}
+
+}  // namespace
+}  // namespace qs

@@ -579,3 +579,58 @@ TEST_F(SubmitRun, AFileThatCannotBeReadIsShownAndTheRunGoesOn) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// A project whose URL cannot be submitted is never queued: a message names it and why,
+// the run sends nothing and no file changes.
+TEST_F(SubmitRun, AddCheckedPassesOverProjectsWithoutAUsableUrl) {
+  const struct {
+    const char *listed, *key, *url, *reason;
+  } cases[] = {
+      {"/empty.htm", "_empty.htm", "", "The URL is empty."},
+      {"/bare.htm", "_bare.htm", "dom.example/bare.htm",
+       "The URL must start with http:// or https://."},
+      {"/ftp.htm", "_ftp.htm", "ftp://dom.example/ftp.htm",
+       "The URL must start with http:// or https://."},
+      {"/nohost.htm", "_nohost.htm", "http:///nohost.htm", "The URL names no host."},
+  };
+  std::vector<std::string> listed;
+  std::map<std::string, std::string> files;
+  for (const auto& c : cases) {
+    WriteProject("dom.example", c.key, Project({{"url", c.url}}));
+    listed.emplace_back(c.listed);
+  }
+  for (const auto& entry :
+       std::filesystem::directory_iterator(dir.Path("data/domains/projects/dom.example")))
+    files[entry.path().string()] =
+        dir.Read(std::filesystem::relative(entry.path(), dir.Root()).string());
+  Prepare({Engine("a", "ok")});
+  Add(listed);
+  EXPECT_EQ(run->Total(), 0);
+  EXPECT_TRUE(run->Queue().Entries().empty());
+  ASSERT_EQ(answerer.Calls().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(answerer.Calls()[i].text, std::string("dom.example [") + cases[i].listed +
+                                            "] is not submitted: " + cases[i].reason);
+    EXPECT_EQ(answerer.Calls()[i].type, TMsgDlgType::Error);
+  }
+  run->Start();
+  RunUntil([] { return false; }, 100);
+  EXPECT_TRUE(server.Received().empty());
+  std::map<std::string, std::string> after;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(dir.Path("data/domains/projects/dom.example")))
+    after[entry.path().string()] =
+        dir.Read(std::filesystem::relative(entry.path(), dir.Root()).string());
+  EXPECT_EQ(after, files);
+
+  // Fixed in the file, the project is queued.
+  WriteProject("dom.example", "_empty.htm", Project());
+  Add({"/empty.htm"});
+  EXPECT_EQ(run->Total(), 1);
+}
+
+}  // namespace
+}  // namespace qs

@@ -144,3 +144,30 @@ TEST_F(SubmitCommand, RefusesWhatItCannotRun) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST_F(SubmitCommand, AProjectWithoutAUsableUrlIsNotSubmitted) {
+  WriteProject("dom.example", "_b.htm",
+               {{"url", "dom.example/b.htm"}, {"submitengines", "-1"}, {"genreport", "-1"}});
+  const std::string file = dir.Read("data/domains/projects/dom.example/_b.htm.zro");
+  EXPECT_EQ(Run({"dom.example", "/b.htm"}), kExitFailure);
+  EXPECT_NE(
+      err.str().find(
+          "dom.example [/b.htm] is not submitted: The URL must start with http:// or https://."),
+      std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("nothing was queued"), std::string::npos) << err.str();
+  EXPECT_TRUE(server.Received().empty());
+  EXPECT_EQ(dir.Read("data/domains/projects/dom.example/_b.htm.zro"), file);
+  EXPECT_FALSE(dir.Exists("data/domains/projects/dom.example/_b.htm.hst"));
+  // The other project of the domain still goes.
+  ASSERT_EQ(Run({"dom.example"}), kExitOk) << err.str();
+  EXPECT_EQ(server.Received().size(), 2u);
+  EXPECT_TRUE(dir.Exists("data/domains/projects/dom.example/Index.hst"));
+  EXPECT_FALSE(dir.Exists("data/domains/projects/dom.example/_b.htm.hst"));
+}
+
+}  // namespace
+}  // namespace qs

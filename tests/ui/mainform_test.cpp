@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -164,6 +165,70 @@ TEST_F(MainFormTest, TypingATitleWritesTheFileAtEveryKeyAndColoursTheCounter) {
   EXPECT_EQ(counter->intValue(), 61);
   EXPECT_FALSE(counter->Green());
   EXPECT_EQ(counter->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
+}
+
+// A paste longer than the field's stored line keeps what fits and says so under the field;
+// the counter shows the limit; an emptied URL is marked with its reason.
+TEST_F(MainFormTest, ATooLongPasteKeepsWhatFitsAndAnEmptiedUrlIsMarked) {
+  WriteSite();
+  Open();
+  form->ChooseTab(TPage::Projects);
+  TProjectsPage* page = form->ProjectsPage();
+  EXPECT_EQ(page->FieldLimit("title")->text(), QStringLiteral("max. 249"));
+  EXPECT_EQ(page->FieldLimit("key1")->text(), QStringLiteral("max. 250"));
+  const char* file = "data/domains/projects/site.com/_a.htm.zro";
+  const struct {
+    const char* key;
+    int limit;
+  } cases[] = {{"title", 249}, {"key1", 250}, {"name", 250}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    QLineEdit* edit = page->TextField(c.key);
+    EXPECT_TRUE(page->FieldStatus(c.key)->isHidden());
+    QApplication::clipboard()->setText(QString(300, 'p'));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QString(c.limit, 'p'));
+    EXPECT_NE(
+        dir.Read(file).find(std::string(c.key) + "=" + std::string(size_t(c.limit), 'p') + "\r\n"),
+        std::string::npos);
+    EXPECT_FALSE(page->FieldStatus(c.key)->isHidden());
+    EXPECT_EQ(page->FieldStatus(c.key)->text(),
+              QString::fromStdString(Text("fieldcut") + " " + std::to_string(c.limit)));
+    QTest::keyClick(edit, Qt::Key_Backspace);  // fits again: the note goes
+    EXPECT_TRUE(page->FieldStatus(c.key)->isHidden());
+  }
+
+  QLineEdit* url = page->TextField("url");
+  EXPECT_TRUE(page->FieldStatus("url")->isHidden());
+  url->selectAll();
+  QTest::keyClick(url, Qt::Key_Delete);
+  EXPECT_FALSE(page->FieldStatus("url")->isHidden());
+  EXPECT_EQ(page->FieldStatus("url")->text(), QString::fromStdString(Text("urlempty")));
+  EXPECT_FALSE(url->styleSheet().isEmpty());
+  QTest::keyClicks(url, QStringLiteral("http://site.com/a.htm"));
+  EXPECT_TRUE(page->FieldStatus("url")->isHidden());
+  EXPECT_TRUE(url->styleSheet().isEmpty());
+}
+
+TEST_F(MainFormTest, TheWizardKeepsWhatFitsOfAPasteAndGivesABareHostHttp) {
+  Open();
+  Trigger("actNewDomain");
+  TNewDomain& wizard = *form->NewDomainForm();
+  QApplication::clipboard()->setText(QString(300, 'c'));
+  QTest::keyClick(wizard.Field("company"), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(wizard.Field("company")->text(), QString(247, 'c'));
+  EXPECT_FALSE(wizard.FieldStatus()->isHidden());
+  EXPECT_TRUE(wizard.FieldStatus()->text().endsWith(QStringLiteral(" 247")));
+
+  QTest::keyClicks(wizard.Field("urllist"), QStringLiteral("www.example.com"));
+  wizard.Category()->setEditText(QStringLiteral("Computers"));
+  QTest::keyClicks(wizard.Field("name"), QStringLiteral("Ada"));
+  QTest::keyClicks(wizard.Field("LastN"), QStringLiteral("Lovelace"));
+  QTest::keyClicks(wizard.Field("email"), QStringLiteral("ada@example.com"));
+  QTest::keyClicks(wizard.Field("alt_email"), QStringLiteral("alt@example.com"));
+  ASSERT_TRUE(wizard.GoToStep2());
+  EXPECT_EQ(wizard.Field("urllist")->text(), QStringLiteral("http://www.example.com"));
 }
 
 TEST_F(MainFormTest, DeleteSelectedProjectSelectsTheOneBeforeTheLast) {
