@@ -145,6 +145,10 @@ std::vector<std::string> ExpectedKeys() {
                    "indexnowhint403", "indexnowhint422", "indexnowhint429"});
   // The update tree's line about an installed program's software.
   Append(keys, std::vector<std::string>{"softpackage"});
+  // The Options window's refusals of a proxy port and a trusted certificates file; the update
+  // tree's line for a server that cannot be reached and its status line after a failure.
+  Append(keys, std::vector<std::string>{"badproxyport", "cafilemissing", "cafileunreadable",
+                                        "cafilenocert", "updateunreachable", "updatefailed"});
   return keys;
 }
 
@@ -171,7 +175,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 464u);
+  EXPECT_EQ(ExpectedKeys().size(), 470u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
