@@ -264,6 +264,7 @@ TEST_F(DatabasePageTest, AnUpdateWithoutAServerSaysSoAndEndsItsStatusLine) {
   EXPECT_EQ(status->child(0)->text(0).toStdString(),
             "<font color=\"#FF0000\">The update server could not be reached (" + base +
                 "): Connection refused (Error #10061)</font>");
+  EXPECT_EQ(status->child(0)->toolTip(0), status->child(0)->text(0));  // the line whole
   EXPECT_TRUE(answers.Calls().empty());
 }
 
