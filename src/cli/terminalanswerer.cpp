@@ -25,6 +25,11 @@ std::string TTerminalAnswerer::PlainText(const std::string& html) {
       out += '\n';
     i = close;
   }
+  for (const auto& [entity, character] : {std::pair<const char*, const char*>{"&lt;", "<"},
+                                          {"&gt;", ">"},
+                                          {"&quot;", "\""},
+                                          {"&amp;", "&"}})
+    out = ReplaceAll(out, entity, character);
   return out;
 }
 

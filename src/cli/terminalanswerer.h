@@ -24,7 +24,8 @@ class TTerminalAnswerer : public IDialogs {
   int Show(const std::string& text, TMsgDlgType type, int helpContext,
            TMsgDlgButtons buttons) override;
 
-  // The message as plain text: "<br>" becomes a line break and other tags are dropped.
+  // The message as plain text: "<br>" becomes a line break, other tags are dropped and the
+  // entities of escaped text (&lt; &gt; &quot; &amp;) are the characters again.
   static std::string PlainText(const std::string& html);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/htmltext.h"
 #include "base/text.h"
 
 namespace qs {
@@ -14,7 +15,60 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+// "\" then the character's code in hexadecimal and a blank, which ends the escape.
+void AppendCssEscape(std::string& out, unsigned char c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "\\%X ", unsigned(c));
+  out += text;
+}
+
 }  // namespace
+
+std::string PageText(std::string_view value) {
+  return ReplaceAll(HtmlAttributeText(value), "$", "&#36;");
+}
+
+std::string ScriptString(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '<':
+        out += "\\x3C";
+        break;
+      case '$':
+        out += "\\x24";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string CssString(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    if (c == '"' || c == '\\' || c == '<' || c == '$' || c == '\r' || c == '\n')
+      AppendCssEscape(out, static_cast<unsigned char>(c));
+    else
+      out += c;
+  }
+  return out;
+}
 
 TRgb ColourToRgb(uint32_t colour) {
   return {int(colour & 0xFFu), int((colour >> 8) & 0xFFu), int((colour >> 16) & 0xFFu)};
@@ -38,7 +92,7 @@ std::string FontSizeToHtml(int32_t points) {
 
 std::string Link(std::string_view url, std::string_view text) {
   std::string link = "<a href=\"";
-  link.append(url).append("\">").append(text).append("</a>");
+  link.append(PageText(url)).append("\">").append(PageText(text)).append("</a>");
   return link;
 }
 
@@ -62,8 +116,9 @@ std::string RedirectScript(std::string_view url) {
   std::string script =
       "<SCRIPT LANGUAGE=\"JavaScript\" TYPE=\"text/javascript\">function Start(){brwName = "
       "navigator.appName; if (brwName == \"Netscape\" ){window.parent.location=\"";
-  script.append(url).append("\"} else").append("{window.parent.location=\"");
-  script.append(url).append("\"}}</SCRIPT>");
+  const std::string location = ScriptString(url);
+  script.append(location).append("\"} else").append("{window.parent.location=\"");
+  script.append(location).append("\"}}</SCRIPT>");
   return script;
 }
 
@@ -76,17 +131,18 @@ std::string BuildDoorwayPage(std::string_view templateText, const TDoorwaySettin
   put("$content", o.content);
   put("$footer", o.footer);
   put("$header", o.header);
-  put("$metatags", p.metaTags);
+  // The block's values are escaped already; "$" in them is protected like any value's.
+  put("$metatags", ReplaceAll(p.metaTags, "$", "&#36;"));
   put("$redirect", o.RedirectOn() ? RedirectScript(p.url) : std::string());
   put("$tableborder", std::to_string(o.border));
   put("$cellpadding", std::to_string(o.cellPadding));
   put("$cellspacing", std::to_string(o.cellSpacing));
   put("$pagebg", ColourToHtml(o.pageBgColor));
   if (p.title.empty() && onIncomplete) onIncomplete();
-  put("$title", p.title);
-  put("$description", p.description);
-  put("$copyright", p.copyright);
-  put("$keywords", p.keywords);
+  put("$title", PageText(p.title));
+  put("$description", PageText(p.description));
+  put("$copyright", PageText(p.copyright));
+  put("$keywords", PageText(p.keywords));
   const TNavigation nav = Navigation(p.keywords, p.editorUrl);
   put("$vnav", nav.vertical);
   put("$hnav", nav.horizontal);
@@ -94,10 +150,10 @@ std::string BuildDoorwayPage(std::string_view templateText, const TDoorwaySettin
   put("$background", ColourToHtml(o.tableBgColor));
   put("$bordercolor", ColourToHtml(o.borderColor));
   put("$bodycolor", ColourToHtml(o.bodyColor));
-  put("$bodyface", o.bodyFace);
+  put("$bodyface", CssString(o.bodyFace));
   put("$bodysize", FontSizeToHtml(o.bodySize));
   put("$tcolor", ColourToHtml(o.titleColor));
-  put("$tface", o.titleFace);
+  put("$tface", CssString(o.titleFace));
   put("$tsize", FontSizeToHtml(o.titleSize));
   return page;
 }

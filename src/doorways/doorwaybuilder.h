@@ -12,13 +12,25 @@
 
 namespace qs {
 
-// The project values a page is built from; all empty without a current project.
+// The project values a page is built from; all empty without a current project. They are
+// held as typed; the builder escapes each for where it puts it.
 struct TDoorwayProject {
   std::string url;        // the project's stored url
   std::string editorUrl;  // the URL shown in the project editor: the links' target
   std::string title, description, copyright, keywords;  // MetaTags values
-  std::string metaTags;  // the meta tag block, CR LF after each tag line
+  std::string metaTags;  // the meta tag block (its values escaped), CR LF after each tag line
 };
+
+// A value as the page carries it. A template may put a placeholder in element text or in a
+// quoted attribute, so "&", "\"" and "<" become entities (right in both places); "$" becomes
+// "&#36;", so that a value holding "$title" is never taken for a later placeholder.
+std::string PageText(std::string_view value);
+// A value inside a double-quoted JavaScript string of a script element: backslash, quote,
+// "<" (which could end the element), "$" and line breaks as escapes.
+std::string ScriptString(std::string_view value);
+// A value inside a double-quoted CSS string of a style element (the templates' font faces):
+// quote, backslash, "<", "$" and line breaks as hexadecimal escapes.
+std::string CssString(std::string_view value);
 
 // A stored colour's parts, each 0 to 255.
 struct TRgb {
@@ -32,7 +44,7 @@ uint32_t RgbToColour(TRgb rgb);
 std::string ColourToHtml(uint32_t colour);
 // The HTML font size of a size in points: points - 10.
 std::string FontSizeToHtml(int32_t points);
-// <a href="url">text</a>
+// <a href="url">text</a>, both as PageText.
 std::string Link(std::string_view url, std::string_view text);
 
 struct TNavigation {
@@ -42,11 +54,13 @@ struct TNavigation {
 // " |" after each in the horizontal one, which starts with "|".
 TNavigation Navigation(std::string_view keywords, std::string_view url);
 
-// The one-line script that defines Start() sending the window to `url`.
+// The one-line script that defines Start() sending the window to `url` (as a ScriptString).
 std::string RedirectScript(std::string_view url);
 
-// Replaces the placeholders of `templateText` in order. `onIncomplete` is told (once) when the
-// project has no title; the page is built all the same.
+// Replaces the placeholders of `templateText` in order. The content blocks are the user's own
+// HTML and go in as they are, so the placeholders in them are replaced by the later steps;
+// project values and options go in escaped. `onIncomplete` is told (once) when the project
+// has no title; the page is built all the same.
 std::string BuildDoorwayPage(std::string_view templateText, const TDoorwaySettings& options,
                              const TDoorwayProject& project,
                              const std::function<void()>& onIncomplete);

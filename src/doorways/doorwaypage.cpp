@@ -110,7 +110,9 @@ TDoorwayProject TDoorwayPage::CurrentProject(const std::string& editorUrl) const
   p.copyright = ini.ReadText(kMetaTagsSection, "copyright", "");
   p.keywords = ini.ReadText(kMetaTagsSection, "keywords", "");
   ini.Close();
-  p.metaTags = MetaTagBlock(catalogue_, store, domain, key, "\r\n");
+  // The page is written in UTF-8 and every template says so (meta charset): a Content-Type
+  // line of the block would declare the encoding a second time, or another one.
+  p.metaTags = MetaTagBlock(catalogue_, store, domain, key, "\r\n", TCharsetTag::LeaveOut);
   return p;
 }
 

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/errors.h"
 #include "base/filesystem.h"
+#include "base/text.h"
 #include "engines/updateinfo.h"
 #include "net/connectionsettings.h"
 #include "net/receivelimits.h"
@@ -40,6 +41,7 @@ void TDatabaseUpdate::Update() {
   if (busy_ || http_.State() != THttpState::Ready) return;
   tree_.Build(Lookup("159"), Lookup("160"), Lookup("161") + " ", Lookup("162") + " ");
   failed_ = false;
+  unreachable_ = false;
   restartRequested_ = false;
   softwareDue_ = false;
   archive_.clear();
@@ -104,6 +106,9 @@ void TDatabaseUpdate::RequestDone(int error) {
   // its status line said; it is reported with the status code received.
   if (error != 0 && http_.StatusCode() == 200) body_.clear();
   const bool answered = error == 0 && http_.StatusCode() == 200;
+  // Nothing at all came back: the server (or the proxy) could not be reached, and the
+  // client's reason says why. The 404 the client reports then is no answer of the server.
+  unreachable_ = error != 0 && http_.RcvdHeader().empty() && http_.RcvdCount() == 0;
   const auto phase = static_cast<TPhase>(http_.Tag());
   try {
     if (phase == kCheckPhase) {
@@ -133,13 +138,17 @@ void TDatabaseUpdate::RequestDone(int error) {
       const bool trusted = answered && VerifySignature(trustedKey_, archive_, Bytes(body_));
       if (!trusted) {
         // An archive that cannot be proven to come from the publisher is a failed download
-        // of its phase, with "signature" in place of the status code.
-        if (phase == kDataPhase) {
-          tree_.AddLine(TUpdateTree::Status, Lookup("144") + "# 01-" + kSignatureFailure,
-                        TUpdateColour::Red);
-        } else {
-          tree_.AddLine(TUpdateTree::Software, Lookup("144") + "# 02-" + kSignatureFailure,
-                        TUpdateColour::Red);
+        // of its phase, with "signature" in place of the status code (unless the server
+        // could not be reached for it).
+        const std::string code =
+            std::string(phase == kDataPhase ? "# 01-" : "# 02-") + kSignatureFailure;
+        const TUpdateTree::TChild child =
+            phase == kDataPhase ? TUpdateTree::Status : TUpdateTree::Software;
+        if (unreachable_)
+          ShowFailure(child, code);
+        else
+          tree_.AddLine(child, Lookup("144") + code, TUpdateColour::Red);
+        if (phase != kDataPhase) {
           TSettingsFile settings(state_.folder);
           settings->WriteText(setting::kSoftware, "1");
           settings.Close();
@@ -158,6 +167,13 @@ void TDatabaseUpdate::RequestDone(int error) {
 }
 
 void TDatabaseUpdate::ShowFailure(TUpdateTree::TChild child, const std::string& code) {
+  if (unreachable_) {
+    tree_.AddLine(child,
+                  Lookup("updateunreachable") + " (" + HtmlEscaped(base_) +
+                      "): " + HtmlEscaped(http_.ReasonPhrase()),
+                  TUpdateColour::Red);
+    return;
+  }
   tree_.AddLine(child, Lookup("144") + code + std::to_string(http_.StatusCode()),
                 TUpdateColour::Red);
 }
@@ -328,6 +344,8 @@ void TDatabaseUpdate::Finish() {
   archive_.clear();
   if (!busy_) return;
   busy_ = false;
+  // However the update ended, the status line no longer says that it is under way.
+  if (!Succeeded()) tree_.SetText(TUpdateTree::Status, Lookup("updatefailed"));
   if (OnBusyChange) OnBusyChange();
   if (OnFinished) OnFinished(Succeeded());
 }

@@ -101,6 +101,8 @@ class TDatabaseUpdate {
   void StartSoftware();
   void Finish();
   void Abandon(const std::string& text);
+  // The red line of a failed request: its phase code and status, or, when nothing came back,
+  // that the server could not be reached and why.
   void ShowFailure(TUpdateTree::TChild child, const std::string& code);
   std::string Lookup(std::string_view key) const;
   // True when the program's own files belong to the package manager.
@@ -118,6 +120,7 @@ class TDatabaseUpdate {
 
   bool busy_ = false;
   bool failed_ = false;
+  bool unreachable_ = false;  // the request just ended brought nothing back
   bool restartRequested_ = false;
   TPart part_ = TPart::Archive;
   std::string base_, lang_;

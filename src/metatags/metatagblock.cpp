@@ -1,5 +1,7 @@
 #include "metatags/metatagblock.h"
 
+#include "base/htmltext.h"
+#include "base/text.h"
 #include "projects/projectkeys.h"
 #include "store/biginifile.h"
 
@@ -8,12 +10,18 @@ namespace qs {
 std::string TagLine(std::string_view name, std::string_view value, std::string_view type) {
   std::string line;
   if (name == "Title") {
-    line.append("<TITLE>").append(value).append("</TITLE>");
+    line.append("<TITLE>").append(HtmlElementText(value)).append("</TITLE>");
     return line;
   }
-  line.append("<META ").append(type).append("=\"").append(name).append("\" CONTENT=\"");
-  line.append(value).append("\">");
+  // The type is the catalogue's attribute name and goes in as it is; name and value are
+  // quoted attribute values.
+  line.append("<META ").append(type).append("=\"").append(HtmlAttributeText(name));
+  line.append("\" CONTENT=\"").append(HtmlAttributeText(value)).append("\">");
   return line;
+}
+
+bool IsCharsetTag(const TMetaTag& tag) {
+  return EqualsIgnoreCase(tag.type, "HTTP-EQUIV") && EqualsIgnoreCase(tag.name, "Content-Type");
 }
 
 bool IncludeFlagSet(std::string_view stored) {
@@ -23,10 +31,11 @@ bool IncludeFlagSet(std::string_view stored) {
 
 std::string MetaTagBlock(const TMetaCatalogue& catalogue, const TDomainStore& store,
                          std::string_view domain, std::string_view projectKey,
-                         std::string_view lineEnd) {
+                         std::string_view lineEnd, TCharsetTag charsetTag) {
   std::string block;
   if (domain.empty() || projectKey.empty()) return block;
   for (const TMetaTag& tag : catalogue.Tags()) {
+    if (charsetTag == TCharsetTag::LeaveOut && IsCharsetTag(tag)) continue;
     const std::string flag =
         store.ReadProjectValue(domain, projectKey, kMetaTagsSection, IncludeKey(tag.name), "");
     if (!IncludeFlagSet(flag)) continue;

@@ -1,6 +1,7 @@
 #include "net/connectionsettings.h"
 
 #include "net/httpcli.h"
+#include "net/httpurl.h"
 #include "net/tlstrust.h"
 #include "store/settings.h"
 
@@ -26,6 +27,34 @@ TProxyValues TConnectionSettings::ReadProxy() {
   SetExtraCaFile(panel.caFile);
   panel_ = panel;
   return panel.fields;
+}
+
+std::string TConnectionSettings::ValidateProxyPanel(const TProxyPanel& panel,
+                                                    const TLanguageTable& language) {
+  auto named = [&](std::string_view key, const std::string& value) {
+    return language.Lookup(key) + " " + value;
+  };
+  if (panel.behindProxy) {
+    // The client takes the port written after the host before the port field.
+    const std::string& host = panel.fields.host;
+    const size_t colon = host.find(':');
+    const std::string port =
+        colon == std::string::npos ? panel.fields.port : host.substr(colon + 1);
+    if (PortNumber(port, 1) == 0) return named("badproxyport", port);
+  }
+  if (!panel.caFile.empty()) {
+    switch (CheckCaFile(panel.caFile)) {
+      case TCaFileState::Missing:
+        return named("cafilemissing", panel.caFile);
+      case TCaFileState::Unreadable:
+        return named("cafileunreadable", panel.caFile);
+      case TCaFileState::NoCertificate:
+        return named("cafilenocert", panel.caFile);
+      case TCaFileState::Usable:
+        break;
+    }
+  }
+  return {};
 }
 
 TProxyValues TConnectionSettings::ApplyProxyPanel() {

@@ -46,9 +46,15 @@ class TConnectionSettings {
   TProxyValues ReadProxy();
   const TProxyPanel& ProxyPanel() const { return panel_; }
   TProxyPanel& EditProxyPanel() { return panel_; }
-  // Apply on the proxy panel: writes the four fields (ProxyHost, ProxyPassword, ProxyPort,
-  // ProxyUserName), then KeyProxy and [Security] cafile, closes the file and reads it again.
-  // Fields left empty because the proxy is off therefore empty the stored values too.
+  // Why Apply must refuse the panel, as the message to show; empty when it can be stored.
+  // Behind a proxy, the port (and a port written after the host, "host:port") is empty or a
+  // whole number from 1 to 65535; a trusted certificates file, when one is named, exists,
+  // can be read and holds at least one PEM certificate. Each message names the value.
+  static std::string ValidateProxyPanel(const TProxyPanel& panel, const TLanguageTable& language);
+  // Apply on the proxy panel (once ValidateProxyPanel found nothing): writes the four fields
+  // (ProxyHost, ProxyPassword, ProxyPort, ProxyUserName), then KeyProxy and [Security] cafile,
+  // closes the file and reads it again. Fields left empty because the proxy is off therefore empty
+  // the stored values too.
   TProxyValues ApplyProxyPanel();
   // Sets Proxy, ProxyPort, ProxyUsername and ProxyPassword of a client.
   static void ApplyProxyTo(const TProxyValues& proxy, THttpCli& client);

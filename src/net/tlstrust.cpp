@@ -66,6 +66,16 @@ void Load(TTrust& t, const QFileInfo& info) {
 
 }  // namespace
 
+TCaFileState CheckCaFile(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  if (!info.exists()) return TCaFileState::Missing;
+  QFile file(info.filePath());
+  if (info.isDir() || !file.open(QIODevice::ReadOnly)) return TCaFileState::Unreadable;
+  return QSslCertificate::fromData(file.readAll(), QSsl::Pem).isEmpty()
+             ? TCaFileState::NoCertificate
+             : TCaFileState::Usable;
+}
+
 void SetExtraCaFile(std::string path) {
   TTrust& t = Trust();
   if (t.path == path) return;

@@ -17,6 +17,11 @@ namespace qs {
 void SetExtraCaFile(std::string path);
 const std::string& ExtraCaFile();
 
+// What an extra file named by the user is: a file that does not exist, one that cannot be
+// read, one without any PEM certificate, or one holding at least one.
+enum class TCaFileState { Missing, Unreadable, NoCertificate, Usable };
+TCaFileState CheckCaFile(const std::string& path);
+
 // The configuration for a client connection: TLS 1.2 or newer, the peer's certificate
 // checked, the system's authorities and the extra file's. False, with `problem` set, when
 // TLS is not available or the extra file cannot be read or holds no certificate.

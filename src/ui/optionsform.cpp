@@ -219,11 +219,19 @@ void TOptionsForm::ShowProxyPanel() {
 }
 
 void TOptionsForm::ApplyProxy() {
-  TProxyPanel& p = settings_.EditProxyPanel();
-  p.fields = {host_->text().toStdString(), port_->text().toStdString(), user_->text().toStdString(),
-              password_->text().toStdString()};
-  p.behindProxy = behind_->isChecked();
-  p.caFile = caFile_->text().toStdString();
+  TProxyPanel typed;
+  typed.fields = {host_->text().toStdString(), port_->text().toStdString(),
+                  user_->text().toStdString(), password_->text().toStdString()};
+  typed.behindProxy = behind_->isChecked();
+  typed.caFile = caFile_->text().toStdString();
+  // A value that cannot work is refused before anything is written; the fields keep what
+  // was typed, so that it can be put right.
+  const std::string problem = TConnectionSettings::ValidateProxyPanel(typed, table_);
+  if (!problem.empty()) {
+    dialogs_.Message(problem, TMsgDlgType::Error);
+    return;
+  }
+  settings_.EditProxyPanel() = typed;
   TProxyValues applied;
   if (!Guarded(dialogs_, [&] { applied = settings_.ApplyProxyPanel(); })) return;
   ShowProxyPanel();
@@ -238,6 +246,7 @@ void TOptionsForm::OpenPanel(TOptionsPanel panel) {
 }
 
 void TOptionsForm::ApplyTable(const TLanguageTable& table) {
+  table_ = table;
   auto t = [&](const char* key) { return Q(table.Lookup(key)); };
   setWindowTitle(t("53"));
   panels_->setTabText(0, t("309"));

@@ -75,6 +75,8 @@ class TOptionsForm : public QDialog {
   QLabel* languageLabel_;
   QComboBox* language_;
   std::vector<QPushButton*> applyButtons_, closeButtons_;
+  // The texts of the refusals Apply shows: the built-in table until ApplyTable gives one.
+  TLanguageTable table_;
 };
 
 }  // namespace qs

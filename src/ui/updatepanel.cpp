@@ -18,6 +18,13 @@ namespace {
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
+
+// A result line beneath a child. A long one (a server's address and the reason it could not
+// be reached) may be wider than the tree: its tool tip shows it whole.
+void AddLineItem(QTreeWidgetItem* parent, const TUpdateLine& line) {
+  auto* item = new QTreeWidgetItem(parent, QStringList{Q(line.Html())});
+  item->setToolTip(0, Q(line.Html()));
+}
 }  // namespace
 
 TUpdatePanel::TUpdatePanel(TDatabaseUpdate& update, QWidget* parent)
@@ -70,7 +77,7 @@ TUpdatePanel::TUpdatePanel(TDatabaseUpdate& update, QWidget* parent)
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     QTreeWidgetItem* item = root ? root->child(int(child)) : nullptr;
     if (!item) return;
-    new QTreeWidgetItem(item, QStringList{Q(model_.Tree().Child(child).lines[line].Html())});
+    AddLineItem(item, model_.Tree().Child(child).lines[line]);
     tree_->expandAll();
   });
   listeners_ += model_.OnBusyChange.Subscribe([this] {
@@ -95,8 +102,7 @@ void TUpdatePanel::Build() {
   auto* root = new QTreeWidgetItem(tree_, QStringList{Q(tree.Root())});
   for (auto child : {TUpdateTree::Status, TUpdateTree::Databases, TUpdateTree::Software}) {
     auto* item = new QTreeWidgetItem(root, QStringList{Q(tree.Child(child).text)});
-    for (const TUpdateLine& line : tree.Child(child).lines)
-      new QTreeWidgetItem(item, QStringList{Q(line.Html())});
+    for (const TUpdateLine& line : tree.Child(child).lines) AddLineItem(item, line);
   }
   tree_->expandAll();
 }

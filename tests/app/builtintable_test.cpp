@@ -153,6 +153,10 @@ std::vector<std::string> ExpectedKeys() {
   // A field too long for its stored line, and a project URL that cannot be submitted.
   Append(keys, std::vector<std::string>{"fieldtoolong", "fieldcut", "fieldmax", "urlempty",
                                         "urlscheme", "urlnohost", "urlnotqueued"});
+  // The Options window's refusals of a proxy port and a trusted certificates file; the update
+  // tree's line for a server that cannot be reached and its status line after a failure.
+  Append(keys, std::vector<std::string>{"badproxyport", "cafilemissing", "cafileunreadable",
+                                        "cafilenocert", "updateunreachable", "updatefailed"});
   return keys;
 }
 
@@ -179,7 +183,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 478u);
+  EXPECT_EQ(ExpectedKeys().size(), 484u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

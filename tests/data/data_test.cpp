@@ -23,6 +23,8 @@
 #include "engines/categories.h"
 #include "engines/enginefields.h"
 #include "engines/manuallist.h"
+#include "metatags/metacatalogue.h"
+#include "metatags/metatagblock.h"
 #include "net/httpcli.h"
 #include "net/httpurl.h"
 #include "reports/reporttemplate.h"
@@ -584,7 +586,18 @@ TEST(DataReport, TheTemplateCutsIntoHeadRowsAndTail) {
 // ---------------------------------------------------------------------------------------------
 // Doorway templates.
 
+// Case-insensitive count, for elements a template or a meta tag block may write in capitals.
+size_t CountIgnoringCase(std::string text, std::string what) {
+  for (std::string* t : {&text, &what})
+    std::transform(t->begin(), t->end(), t->begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+  return Count(text, what);
+}
+
 TEST(DataDoorways, EightDistinctTemplatesWithTheirPlaceholders) {
+  TMetaCatalogue catalogue;
+  catalogue.Load(DataPath("data/metatags.czc"));
+  ASSERT_GT(catalogue.Size(), 10u);
   std::set<std::string> texts;
   for (int n = 1; n <= 8; ++n) {
     const std::string file = "data/doorways/templates/template" + std::to_string(n) + ".html";
@@ -594,16 +607,25 @@ TEST(DataDoorways, EightDistinctTemplatesWithTheirPlaceholders) {
     const std::string text = ReadBytes(file);
     EXPECT_TRUE(text.starts_with("<!DOCTYPE html>"));
     EXPECT_TRUE(texts.insert(text).second) << "same as another template";
-    // The head is the template's own (charset, viewport, title, description, keywords and
-    // copyright from their placeholders), not the meta tag block, whose Title, Viewport or
-    // Content-Type line would repeat an element the page has: no $metatags.
-    for (const char* p :
-         {"$redirect", "$title", "$header", "$content", "$footer", "$pagebg", "$background",
-          "$bordercolor", "$tableborder", "$cellpadding", "$cellspacing", "$tface", "$tsize",
-          "$tcolor", "$bodyface", "$bodysize", "$bodycolor"})
+    // The head carries the meta tag block, once, and nothing the block can give besides: each
+    // ticked tag is then on the page once and an unticked one not at all. The page's
+    // charset is the template's own (the builder leaves the block's Content-Type out).
+    const size_t head = text.find("</head>");
+    ASSERT_NE(head, std::string::npos);
+    EXPECT_EQ(Count(text, "$metatags"), 1u);
+    EXPECT_LT(text.find("$metatags"), head);
+    EXPECT_EQ(CountIgnoringCase(text, "<title"), 0u);
+    for (const TMetaTag& tag : catalogue.Tags()) {
+      if (IsCharsetTag(tag)) continue;
+      EXPECT_EQ(CountIgnoringCase(text, "=\"" + tag.name + "\""), 0u) << tag.name;
+    }
+    EXPECT_EQ(CountIgnoringCase(text, "charset"), 1u);
+    EXPECT_NE(text.find("<meta charset=\"utf-8\">"), std::string::npos);
+    for (const char* p : {"$redirect", "$header", "$content", "$footer", "$pagebg", "$background",
+                          "$bordercolor", "$tableborder", "$cellpadding", "$cellspacing", "$tface",
+                          "$tsize", "$tcolor", "$bodyface", "$bodysize", "$bodycolor"})
       EXPECT_NE(text.find(p), std::string::npos) << p;
     EXPECT_TRUE(text.find("$vnav") != std::string::npos || text.find("$hnav") != std::string::npos);
-    EXPECT_NE(text.find("name=\"viewport\""), std::string::npos);
     // The redirect defines Start(); the page calls it on load only when it is there.
     EXPECT_NE(text.find("typeof Start === \"function\""), std::string::npos);
     EXPECT_LT(text.find("$redirect"), text.find("typeof Start"));
@@ -616,14 +638,6 @@ TEST(DataDoorways, EightDistinctTemplatesWithTheirPlaceholders) {
   EXPECT_FALSE(Exists("data/doorheader.htm"));
   EXPECT_FALSE(Exists("data/doorcontent.htm"));
   EXPECT_FALSE(Exists("data/doorfooter.htm"));
-}
-
-// Case-insensitive count, for elements a template or a meta tag block may write in capitals.
-size_t CountIgnoringCase(std::string text, std::string what) {
-  for (std::string* t : {&text, &what})
-    std::transform(t->begin(), t->end(), t->begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-  return Count(text, what);
 }
 
 // What `tidy -errors -q` says about a file (its errors and warnings), with its exit status;
@@ -654,48 +668,110 @@ TidyResult Tidy(const std::string& path) {
     }                                                                          \
   } while (0)
 
-// A page built from every template with the default options and blocks, for a project that
-// includes every tag of the catalogue (Title, Viewport and Content-Type among them): each head
-// element is there once, the body block reads as lines of its own, and tidy finds nothing.
-TEST(DataDoorways, ABuiltPageHasEachHeadElementOnceAndPassesTidy) {
+// A project of the shipped catalogue whose values hold what breaks markup: quotes and a tag,
+// "&", "$". `ticked` names the tags that are included (all when empty).
+class DoorwayProjectFolder {
+ public:
+  explicit DoorwayProjectFolder(const std::set<std::string>& ticked = {}) {
+    for (int n = 1; n <= 8; ++n) {
+      const std::string file = "data/doorways/templates/template" + std::to_string(n) + ".html";
+      dir.Write(file, ReadBytes(file));
+    }
+    dir.Write("data/metatags.czc", ReadBytes("data/metatags.czc"));
+    state.folder = dir.AppFolder();
+    state.languageTable.LoadBuiltin();
+    catalogue.Load(state.folder);
+    std::string metaTags;
+    for (const TMetaTag& tag : catalogue.Tags()) {
+      std::string value = tag.content == "list" ? TMetaCatalogue::Choices(tag.list).front()
+                                                : "Value of " + tag.name;
+      if (tag.name == "Title") value = "Tom & Jerry's <small> $5 shop";
+      if (tag.name == "Description") value = "The \"best\" <small> shop";
+      if (tag.name == "Keywords") value = "toys & games, \"best\" <b>shop</b>, $title";
+      if (tag.name == "Copyright") value = "(c) 2026 \"Tom\" & <Jerry>";
+      if (tag.name == "Viewport") value = "width=device-width, initial-scale=1";
+      if (IsCharsetTag(tag)) value = "text/html; charset=iso-8859-1";
+      const bool on = ticked.empty() || ticked.count(tag.name) > 0;
+      metaTags += tag.name + "=" + value + "\r\n" + tag.name + "ck=" + (on ? "-1" : "0") + "\r\n";
+    }
+    dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nsite.test\r\n");
+    dir.Write("data/domains/site.test.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
+    dir.Write("data/domains/projects/site.test/Index.zro",
+              "[Index]\r\nurl=http://www.site.test/?a=1&b=2\r\n[MetaTags]\r\n" + metaTags);
+    state.currentDomain = "site.test";
+    state.currentProjectKey = "Index";
+    TDoorwayPage::BuiltinBlocks(options);
+  }
+  // The page built from template `n`.
+  std::string Build(int n) {
+    page.SelectTemplate(n - 1);
+    return ReadFileBytes(page.Preview("http://www.site.test/?a=1&b=2")).value_or("");
+  }
+
   test::TempFolder dir;
+  TAppState state;
+  TMetaCatalogue catalogue;
   TDoorwaySettings options;
-  TDoorwayPage::BuiltinBlocks(options);
-  TDoorwayProject project;
-  project.url = project.editorUrl = "http://www.site.test/";
-  project.title = "Red and green apples";
-  project.description = "Apples of every colour, picked this week";
-  project.copyright = "Copyright 2026 Site Ltd";
-  project.keywords = "red apples, green apples,apple juice";
-  project.metaTags =
-      "<TITLE>Red and green apples</TITLE>\r\n"
-      "<META NAME=\"Viewport\" CONTENT=\"width=device-width, initial-scale=1\">\r\n"
-      "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\r\n"
-      "<META NAME=\"Robots\" CONTENT=\"index, follow\">\r\n";
+  TScriptedAnswerer answers;
+  TDoorwayPage page{state, options, catalogue, answers};
+};
+
+// A page built from every template with every tag of the catalogue ticked: each tag is in its
+// head once (the title as the one title element), the charset is declared once (the
+// template's UTF-8), the body block reads as lines of its own, and tidy finds nothing, also
+// with the redirect on; the values' quotes and tags never break the markup.
+TEST(DataDoorways, EveryTickedTagIsOnThePageOnceAndTidyFindsNothing) {
+  DoorwayProjectFolder f;
+  f.options.java = "ON";
   for (int n = 1; n <= 8; ++n) {
     SCOPED_TRACE("template " + std::to_string(n));
-    const std::string page = BuildDoorwayPage(
-        ReadBytes("data/doorways/templates/template" + std::to_string(n) + ".html"), options,
-        project, [] { ADD_FAILURE() << "the project has a title"; });
+    const std::string page = f.Build(n);
     const size_t head = page.find("</head>");
     ASSERT_NE(head, std::string::npos);
     EXPECT_EQ(CountIgnoringCase(page, "<title"), 1u);
-    EXPECT_EQ(CountIgnoringCase(page, "name=\"viewport\""), 1u);
+    EXPECT_LT(page.find("<TITLE>"), head);
+    EXPECT_NE(page.find("<TITLE>Tom &amp; Jerry's &lt;small> &#36;5 shop</TITLE>"),
+              std::string::npos);
+    for (const TMetaTag& tag : f.catalogue.Tags()) {
+      if (tag.name == "Title" || IsCharsetTag(tag)) continue;
+      EXPECT_EQ(CountIgnoringCase(page, "=\"" + tag.name + "\""), 1u) << tag.name;
+    }
+    EXPECT_NE(page.find("<META NAME=\"Description\" CONTENT=\"The &quot;best&quot; &lt;small> "
+                        "shop\">"),
+              std::string::npos);
     EXPECT_EQ(CountIgnoringCase(page, "charset"), 1u);
-    EXPECT_EQ(CountIgnoringCase(page, "name=\"description\""), 1u);
-    EXPECT_EQ(CountIgnoringCase(page, "name=\"keywords\""), 1u);
-    EXPECT_NE(page.find("<title>Red and green apples</title>"), std::string::npos);
-    EXPECT_LT(page.find("<title>"), head);
+    EXPECT_EQ(page.find("iso-8859-1"), std::string::npos);
+    EXPECT_EQ(page.find("<small>"), std::string::npos);
+    EXPECT_EQ(page.find("<Jerry>"), std::string::npos);
+    EXPECT_EQ(page.find("\"best\""), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"http://www.site.test/?a=1&amp;b=2\">"), std::string::npos);
     // The body block's lines stay lines: its box keeps its line breaks.
     EXPECT_NE(page.find("white-space: pre-line"), std::string::npos);
-    EXPECT_NE(page.find("below...\r\nred apples, green apples,apple juice\r\nThen"),
+    EXPECT_NE(page.find("below...\r\ntoys &amp; games, &quot;best&quot; &lt;b>shop&lt;/b>, "
+                        "&#36;title\r\nThen"),
               std::string::npos);
     const std::string file = "page" + std::to_string(n) + ".html";
-    dir.Write(file, page);
-    const TidyResult tidy = Tidy(dir.Path(file));
+    f.dir.Write(file, page);
+    const TidyResult tidy = Tidy(f.dir.Path(file));
     QS_REQUIRE_TIDY(tidy);
     EXPECT_EQ(tidy.said, "");
     EXPECT_EQ(tidy.status, 0);
+  }
+  EXPECT_TRUE(f.answers.Calls().empty());  // the project has a title
+}
+
+// What is not ticked is not on the page, whatever the template: here only Description and
+// Robots are.
+TEST(DataDoorways, AnUntickedTagIsNotOnThePage) {
+  DoorwayProjectFolder f({"Description", "Robots"});
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE("template " + std::to_string(n));
+    const std::string page = f.Build(n);
+    EXPECT_EQ(CountIgnoringCase(page, "<title"), 0u);
+    EXPECT_EQ(CountIgnoringCase(page, "name=\"description\""), 1u);
+    EXPECT_EQ(CountIgnoringCase(page, "name=\"robots\""), 1u);
+    for (const char* absent : {"keywords", "copyright", "author", "viewport", "generator"})
+      EXPECT_EQ(CountIgnoringCase(page, "name=\"" + std::string(absent) + "\""), 0u) << absent;
   }
 }
 

@@ -107,11 +107,54 @@ TEST(DoorwayValues, ContentBlockCarriesTheLaterPlaceholders) {
                 " freindly to navigate and full of information on your topic.\r\n"
                 "click here " +
                 link + " if you are not automaticaly farwarded to our site<p>(c) me</p>");
-  // Order: values inserted early are replaced later; values inserted late are not.
+  // Order: the blocks' placeholders are replaced by the later steps; a project value is never
+  // taken for a placeholder, wherever it goes in, and shows its "$" as it was typed.
   d.header = "$tsize $metatags";
-  p.metaTags = "$pagebg\r\n";
+  p.metaTags = "<TITLE>$pagebg</TITLE>\r\n";
   p.keywords = "$header $title";
-  EXPECT_EQ(Build("$header|$keywords", d, p), "4 #000000\r\n|$header $title");
+  EXPECT_EQ(Build("$header|$keywords", d, p),
+            "4 <TITLE>&#36;pagebg</TITLE>\r\n|&#36;header &#36;title");
+}
+
+// A project value goes in escaped for where the template puts it; the stored value is as
+// typed. Values of the kind that broke pages: quotes and a tag in the description, "&" and
+// "$" in the URL.
+TEST(DoorwayValues, EveryProjectValueIsEscapedForItsPlace) {
+  TDoorwaySettings d = Defaults();
+  d.java = "ON";
+  d.titleFace = "Bad\" </style><b>";
+  d.bodyFace = "Back\\slash $x";
+  TDoorwayProject p;
+  p.url = "http://s.test/?a=1&b=\"2\"</script>$url";
+  p.editorUrl = "http://s.test/?a=1&b=\"2\"<x>";
+  p.title = "The \"best\" <small> shop & co";
+  p.description = "Only $title here";
+  p.copyright = "(c) \"Me\" <me@s.test>";
+  p.keywords = "a&b, \"c\" <d>";
+  p.metaTags = "<META NAME=\"Description\" CONTENT=\"Save $5 &amp; more\">\r\n";
+  const std::string href = "http://s.test/?a=1&amp;b=&quot;2&quot;&lt;x>";
+  const std::string script = "http://s.test/?a=1&b=\\\"2\\\"\\x3C/script>\\x24url";
+  const std::string link = "<a href=\"" + href + "\">";
+  const struct {
+    const char* templateText;
+    std::string page;
+  } cases[] = {
+      {"<h1>$title</h1>", "<h1>The &quot;best&quot; &lt;small> shop &amp; co</h1>"},
+      {"<p title=\"$title\">", "<p title=\"The &quot;best&quot; &lt;small> shop &amp; co\">"},
+      {"$description", "Only &#36;title here"},
+      {"$copyright", "(c) &quot;Me&quot; &lt;me@s.test>"},
+      {"$keywords", "a&amp;b, &quot;c&quot; &lt;d>"},
+      {"$metatags", "<META NAME=\"Description\" CONTENT=\"Save &#36;5 &amp; more\">\r\n"},
+      {"$url", link + href + "</a>"},
+      {"$vnav", link + "a&amp;b</a><br>" + link + "&quot;c&quot; &lt;d></a><br>"},
+      {"$tface|$bodyface", "Bad\\22  \\3C /style>\\3C b>|Back\\5C slash \\24 x"},
+      {"$redirect", RedirectScript(p.url)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Build(c.templateText, d, p), c.page) << c.templateText;
+  EXPECT_EQ(RedirectScript(p.url),
+            "<SCRIPT LANGUAGE=\"JavaScript\" TYPE=\"text/javascript\">function Start(){brwName = "
+            "navigator.appName; if (brwName == \"Netscape\" ){window.parent.location=\"" +
+                script + "\"} else{window.parent.location=\"" + script + "\"}}</SCRIPT>");
 }
 
 TEST(DoorwayValues, NavigationFromTheKeywords) {

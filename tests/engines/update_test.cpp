@@ -217,7 +217,8 @@ TEST_F(UpdateTest, OverHttpsTheArchiveIsInstalledOnlyWithItsSignature) {
        ca.SelfSigned(),
        {check},
        false,
-       "There was an error downloading the update Code# 00-404",
+       "The update server could not be reached (@BASE@): TLS: certificate not trusted for "
+       "localhost",
        "6"},
   };
   for (const auto& c : cases) {
@@ -230,7 +231,8 @@ TEST_F(UpdateTest, OverHttpsTheArchiveIsInstalledOnlyWithItsSignature) {
     EXPECT_EQ(Setting("db"), c.db);
     if (!c.line.empty()) {
       ASSERT_EQ(u.Tree().Child(TUpdateTree::Status).lines.size(), 1u);
-      EXPECT_EQ(u.Tree().Child(TUpdateTree::Status).lines[0].Html(), kRedOpen + c.line + "</font>");
+      EXPECT_EQ(u.Tree().Child(TUpdateTree::Status).lines[0].Html(),
+                kRedOpen + ReplaceAll(c.line, "@BASE@", server->TlsBase()) + "</font>");
     }
   }
   SetExtraCaFile("");
@@ -367,8 +369,10 @@ TEST_F(UpdateTest, AnInstalledProgramTakesTheDataAndLeavesTheSoftwareToThePackag
   }
 }
 
+// Every failure is one red line and ends the status line. A server that answers gives its
+// phase code and status; one that cannot be reached (a port nothing listens on, where the
+// client reports 404 of its own) is named with the reason, and no code of the server's.
 TEST_F(UpdateTest, FailedTransfersAreRedLinesWithTheirPhaseAndStatus) {
-  // A port nothing listens on: the client reports 404.
   QTcpServer closed;
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
   const std::string deadBase = "http://127.0.0.1:" + std::to_string(closed.serverPort());
@@ -391,7 +395,8 @@ TEST_F(UpdateTest, FailedTransfersAreRedLinesWithTheirPhaseAndStatus) {
        {},
        deadBase,
        TUpdateTree::Status,
-       "There was an error downloading the update Code# 00-404",
+       "The update server could not be reached (" + deadBase +
+           "): Connection refused (Error #10061)",
        "55"},
       {"data archive missing",
        {Answer("update=5\r\nsoftware=55\r\n"), Status(404)},
@@ -426,6 +431,7 @@ TEST_F(UpdateTest, FailedTransfersAreRedLinesWithTheirPhaseAndStatus) {
     EXPECT_EQ(u.Tree().RedLines(), 1);
     ASSERT_EQ(u.Tree().Child(c.child).lines.size(), 1u);
     EXPECT_EQ(u.Tree().Child(c.child).lines[0].Html(), kRedOpen + c.line + "</font>");
+    EXPECT_EQ(u.StatusLine(), "Status: <b>Update failed</b>");
     EXPECT_FALSE(u.Succeeded());
     EXPECT_FALSE(u.Busy());
     EXPECT_EQ(Setting("software"), c.software);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
 #include <filesystem>
 #include <sstream>
 
@@ -97,6 +98,28 @@ TEST_F(UpdateCommandTest, ARedLineExitsNonZero) {
   EXPECT_NE(out.str().find("\n    There was an error downloading the update Code# 00-500\n"),
             std::string::npos)
       << out.str();
+}
+
+// With no server, the command says that it could not be reached and why (as plain text:
+// the address's "&" as typed), ends the status line and exits non-zero.
+TEST_F(UpdateCommandTest, NoServerIsNamedWithTheReasonAndEndsTheStatus) {
+  Prepare({});
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const std::string base =
+      "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/updates?a=1&b=2";
+  closed.close();
+  dir.Write("dfd.ini", "[Application]\r\nupdate=4\r\nupdateurl=" + base + "\r\n");
+  EXPECT_EQ(Run({}), kExitFailure);
+  EXPECT_EQ(out.str(),
+            "Checking for updates\n"
+            "  Status: Connecting...\n"
+            "  Software Databases: \n"
+            "  Software Updates: \n"
+            "    The update server could not be reached (" +
+                base +
+                "): Connection refused (Error #10061)\n"
+                "  Status: Update failed\n");
 }
 
 TEST_F(UpdateCommandTest, TheCommandLineDispatchesIt) {

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "base/text.h"
 #include "cli/commandline.h"
 #include "metafixture.h"
 
@@ -57,6 +58,25 @@ TEST_F(MetaCommandTest, BlockCleanAndInject) {
       {{"doorway", "site.test", "Index", "--template", "9"}, 2},
   };
   for (const auto& b : bad) EXPECT_EQ(Invoke(b.args).code, b.code) << b.args.back();
+}
+
+// Quotes and a tag in a value stay inside their attribute in the printed and the injected
+// block; the stored value is as typed.
+TEST_F(MetaCommandTest, TheInjectedBlockKeepsEachValueInsideItsTag) {
+  f.dir.Write(test::MetaFolder::ProjectFile(),
+              "[Index]\r\nurl=http://site.test/\r\n[MetaTags]\r\nTitle=Tom & Jerry <3\r\n"
+              "Titleck=-1\r\nDescription=The \"best\" <small> shop\r\nDescriptionck=-1\r\n");
+  const std::string block =
+      "<TITLE>Tom &amp; Jerry &lt;3</TITLE>\r\n"
+      "<META NAME=\"Description\" CONTENT=\"The &quot;best&quot; &lt;small> shop\">\r\n";
+  Result r = Invoke({"meta", "site.test", "Index"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, ReplaceAll(block, "\r\n", "\n"));
+  f.dir.Write("doc.html", "<html><HEAD lang=\"en\">\r\n</HEAD><body>x</body></html>");
+  r = Invoke({"meta", "inject", "site.test", "Index", f.dir.Path("doc.html")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "<html><HEAD lang=\"en\">\r\n" + block + "\r\n</HEAD><body>x</body></html>");
+  EXPECT_EQ(f.Stored("Description"), "The \"best\" <small> shop");
 }
 
 TEST_F(MetaCommandTest, DoorwayWritesThePreviewOrTheNamedFile) {

@@ -30,7 +30,9 @@ TEST(MetaCatalogue, TagsInFileOrderChoicesUntrimmedMissingFileEmpty) {
   EXPECT_EQ(missing.Size(), 0u);
 }
 
-TEST(MetaTagLine, TitleOnlyForExactNameOtherwiseMetaWithValueUnchanged) {
+// A value goes in escaped for its place: "&", "\"" and "<" in an attribute, "&" and "<" in the
+// title's text; so a typed quote or tag never ends the attribute or makes markup.
+TEST(MetaTagLine, TitleOnlyForExactNameOtherwiseMetaWithTheValueEscaped) {
   struct Case {
     const char *name, *value, *type, *line;
   } cases[] = {
@@ -39,7 +41,15 @@ TEST(MetaTagLine, TitleOnlyForExactNameOtherwiseMetaWithValueUnchanged) {
       {"TITLE", "x", "NAME", "<META NAME=\"TITLE\" CONTENT=\"x\">"},
       {"Content-Type", "text/html", "HTTP-EQUIV",
        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html\">"},
-      {"A", "say \"hi\" & <b>", "NAME", "<META NAME=\"A\" CONTENT=\"say \"hi\" & <b>\">"},
+      {"Description", "The \"best\" <small> shop", "NAME",
+       "<META NAME=\"Description\" CONTENT=\"The &quot;best&quot; &lt;small> shop\">"},
+      {"A", "say \"hi\" & <b>", "NAME",
+       "<META NAME=\"A\" CONTENT=\"say &quot;hi&quot; &amp; &lt;b>\">"},
+      {"A", "&amp; stays &amp;amp;", "NAME",
+       "<META NAME=\"A\" CONTENT=\"&amp;amp; stays &amp;amp;amp;\">"},
+      {"Title", "The \"best\" <small> & co", "NAME",
+       "<TITLE>The \"best\" &lt;small> &amp; co</TITLE>"},
+      {"Odd\"name", "x", "NAME", "<META NAME=\"Odd&quot;name\" CONTENT=\"x\">"},
       {"A", "", "", "<META =\"A\" CONTENT=\"\">"},
   };
   for (const auto& c : cases) EXPECT_EQ(TagLine(c.name, c.value, c.type), c.line) << c.name;
@@ -65,6 +75,32 @@ TEST(MetaTagBlock, IncludedTagsInListOrderEachEndedByCarriageReturn) {
         << c.metaTags;
     EXPECT_EQ(MetaTagBlock(f.catalogue, store, "", ""), "");
   }
+}
+
+// The block escapes every value as its tag line does (the stored value stays as typed), and
+// a page that declares its own encoding can leave the charset tag out, whatever its letter
+// case; the other tags are as ticked.
+TEST(MetaTagBlock, ValuesEscapedAndTheCharsetTagLeftOutOnRequest) {
+  MetaFolder f(
+      "[Tags]\r\nTitle\r\nDescription\r\ncontent-type\r\nRefresh\r\n"
+      "[Title]\r\ntype=NAME\r\n[Description]\r\ntype=NAME\r\n"
+      "[content-type]\r\ntype=Http-Equiv\r\n[Refresh]\r\ntype=HTTP-EQUIV\r\n",
+      "Title=A & B\r\nTitleck=-1\r\nDescription=The \"best\" <small> shop\r\nDescriptionck=-1\r\n"
+      "content-type=text/html; charset=iso-8859-1\r\ncontent-typeck=-1\r\n"
+      "Refresh=5\r\nRefreshck=-1\r\n");
+  const TDomainStore store(f.state.folder);
+  const std::string head =
+      "<TITLE>A &amp; B</TITLE>\n"
+      "<META NAME=\"Description\" CONTENT=\"The &quot;best&quot; &lt;small> shop\">\n";
+  const std::string charset =
+      "<META Http-Equiv=\"content-type\" CONTENT=\"text/html; charset=iso-8859-1\">\n";
+  const std::string refresh = "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"5\">\n";
+  EXPECT_EQ(MetaTagBlock(f.catalogue, store, test::kMetaDomain, test::kMetaProject, "\n"),
+            head + charset + refresh);
+  EXPECT_EQ(MetaTagBlock(f.catalogue, store, test::kMetaDomain, test::kMetaProject, "\n",
+                         TCharsetTag::LeaveOut),
+            head + refresh);
+  EXPECT_EQ(f.Stored("Description"), "The \"best\" <small> shop");
 }
 
 class MetaEditorTest : public testing::Test {

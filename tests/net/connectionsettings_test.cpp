@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "net/httpcli.h"
 #include "support/httprecorder.h"
 #include "support/scriptserver.h"
 #include "support/tempfolder.h"
+#include "support/testcertificate.h"
 
 namespace qs {
 namespace {
@@ -37,6 +41,71 @@ TEST(ConnectionProxy, KeyProxyDecides) {
     EXPECT_EQ(settings.ProxyPanel().fields, c.expected);
     EXPECT_EQ(settings.ProxyPanel().behindProxy, !c.expected.host.empty());
   }
+}
+
+// Apply refuses a panel whose values cannot work, with a message naming the value; a port
+// counts only behind a proxy, the trusted certificates file always.
+TEST(ConnectionProxy, ValidateRefusesAPortOutOfRangeAndAFileWithoutCertificates) {
+  test::TempFolder dir;
+  dir.Write("ca.pem", test::kPemCertificate);
+  dir.Write("two.pem", std::string("some text\n") + test::kPemCertificate + test::kPemCertificate);
+  dir.Write("empty.pem", "");
+  dir.Write("text.pem",
+            "-----BEGIN CERTIFICATE-----\nnot base64 at all\n-----END CERTIFICATE-----\n");
+  dir.Write("sub/keep", "");
+  dir.Write("locked.pem", test::kPemCertificate);
+  std::filesystem::permissions(dir.Path("locked.pem"), std::filesystem::perms::none);
+  const bool canLock = !std::ifstream(dir.Path("locked.pem")).is_open();  // not as root
+  const std::string port =
+      "Nothing was stored: the proxy port must be a whole number from 1 to "
+      "65535, not ";
+  const std::string missing = "Nothing was stored: the trusted certificates file does not exist: ";
+  const std::string unreadable =
+      "Nothing was stored: the trusted certificates file cannot be read: ";
+  const std::string noCert =
+      "Nothing was stored: there is no certificate (PEM, \"-----BEGIN CERTIFICATE-----\") in "
+      "the trusted certificates file ";
+  struct Case {
+    bool behind;
+    std::string host, port, caFile, message;
+  };
+  const std::vector<Case> cases = {
+      {true, "proxy.lan", "3128", "", ""},
+      {true, "proxy.lan", "", "", ""},  // the client's default port
+      {true, "proxy.lan", "1", "", ""},
+      {true, "proxy.lan", "65535", "", ""},
+      {true, "proxy.lan", "70000", "", port + "70000"},
+      {true, "proxy.lan", "0", "", port + "0"},
+      {true, "proxy.lan", "-1", "", port + "-1"},
+      {true, "proxy.lan", "31 28", "", port + "31 28"},
+      {true, "proxy.lan", "http", "", port + "http"},
+      {true, "proxy.lan:8080", "70000", "", ""},  // the host's own port is the one used
+      {true, "proxy.lan:99999", "3128", "", port + "99999"},
+      {false, "", "70000", "", ""},  // not behind a proxy: the port is not used
+      {false, "", "", dir.Path("ca.pem"), ""},
+      {false, "", "", dir.Path("two.pem"), ""},
+      {false, "", "", dir.Path("nothing.pem"), missing + dir.Path("nothing.pem")},
+      {false, "", "", dir.Path("empty.pem"), noCert + dir.Path("empty.pem")},
+      {false, "", "", dir.Path("text.pem"), noCert + dir.Path("text.pem")},
+      {false, "", "", dir.Path("sub"), unreadable + dir.Path("sub")},
+      {true, "proxy.lan", "70000", dir.Path("nothing.pem"), port + "70000"},
+  };
+  const TLanguageTable english;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host + " " + c.port + " " + c.caFile);
+    TProxyPanel panel;
+    panel.behindProxy = c.behind;
+    panel.fields = {c.host, c.port, "", ""};
+    panel.caFile = c.caFile;
+    EXPECT_EQ(TConnectionSettings::ValidateProxyPanel(panel, english), c.message);
+  }
+  if (canLock) {
+    TProxyPanel panel;
+    panel.caFile = dir.Path("locked.pem");
+    EXPECT_EQ(TConnectionSettings::ValidateProxyPanel(panel, english),
+              unreadable + dir.Path("locked.pem"));
+  }
+  std::filesystem::permissions(dir.Path("locked.pem"), std::filesystem::perms::owner_all);
 }
 
 TEST(ConnectionProxy, OffMeansRequestsGoDirect) {

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -234,6 +235,37 @@ TEST_F(DatabasePageTest, AnUpdateShowsItsTreeAndTheNewData) {
   EXPECT_EQ(GridNames(main), (std::vector<std::string>{"Fresh", "Other"}));
   EXPECT_EQ(Counters(main), (std::vector<int>{2, 1, 1, 0, 0}));
   EXPECT_EQ(form->SubmitPage()->ManualView()->model()->rowCount(), 2);
+}
+
+// With no update server the panel says that it could not be reached and why, in red under a
+// status line that no longer says "Connecting...", and Update can be pressed again.
+TEST_F(DatabasePageTest, AnUpdateWithoutAServerSaysSoAndEndsItsStatusLine) {
+  WriteSite();
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const std::string base = "http://127.0.0.1:" + std::to_string(closed.serverPort());
+  closed.close();
+  dir.Write("dfd.ini",
+            "[Application]\r\nupdate=4\r\nports=5\r\ntimeout=30\r\nupdateurl=" + base + "/\r\n");
+  Open();
+  form->Command("actDatabaseUpdates")->trigger();
+  TUpdatePanel& panel = *form->DatabasePage()->Updates();
+  QTest::mouseClick(panel.UpdateButton(), Qt::LeftButton);
+  QDeadlineTimer deadline(20000);
+  while (form->DatabasePage()->Update().Busy() && !deadline.hasExpired()) QTest::qWait(20);
+  ASSERT_FALSE(form->DatabasePage()->Update().Busy());
+  EXPECT_FALSE(form->DatabasePage()->Update().Succeeded());
+  EXPECT_TRUE(panel.UpdateButton()->isEnabled());
+  EXPECT_FALSE(panel.Progress()->isVisible());
+  QTreeWidgetItem* status = panel.Tree()->topLevelItem(0)->child(0);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(0).toStdString(), "Status: <b>Update failed</b>");
+  ASSERT_EQ(status->childCount(), 1);
+  EXPECT_EQ(status->child(0)->text(0).toStdString(),
+            "<font color=\"#FF0000\">The update server could not be reached (" + base +
+                "): Connection refused (Error #10061)</font>");
+  EXPECT_EQ(status->child(0)->toolTip(0), status->child(0)->text(0));  // the line whole
+  EXPECT_TRUE(answers.Calls().empty());
 }
 
 }  // namespace

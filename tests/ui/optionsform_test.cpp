@@ -13,6 +13,7 @@
 
 #include "net/tlstrust.h"
 #include "support/tempfolder.h"
+#include "support/testcertificate.h"
 
 namespace qs {
 namespace {
@@ -136,18 +137,65 @@ TEST_F(OptionsFormTest, TheTrustedCertificatesFileIsChosenAppliedAndTakenByEvery
   form->OpenPanel(TOptionsPanel::Proxy);
   Child<QPushButton>("BrowseCaFile")->click();
   EXPECT_EQ(field->text(), QStringLiteral("/etc/old.pem"));
-  choice = "/srv/company-ca.pem";
+  dir.Write("company-ca.pem", test::kPemCertificate);
+  choice = dir.Path("company-ca.pem");
   Child<QPushButton>("BrowseCaFile")->click();
   EXPECT_EQ(offered, (std::vector<std::string>{"/etc/old.pem", "/etc/old.pem"}));
-  EXPECT_EQ(field->text(), QStringLiteral("/srv/company-ca.pem"));
+  EXPECT_EQ(field->text(), QString::fromStdString(choice));
   // Only Apply stores it, with the proxy; from then on every client trusts it.
   EXPECT_EQ(dir.Read("dfd.ini").find("company-ca"), std::string::npos);
   ApplyOn(0)->click();
-  EXPECT_NE(dir.Read("dfd.ini").find("[Security]\r\ncafile=/srv/company-ca.pem\r\n"),
-            std::string::npos)
+  EXPECT_TRUE(answers.Calls().empty());
+  EXPECT_NE(dir.Read("dfd.ini").find("[Security]\r\ncafile=" + choice + "\r\n"), std::string::npos)
       << dir.Read("dfd.ini");
-  EXPECT_EQ(ExtraCaFile(), "/srv/company-ca.pem");
+  EXPECT_EQ(ExtraCaFile(), choice);
   SetExtraCaFile("");
+}
+
+// Apply refuses what cannot work with a message that names it, stores nothing and tells the
+// clients nothing; the fields keep what was typed. Put right, the same Apply stores it.
+TEST_F(OptionsFormTest, ApplyRefusesAPortOutOfRangeAndAFileWithoutCertificates) {
+  dir.Write("dfd.ini", "[Proxy]\r\nKeyProxy=0\r\n");
+  dir.Write("notes.pem", "no certificate here\n");
+  Create();
+  std::vector<TProxyValues> applied;
+  form->OnProxyApplied = [&](const TProxyValues& v) { applied.push_back(v); };
+  const std::string before = dir.Read("dfd.ini");
+  Child<QRadioButton>("behindProxy")->click();
+  QTest::keyClicks(Child<QLineEdit>("ProxyHost"), QStringLiteral("proxy.lan"));
+  QTest::keyClicks(Child<QLineEdit>("ProxyPort"), QStringLiteral("70000"));
+  const struct {
+    const char *port, *caFile, *message;
+  } refused[] = {
+      {"70000", "",
+       "Nothing was stored: the proxy port must be a whole number from 1 to 65535, not 70000"},
+      {"3128", "missing.pem", "Nothing was stored: the trusted certificates file does not exist: "},
+      {"3128", "notes.pem",
+       "Nothing was stored: there is no certificate (PEM, \"-----BEGIN CERTIFICATE-----\") in "
+       "the trusted certificates file "},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.message);
+    const std::string caFile = *r.caFile ? dir.Path(r.caFile) : "";
+    Child<QLineEdit>("ProxyPort")->setText(QString::fromLatin1(r.port));
+    Child<QLineEdit>("CaFile")->setText(QString::fromStdString(caFile));
+    const size_t shown = answers.Calls().size();
+    ApplyOn(0)->click();
+    ASSERT_EQ(answers.Calls().size(), shown + 1);
+    EXPECT_EQ(answers.Calls().back().text, r.message + caFile);
+    EXPECT_EQ(answers.Calls().back().type, TMsgDlgType::Error);
+    EXPECT_EQ(dir.Read("dfd.ini"), before);
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(Child<QLineEdit>("ProxyPort")->text(), QString::fromLatin1(r.port));
+    EXPECT_EQ(Child<QLineEdit>("CaFile")->text(), QString::fromStdString(caFile));
+  }
+  Child<QLineEdit>("CaFile")->clear();
+  const size_t shown = answers.Calls().size();
+  ApplyOn(0)->click();
+  EXPECT_EQ(answers.Calls().size(), shown);
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0], (TProxyValues{"proxy.lan", "3128", "", ""}));
+  EXPECT_NE(dir.Read("dfd.ini").find("ProxyPort=3128"), std::string::npos) << dir.Read("dfd.ini");
 }
 
 }  // namespace
