@@ -145,6 +145,9 @@ std::vector<std::string> ExpectedKeys() {
                    "indexnowhint403", "indexnowhint422", "indexnowhint429"});
   // The update tree's line about an installed program's software.
   Append(keys, std::vector<std::string>{"softpackage"});
+  // The MetaTag Editor's question before a load replaces unsaved changes, and its message
+  // when a page could not be loaded.
+  Append(keys, std::vector<std::string>{"metareplaceask", "metaloadfailed", "metaloadkept"});
   return keys;
 }
 
@@ -171,7 +174,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 464u);
+  EXPECT_EQ(ExpectedKeys().size(), 467u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
