@@ -91,13 +91,12 @@ void TMetaHtmlEditor::Go() {
     httpMeta_->Get();
     loading_ = true;
   } catch (const THttpCliError& e) {
-    // Load URL shows the field and Go again.
+    // The field and Go come back for another try.
     received_.close();
     urlFieldVisible_ = true;
     urlLabel_ = Lookup("label2");
     UrlBarChanged();
-    dialogs_.Message(Lookup("metaloadfailed") + " " + metaUrl_ + " (" + e.what() + "). " +
-                     Lookup("metaloadkept"));
+    LoadFailed(e.what());
     return;
   }
   UrlBarChanged();
@@ -129,10 +128,13 @@ void TMetaHtmlEditor::HttpMetaRequestDone(int error) {
   urlBarVisible_ = false;
   urlLabel_ = Lookup("label2");
   UrlBarChanged();
-  if (!failure.empty())
-    dialogs_.Message(Lookup("metaloadfailed") + " " + metaUrl_ + " (" + failure + "). " +
-                     Lookup("metaloadkept"));
+  if (!failure.empty()) LoadFailed(failure);
   if (OnUrlLoadEnded) OnUrlLoadEnded();
+}
+
+void TMetaHtmlEditor::LoadFailed(const std::string& reason) {
+  dialogs_.Message(Lookup("metaloadfailed") + " " + metaUrl_ + " (" + reason + "). " +
+                   Lookup("metaloadkept"));
 }
 
 void TMetaHtmlEditor::DeleteMetaTags() {

@@ -82,6 +82,8 @@ class TMetaHtmlEditor {
   void HttpMetaDocData(THttpCli& client);
   void HttpMetaRequestDone(int error);
   void Loaded(TDecodedPage page);
+  // Says that the page at MetaUrl could not be loaded, and why.
+  void LoadFailed(const std::string& reason);
 
   TAppState& state_;
   const TMetaCatalogue& catalogue_;
