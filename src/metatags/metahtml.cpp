@@ -1,5 +1,8 @@
 #include "metatags/metahtml.h"
 
+#include <utility>
+#include <vector>
+
 #include "base/text.h"
 
 namespace qs {
@@ -78,6 +81,13 @@ std::string DeleteMetaTags(std::string_view source) {
   std::string text(source);
   constexpr std::string_view kMeta = "<meta";
   size_t from = 0;
+  // The kept elements, [start, end) in `text`: later removals are all after them.
+  std::vector<std::pair<size_t, size_t>> kept;
+  auto inKept = [&](size_t at) {
+    for (const auto& [start, end] : kept)
+      if (at > start && at < end) return true;
+    return false;
+  };
   for (;;) {
     const size_t s = FindIgnoreCase(text, kMeta, from);
     if (s == std::string::npos) break;
@@ -85,6 +95,7 @@ std::string DeleteMetaTags(std::string_view source) {
     size_t end = close == std::string::npos ? text.size() : close + 1;
     if (close != std::string::npos && DeclaresCharset(std::string_view(text).substr(s, end - s))) {
       // The page's encoding stays declared, or the saved page may read otherwise.
+      kept.emplace_back(s, end);
       from = end;
       continue;
     }
@@ -99,13 +110,17 @@ std::string DeleteMetaTags(std::string_view source) {
     from = s >= kMeta.size() - 1 ? s - (kMeta.size() - 1) : 0;
   }
   // The first title element, its start tag with or without attributes ("<titles>" is none).
+  // A "<title" or "</title>" inside a kept element's attributes is none either, so a kept
+  // element is never cut in two.
   for (size_t open = FindIgnoreCase(text, "<title", 0); open != std::string::npos;
        open = FindIgnoreCase(text, "<title", open + 1)) {
     const size_t startEnd = TitleStartTagEnd(text, open);
-    if (startEnd == std::string::npos) continue;
+    if (startEnd == std::string::npos || inKept(open)) continue;
     // The closing tag is looked for after the start tag: a stray "</title>" before it
     // would otherwise make a range that runs backwards.
-    const size_t close = FindIgnoreCase(text, "</title>", startEnd);
+    size_t close = FindIgnoreCase(text, "</title>", startEnd);
+    while (close != std::string::npos && inKept(close))
+      close = FindIgnoreCase(text, "</title>", close + 1);
     if (close != std::string::npos) text.erase(open, close + 8 - open);
     break;
   }
