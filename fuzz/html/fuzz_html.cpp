@@ -1,5 +1,5 @@
-// HTML scanning and doorway templates: cleaning meta tags, injecting and pasting a block,
-// and building a doorway page, on arbitrary documents, templates and values.
+// HTML scanning and doorway templates: a page's encoding, cleaning meta tags, injecting and
+// pasting a block, and building a doorway page, on arbitrary documents, templates and values.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "doorways/doorwaybuilder.h"
 #include "metatags/metahtml.h"
+#include "metatags/pageencoding.h"
 
 namespace {
 
@@ -15,10 +16,25 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-bool HasMeta(std::string_view text) {
-  for (size_t i = 0; i + 5 <= text.size(); ++i)
-    if (qs::EqualsIgnoreCase(text.substr(i, 5), "<meta")) return true;
+bool ContainsIgnoreCase(std::string_view text, std::string_view part) {
+  for (size_t i = 0; i + part.size() <= text.size(); ++i)
+    if (qs::EqualsIgnoreCase(text.substr(i, part.size()), part)) return true;
   return false;
+}
+
+// Every meta element left after cleaning is one that may declare the encoding: it is closed
+// and names a charset or the Content-Type.
+bool OnlyDeclaringMeta(std::string_view text) {
+  for (size_t i = 0; i + 5 <= text.size(); ++i) {
+    if (!qs::EqualsIgnoreCase(text.substr(i, 5), "<meta")) continue;
+    const size_t close = text.find('>', i + 5);
+    if (close == std::string_view::npos) return false;
+    const std::string_view element = text.substr(i, close + 1 - i);
+    if (!ContainsIgnoreCase(element, "charset") && !ContainsIgnoreCase(element, "content-type"))
+      return false;
+    i = close;  // a "<meta" inside the kept element's values is part of it
+  }
+  return true;
 }
 
 }  // namespace
@@ -30,9 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view document = input.substr(0, nul);
   const std::string_view values = nul == std::string_view::npos ? "" : input.substr(nul + 1);
 
+  // Whatever the bytes, the page comes back as it was.
+  const qs::TDecodedPage decoded = qs::DecodePage(document, values.substr(0, 64));
+  Check(qs::EncodePage(decoded.text, decoded.encoding) == document);
+
   const std::string cleaned = qs::DeleteMetaTags(document);
   Check(cleaned.size() <= document.size());
-  Check(!HasMeta(cleaned));
+  Check(OnlyDeclaringMeta(cleaned));
 
   const std::string block = qs::AsLineBreaks(values);
   bool injected = false;

@@ -12,6 +12,7 @@
 #include "metatags/metacatalogue.h"
 #include "metatags/metahtml.h"
 #include "metatags/metatagblock.h"
+#include "metatags/pageencoding.h"
 #include "projects/projecteditor.h"
 
 namespace qs {
@@ -81,10 +82,12 @@ class TMetaSession : public TProjectSession {
   TMetaCatalogue catalogue_;
 };
 
-std::string ReadDocument(const std::string& path) {
+// The document as text in the encoding it came in; it is written back in the same one, so
+// the bytes the commands do not touch stay as they were.
+TDecodedPage ReadDocument(const std::string& path) {
   auto bytes = ReadFileBytes(path);
   if (!bytes) throw IoError("Cannot open file " + path + ": No such file or directory");
-  return std::move(*bytes);
+  return DecodePage(*bytes);
 }
 
 void Deliver(const TParsed& p, const std::string& bytes, std::ostream& out) {
@@ -104,7 +107,8 @@ int RunMetaCommand(const TAppFolder& folder, const std::vector<std::string>& arg
   const auto& a = p.positional;
   if (!a.empty() && a[0] == "clean") {
     if (a.size() != 2) return Usage(io.err, "meta", kMetaUsage, "clean takes one FILE");
-    Deliver(p, DeleteMetaTags(ReadDocument(a[1])), io.out);
+    const TDecodedPage document = ReadDocument(a[1]);
+    Deliver(p, EncodePage(DeleteMetaTags(document.text), document.encoding), io.out);
     return kExitOk;
   }
   if (!a.empty() && a[0] == "inject") {
@@ -112,11 +116,12 @@ int RunMetaCommand(const TAppFolder& folder, const std::vector<std::string>& arg
       return Usage(io.err, "meta", kMetaUsage, "inject takes a DOMAIN, a PROJECT and a FILE");
     TMetaSession s(folder, io);
     s.Select(a[1], a[2]);
-    const std::string document = ReadDocument(a[3]);
+    const TDecodedPage document = ReadDocument(a[3]);
     bool injected = false;
-    const std::string result = InjectAfterHead(document, AsLineBreaks(s.Block("\r")), &injected);
+    const std::string result =
+        InjectAfterHead(document.text, AsLineBreaks(s.Block("\r")), &injected);
     if (!injected) io.err << "quorvex-summit: meta: " << a[3] << " has no head start tag\n";
-    Deliver(p, result, io.out);
+    Deliver(p, EncodePage(result, document.encoding), io.out);
     return kExitOk;
   }
   if (a.size() != 2 || p.haveOut)

@@ -10,8 +10,10 @@ namespace qs {
 
 // Removes every "<meta" element (any letter case) through its ">" with one line break
 // directly after it (CR LF, CR or LF), or through the end of the text when no ">" follows;
-// then the first "<title>" (any letter case, no attributes) through the first "</title>"
-// after it. The line break after "</title>" stays.
+// then the first title element (any letter case, its start tag with or without attributes)
+// through the first "</title>" after it. The line break after "</title>" stays. A meta
+// element that declares the page's encoding (a charset attribute, or http-equiv
+// Content-Type) is kept, so the page reads the same when it is saved.
 std::string DeleteMetaTags(std::string_view text);
 
 // The block's line ends as the document's line breaks: every CR not followed by LF, and

@@ -30,7 +30,9 @@ TMetaHtmlEditor::TMetaHtmlEditor(TAppState& state, const TMetaCatalogue& catalog
   httpMeta_->SetAccept("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
   httpMeta_->SetRcvdStreamLimit(receive_limit::kMetaPage);
   httpMeta_->OnDocData = [this](THttpCli& c, const char*, int) { HttpMetaDocData(c); };
-  httpMeta_->OnRequestDone = [this](THttpCli&, THttpRequest, int) { HttpMetaRequestDone(); };
+  httpMeta_->OnRequestDone = [this](THttpCli&, THttpRequest, int error) {
+    HttpMetaRequestDone(error);
+  };
 }
 
 void TMetaHtmlEditor::SetSource(std::string text, size_t caret) {
@@ -44,11 +46,28 @@ std::string TMetaHtmlEditor::Block() const {
       MetaTagBlock(catalogue_, store, state_.currentDomain, state_.currentProjectKey));
 }
 
-void TMetaHtmlEditor::LoadFile(const std::string& path) {
+bool TMetaHtmlEditor::MayReplaceSource() {
+  return !Modified() || dialogs_.Ask(Lookup("metareplaceask"));
+}
+
+void TMetaHtmlEditor::Loaded(TDecodedPage page) {
+  // The source's line breaks are CR LF, as the editor gives them back, so a page loaded and
+  // not touched is not taken for a changed one.
+  source_ = AsLineBreaks(page.text);
+  savedSource_ = source_;
+  encoding_ = std::move(page.encoding);
+  caret_ = 0;
+}
+
+bool TMetaHtmlEditor::LoadFile(const std::string& path) {
   HideUrlBar();
+  // A file that cannot be read is reported without a question about the source it would
+  // have replaced.
   auto bytes = ReadFileBytes(path);
   if (!bytes) throw IoError(OsErrorText("Cannot open file", path, ENOENT));
-  SetSource(std::move(*bytes));
+  if (!MayReplaceSource()) return false;
+  Loaded(DecodePage(*bytes));
+  return true;
 }
 
 void TMetaHtmlEditor::ShowUrlBar() {
@@ -60,6 +79,7 @@ void TMetaHtmlEditor::ShowUrlBar() {
 void TMetaHtmlEditor::Go() {
   if (loading_) return;
   if (!TConnectionSettings::CheckInternet(connection_, &dialogs_, state_.languageTable)) return;
+  if (!MayReplaceSource()) return;
   urlFieldVisible_ = false;
   urlLabel_ = Lookup("168");
   received_.close();
@@ -70,9 +90,14 @@ void TMetaHtmlEditor::Go() {
   try {
     httpMeta_->Get();
     loading_ = true;
-  } catch (const THttpCliError&) {
-    // Nothing is reported; Load URL shows the field and Go again.
+  } catch (const THttpCliError& e) {
+    // The field and Go come back for another try.
     received_.close();
+    urlFieldVisible_ = true;
+    urlLabel_ = Lookup("label2");
+    UrlBarChanged();
+    LoadFailed(e.what());
+    return;
   }
   UrlBarChanged();
 }
@@ -82,10 +107,20 @@ void TMetaHtmlEditor::HttpMetaDocData(THttpCli& client) {
   UrlBarChanged();
 }
 
-void TMetaHtmlEditor::HttpMetaRequestDone() {
+void TMetaHtmlEditor::HttpMetaRequestDone(int error) {
   loading_ = false;
   const QByteArray& body = received_.data();
-  SetSource(std::string(body.constData(), static_cast<size_t>(body.size())));
+  const int status = httpMeta_->StatusCode();
+  // Only a page the server gave is a document: on a failure (no answer, a cut answer, a page
+  // over the size limit) or an error status the user's document stays, and is told why.
+  std::string failure;
+  if (error != 0)
+    failure = httpMeta_->ReasonPhrase();
+  else if (status < 200 || status > 299)
+    failure = "HTTP " + std::to_string(status) + " " + httpMeta_->ReasonPhrase();
+  if (failure.empty())
+    Loaded(DecodePage(std::string_view(body.constData(), static_cast<size_t>(body.size())),
+                      httpMeta_->ContentType()));
   received_.close();
   received_.setData(QByteArray());
   httpMeta_->SetRcvdStream(nullptr);
@@ -93,7 +128,13 @@ void TMetaHtmlEditor::HttpMetaRequestDone() {
   urlBarVisible_ = false;
   urlLabel_ = Lookup("label2");
   UrlBarChanged();
-  if (OnSourceLoaded) OnSourceLoaded();
+  if (!failure.empty()) LoadFailed(failure);
+  if (OnUrlLoadEnded) OnUrlLoadEnded();
+}
+
+void TMetaHtmlEditor::LoadFailed(const std::string& reason) {
+  dialogs_.Message(Lookup("metaloadfailed") + " " + metaUrl_ + " (" + reason + "). " +
+                   Lookup("metaloadkept"));
 }
 
 void TMetaHtmlEditor::DeleteMetaTags() {
@@ -114,7 +155,8 @@ void TMetaHtmlEditor::InjectMetaTags() {
 
 void TMetaHtmlEditor::SaveAs(const std::string& path) {
   HideUrlBar();
-  WriteFileAtomically(path, source_);
+  WriteFileAtomically(path, EncodePage(source_, encoding_));
+  savedSource_ = source_;
 }
 
 }  // namespace qs

@@ -12,6 +12,7 @@
 #include "base/dialogs.h"
 #include "base/event.h"
 #include "metatags/metacatalogue.h"
+#include "metatags/pageencoding.h"
 #include "net/httpcli.h"
 #include "platform/internetconnection.h"
 
@@ -25,12 +26,16 @@ class TMetaHtmlEditor {
   TMetaHtmlEditor(TAppState& state, const TMetaCatalogue& catalogue, IDialogs& dialogs,
                   IInternetConnection& connection);
 
-  // ---- the source
+  // ---- the source: UTF-8 text with CR LF line breaks, whatever the page's encoding
   const std::string& Source() const { return source_; }
   size_t Caret() const { return caret_; }
   // The user's own editing.
   void SetSource(std::string text, size_t caret = 0);
   void SetCaret(size_t caret) { caret_ = caret; }
+  // The encoding the page came in, in which Save As writes it (UTF-8 for a new page).
+  const TPageEncoding& Encoding() const { return encoding_; }
+  // The source differs from the page as it was last loaded or saved.
+  bool Modified() const { return source_ != savedSource_; }
 
   // ---- the URL bar: Label20, MetaUrl and Go
   bool UrlBarVisible() const { return urlBarVisible_; }
@@ -41,11 +46,17 @@ class TMetaHtmlEditor {
   bool Loading() const { return loading_; }
 
   // ---- commands. Each file command throws IoError (the source is then unchanged).
-  // Load File with the chosen file.
-  void LoadFile(const std::string& path);
+  // Loading over unsaved changes asks first: true when the source is not modified or the
+  // user agrees to lose the changes.
+  bool MayReplaceSource();
+  // Load File with the chosen file; false when the user kept the modified source (asked
+  // after the file was read, so a file that cannot be read asks nothing).
+  bool LoadFile(const std::string& path);
   // Load URL: shows the URL bar.
   void ShowUrlBar();
-  // Go: loads the document at MetaUrl; the source is replaced when the request is done.
+  // Go: loads the document at MetaUrl (after MayReplaceSource). When the request is done the
+  // source is replaced by the page, or, when no page came (a failure or an error status),
+  // the failure is shown and the source stays as it was.
   void Go();
   void DeleteMetaTags();
   void PasteMetaTags();
@@ -53,8 +64,8 @@ class TMetaHtmlEditor {
   // Save As with the chosen file: the source as it is, replacing the file.
   void SaveAs(const std::string& path);
 
-  // Told when a URL load has ended and the source was replaced.
-  TEvent<> OnSourceLoaded;
+  // Told when a URL load has ended, whether the source was replaced or the load failed.
+  TEvent<> OnUrlLoadEnded;
   // Told when the URL bar's label or visibility changed during a load (Connecting...,
   // each Downloading... count, and back to URL:).
   TEvent<> OnUrlBarChanged;
@@ -69,7 +80,10 @@ class TMetaHtmlEditor {
   }
   std::string Block() const;
   void HttpMetaDocData(THttpCli& client);
-  void HttpMetaRequestDone();
+  void HttpMetaRequestDone(int error);
+  void Loaded(TDecodedPage page);
+  // Says that the page at MetaUrl could not be loaded, and why.
+  void LoadFailed(const std::string& reason);
 
   TAppState& state_;
   const TMetaCatalogue& catalogue_;
@@ -78,7 +92,8 @@ class TMetaHtmlEditor {
   std::unique_ptr<THttpCli> httpMeta_;
   QBuffer received_;
 
-  std::string source_;
+  std::string source_, savedSource_;
+  TPageEncoding encoding_;
   size_t caret_ = 0;
   bool urlBarVisible_ = false;
   bool urlFieldVisible_ = true;

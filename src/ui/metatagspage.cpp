@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBox>
 #include <QVBoxLayout>
 
@@ -29,6 +30,15 @@ namespace {
 
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
+}
+
+// The editor's text exactly as it holds it. toPlainText() would give a no-break space as a
+// plain space and a line separator as a line feed, so a page saved unchanged would not be
+// the page loaded; only the breaks between blocks become line feeds here.
+QString RawText(const QPlainTextEdit& editor) {
+  QString text = editor.document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text;
 }
 
 QLabel* Label(const char* name, QWidget* parent) {
@@ -61,7 +71,7 @@ TMetaTagsPage::TMetaTagsPage(TMetaEditor& creator, TMetaHtmlEditor& html,
   layout->addWidget(panels_);
 
   listeners_ += html_.OnUrlBarChanged.Subscribe([this] { ShowUrlBar(); });
-  listeners_ += html_.OnSourceLoaded.Subscribe([this] {
+  listeners_ += html_.OnUrlLoadEnded.Subscribe([this] {
     PullSource();
     ShowUrlBar();
   });
@@ -296,7 +306,7 @@ QWidget* TMetaTagsPage::BuildEditor() {
 }
 
 void TMetaTagsPage::PushSource() {
-  const QString text = source_->toPlainText();
+  const QString text = RawText(*source_);
   const int position = source_->textCursor().position();
   html_.SetSource(SourceText(text), SourceCaret(text, position));
 }
@@ -304,7 +314,7 @@ void TMetaTagsPage::PushSource() {
 void TMetaTagsPage::PullSource() {
   const std::string& source = html_.Source();
   const QString text = EditorText(source);
-  if (text != source_->toPlainText()) {
+  if (text != RawText(*source_)) {
     // One step of the editor's undo, not a new document.
     QTextCursor all(source_->document());
     all.beginEditBlock();
@@ -371,6 +381,8 @@ void TMetaTagsPage::ShowUrlBar() {
   label20_->setText(Q(html_.UrlLabel()));
   metaUrl_->setVisible(html_.UrlFieldVisible());
   metaGo_->setVisible(html_.UrlFieldVisible());
+  // The page that arrives replaces the source: nothing is typed into it meanwhile.
+  source_->setReadOnly(html_.Loading());
 }
 
 // ---- the page -----------------------------------------------------------------------------

@@ -157,6 +157,9 @@ std::vector<std::string> ExpectedKeys() {
   // tree's line for a server that cannot be reached and its status line after a failure.
   Append(keys, std::vector<std::string>{"badproxyport", "cafilemissing", "cafileunreadable",
                                         "cafilenocert", "updateunreachable", "updatefailed"});
+  // The MetaTag Editor's question before a load replaces unsaved changes, and its message
+  // when a page could not be loaded.
+  Append(keys, std::vector<std::string>{"metareplaceask", "metaloadfailed", "metaloadkept"});
   return keys;
 }
 
@@ -183,7 +186,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 484u);
+  EXPECT_EQ(ExpectedKeys().size(), 487u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

@@ -79,6 +79,24 @@ TEST_F(MetaCommandTest, TheInjectedBlockKeepsEachValueInsideItsTag) {
   EXPECT_EQ(f.Stored("Description"), "The \"best\" <small> shop");
 }
 
+TEST_F(MetaCommandTest, CleanAndInjectWriteThePageInItsOwnEncoding) {
+  f.dir.Write(test::MetaFolder::ProjectFile(),
+              "[Index]\r\nurl=http://site.test/\r\n[MetaTags]\r\n"
+              "A=Caf\xC3\xA9 \xC5\x82\r\nAck=-1\r\n");
+  const std::string latin1 =
+      "<head>\r\n<meta charset=iso-8859-1>\r\n<meta name=x>\r\n</head><p>\xE9 \xA3</p>";
+  f.dir.Write("latin1.html", latin1);
+  Result r = Invoke({"meta", "clean", f.dir.Path("latin1.html")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "<head>\r\n<meta charset=iso-8859-1>\r\n</head><p>\xE9 \xA3</p>");
+  // é is in the page's encoding, ł is not.
+  r = Invoke({"meta", "inject", "site.test", "Index", f.dir.Path("latin1.html")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "<head>\r\n<META NAME=\"A\" CONTENT=\"Caf\xE9 &#322;\">\r\n\r\n"
+            "<meta charset=iso-8859-1>\r\n<meta name=x>\r\n</head><p>\xE9 \xA3</p>");
+}
+
 TEST_F(MetaCommandTest, DoorwayWritesThePreviewOrTheNamedFile) {
   f.dir.Write("data/doorways/templates/template2.html", "<p>$title</p>\n<p>$url</p>\n$content");
   f.dir.Write("data/doorcontent.htm", "$keywords\r\n");

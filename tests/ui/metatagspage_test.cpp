@@ -160,23 +160,25 @@ TEST_F(MetaTagsPageTest, LoadDeleteInjectSaveAsWritesTheBlockAfterTheHeadTagWith
   Click(page.Button("LoadFile"));
   EXPECT_EQ(page.MetaSource()->blockCount(), 11);
   Click(page.Button("DeleteMetaTags"));
-  EXPECT_FALSE(page.MetaSource()->toPlainText().contains("meta", Qt::CaseInsensitive));
+  // Only the meta element that declares the encoding stays.
+  EXPECT_EQ(page.MetaSource()->toPlainText().count("meta", Qt::CaseInsensitive), 1);
+  EXPECT_TRUE(page.MetaSource()->toPlainText().contains("<meta charset=utf-8>"));
   Click(page.Button("InjectMetaTags"));
   Click(page.Button("SaveAs"));
   EXPECT_EQ(titles, QStringList({"Inject Html Document", "Html Document"}));
   EXPECT_EQ(dir.Read("out.html"),
             "<html>\r\n<HEAD lang=\"en\">\r\n<TITLE>Stored title</TITLE>\r\n"
-            "<META NAME=\"Author\" CONTENT=\"Ada\">\r\n\r\n\r\n</head>\r\n<body>Hi</body>\r\n"
-            "</html>\r\n");
+            "<META NAME=\"Author\" CONTENT=\"Ada\">\r\n\r\n<meta charset=utf-8>\r\n\r\n"
+            "</head>\r\n<body>Hi</body>\r\n</html>\r\n");
 
   // Paste goes in at the editor's caret; Cancel in the dialogs changes nothing.
   QTextCursor cursor = page.MetaSource()->textCursor();
-  cursor.setPosition(page.MetaSource()->document()->findBlockByNumber(7).position());
+  cursor.setPosition(page.MetaSource()->document()->findBlockByNumber(8).position());
   page.MetaSource()->setTextCursor(cursor);
   Click(page.Button("PasteMetaTags"));
-  EXPECT_EQ(page.MetaSource()->document()->findBlockByNumber(7).text(),
+  EXPECT_EQ(page.MetaSource()->document()->findBlockByNumber(8).text(),
             "<TITLE>Stored title</TITLE>");
-  EXPECT_EQ(page.MetaSource()->document()->findBlockByNumber(9).text(), "<body>Hi</body>");
+  EXPECT_EQ(page.MetaSource()->document()->findBlockByNumber(10).text(), "<body>Hi</body>");
   page.pickOpenFile = [](const QString&, const QString&) { return QString(); };
   const QString before = page.MetaSource()->toPlainText();
   Click(page.Button("LoadFile"));
@@ -190,6 +192,48 @@ TEST_F(MetaTagsPageTest, LoadDeleteInjectSaveAsWritesTheBlockAfterTheHeadTagWith
   EXPECT_EQ(page.MetaSource()->toPlainText(), before);
   ASSERT_FALSE(Messages().empty());
   EXPECT_NE(Messages().back().find("missing.html"), std::string::npos);
+}
+
+TEST_F(MetaTagsPageTest, ALatin1PageIsShownAndSavedAsItCameAndTypingIsNotLostToALoad) {
+  TMetaTagsPage& page = OpenPage(TMetaPanel::Editor);
+  // é, £ and a no-break space in ISO-8859-1, a curly quote of Windows-1252.
+  const std::string latin1 =
+      "<html>\r\n<p>Caf\xE9 \xA3"
+      "10\xA0\x93ok\x94</p>\r\n</html>\r\n";
+  dir.Write("latin1.html", latin1);
+  dir.Write("other.html", "<p>other</p>");
+  QString open = QString::fromStdString(dir.Path("latin1.html"));
+  page.pickOpenFile = [&](const QString&, const QString&) { return open; };
+  page.pickSaveFile = [&](const QString&, const QString&) {
+    return QString::fromStdString(dir.Path("saved.html"));
+  };
+  Click(page.Button("LoadFile"));
+  EXPECT_EQ(page.MetaSource()->document()->findBlockByNumber(1).text(),
+            QString::fromUtf8("<p>Caf\u00E9 \u00A310\u00A0\u201Cok\u201D</p>"));
+  Click(page.Button("SaveAs"));
+  EXPECT_EQ(dir.Read("saved.html"), latin1);
+  EXPECT_TRUE(Messages().empty());
+
+  // Typed text, then another file: the question, No keeps what was typed.
+  page.MetaSource()->moveCursor(QTextCursor::End);
+  // Keys whose text is not ASCII, as a keyboard layout gives them.
+  for (const QString& typed : {QString::fromUtf8("\u20AC"), QString::fromUtf8("\u0142")}) {
+    QTest::sendKeyEvent(QTest::Press, page.MetaSource(), Qt::Key_unknown, typed, {});
+    QTest::sendKeyEvent(QTest::Release, page.MetaSource(), Qt::Key_unknown, typed, {});
+  }
+  open = QString::fromStdString(dir.Path("other.html"));
+  answers.Answer(mrNo);
+  Click(page.Button("LoadFile"));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(answers.Calls()[0].type, TMsgDlgType::Confirmation);
+  EXPECT_TRUE(page.MetaSource()->toPlainText().endsWith(QString::fromUtf8("\u20AC\u0142")));
+  // Saved, the euro sign is the code page's, ł a reference.
+  Click(page.Button("SaveAs"));
+  EXPECT_EQ(dir.Read("saved.html"), latin1 + "\x80&#322;");
+  // Once saved, nothing is asked.
+  Click(page.Button("LoadFile"));
+  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(page.MetaSource()->toPlainText(), "<p>other</p>");
 }
 
 TEST_F(MetaTagsPageTest, LoadUrlShowsConnectingDownloadingThenUrlAndTheSourceHoldsThePage) {
@@ -207,7 +251,7 @@ TEST_F(MetaTagsPageTest, LoadUrlShowsConnectingDownloadingThenUrlAndTheSourceHol
   // After the page's own listeners: what the page shows once it has shown it.
   const TSubscription shown = html.OnUrlBarChanged.Subscribe(
       [&] { seen << page.Label20()->text() + (page.MetaGo()->isHidden() ? "" : " [Go]"); });
-  const TSubscription loaded = html.OnSourceLoaded.Subscribe([&] { loop.quit(); });
+  const TSubscription loaded = html.OnUrlLoadEnded.Subscribe([&] { loop.quit(); });
   QTest::keyClicks(page.MetaUrl(), QString::fromStdString(server.Base() + "/page.html"));
   QTest::keyClick(page.MetaUrl(), Qt::Key_Return);
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);
