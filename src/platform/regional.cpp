@@ -71,21 +71,53 @@ QString Trimmed(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
 }
 
-// The first format that would have written `s` exactly, else the first that reads it at
-// all; ISO 8601 after the formats in both rounds. `Read` gives an invalid value for a text
-// it cannot read.
+// Formats many locales write dates and times in, tried when neither the current format nor
+// the folder's earlier ones nor ISO 8601 read a text: a folder used before its formats were
+// remembered keeps the texts of the locale it was used under, which is not known. Day
+// before month first, as most of the world writes it; then the United States' order.
+const std::vector<TReader::TFormat>& CommonDateFormats() {
+  static const std::vector<TReader::TFormat> formats = [] {
+    std::vector<TReader::TFormat> out;
+    for (const char* f : {"dd/MM/yyyy", "M/d/yyyy", "d/M/yyyy", "dd.MM.yyyy", "d.M.yyyy",
+                          "yyyy/MM/dd", "dd-MM-yyyy", "d MMM yyyy"})
+      out.push_back({QLocale::c(), QString::fromLatin1(f)});
+    return out;
+  }();
+  return formats;
+}
+
+const std::vector<TReader::TFormat>& CommonTimeFormats() {
+  static const std::vector<TReader::TFormat> formats = [] {
+    std::vector<TReader::TFormat> out;
+    for (const char* f : {"HH:mm:ss", "h:mm:ss AP", "H:mm:ss", "hh:mm:ss AP"})
+      out.push_back({QLocale::c(), QString::fromLatin1(f)});
+    return out;
+  }();
+  return formats;
+}
+
+// The first format that would have written `s` exactly (the current and earlier ones, then
+// ISO 8601, then the common ones), else the first that reads it at all in the same order.
+// `Read` gives an invalid value for a text it cannot read.
 template <typename Value, typename Read, typename Write, typename ReadIso>
-Value ReadWith(const std::vector<TReader::TFormat>& formats, const QString& s, Read read,
+Value ReadWith(const std::vector<TReader::TFormat>& formats,
+               const std::vector<TReader::TFormat>& common, const QString& s, Read read,
                Write write, ReadIso readIso) {
-  const Value iso = readIso(s);
-  for (const TReader::TFormat& f : formats) {
-    const Value v = read(f, s);
-    if (v.isValid() && write(f, v) == s) return v;
-  }
-  if (iso.isValid()) return iso;
-  for (const TReader::TFormat& f : formats)
-    if (const Value v = read(f, s); v.isValid()) return v;
-  return Value();
+  auto exact = [&](const std::vector<TReader::TFormat>& list) {
+    for (const TReader::TFormat& f : list)
+      if (const Value v = read(f, s); v.isValid() && write(f, v) == s) return v;
+    return Value();
+  };
+  auto any = [&](const std::vector<TReader::TFormat>& list) {
+    for (const TReader::TFormat& f : list)
+      if (const Value v = read(f, s); v.isValid()) return v;
+    return Value();
+  };
+  if (const Value v = exact(formats); v.isValid()) return v;
+  if (const Value v = readIso(s); v.isValid()) return v;
+  if (const Value v = exact(common); v.isValid()) return v;
+  if (const Value v = any(formats); v.isValid()) return v;
+  return any(common);
 }
 }  // namespace
 
@@ -114,7 +146,7 @@ TReader::TReader()
 
 QDate TReader::Date(std::string_view text) const {
   const QDate date = ReadWith<QDate>(
-      dates_, Trimmed(text),
+      dates_, CommonDateFormats(), Trimmed(text),
       [](const TFormat& f, const QString& s) { return f.locale.toDate(s, f.format); },
       [](const TFormat& f, const QDate& d) { return f.locale.toString(d, f.format); },
       [](const QString& s) {
@@ -127,7 +159,7 @@ QDate TReader::Date(std::string_view text) const {
 
 QTime TReader::Time(std::string_view text) const {
   const QTime time = ReadWith<QTime>(
-      times_, Trimmed(text),
+      times_, CommonTimeFormats(), Trimmed(text),
       [](const TFormat& f, const QString& s) { return f.locale.toTime(s, f.format); },
       [](const TFormat& f, const QTime& t) { return f.locale.toString(t, f.format); },
       [](const QString& s) {

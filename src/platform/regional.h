@@ -7,10 +7,12 @@
 // A folder outlives a change of locale: its files keep the texts written before. Every stored
 // text is therefore read with the current format, then with the formats the folder was
 // written with before (TWrittenFormatsScope, most recent first), then as ISO 8601
-// (2026-12-20, 14:05:09). A format "reads" a text exactly when it would have written that very
-// text; only when no format does is the first format that makes any sense of it taken (a date
-// typed by hand, "1/2/2026" under dd/MM/yyyy). A text two formats would both have written
-// (01/02/2026 under dd/MM/yyyy and MM/dd/yyyy) is read the current format's way.
+// (2026-12-20, 14:05:09), then with formats many locales write (for a folder used before its
+// formats were remembered). A format "reads" a text exactly when it would have written that
+// very text; only when no format does is the first format that makes any sense of it taken
+// (a date typed by hand). A text two formats would both have written (01/02/2026 under
+// dd/MM/yyyy and MM/dd/yyyy) is read the first one's way: the current format's, else the
+// most recent one's.
 #pragma once
 
 #include <QDate>

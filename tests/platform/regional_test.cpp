@@ -110,11 +110,20 @@ TEST(Regional, TextsWrittenUnderOneLocaleReadTheSameUnderAnother) {
   }
 }
 
-TEST(Regional, EarlierFormatsAreTriedAfterTheCurrentOneThenIso) {
+TEST(Regional, EarlierFormatsAreTriedAfterTheCurrentOneThenIsoThenCommonOnes) {
   LocaleScope us(kUs);
-  // Nothing known of the folder: another locale's texts are no dates, ISO 8601 is.
-  EXPECT_THROW(regional::ParseDate("20/12/2026"), ConversionError);
+  // Nothing known of the folder (used before its formats were remembered): ISO 8601, then
+  // the formats many locales write, day before month first.
+  EXPECT_EQ(regional::ParseDate("20/12/2026"), QDate(2026, 12, 20));
+  EXPECT_EQ(regional::ParseDate("05/03/2026"), QDate(2026, 3, 5));  // en_US writes 5/3/2026
+  EXPECT_EQ(regional::ParseDate("10.12.2026"), QDate(2026, 12, 10));
+  EXPECT_EQ(regional::ParseDate("20 Dec 2026"), QDate(2026, 12, 20));
   EXPECT_THROW(regional::ParseTime("2:05 PM"), ConversionError);
+  {
+    LocaleScope gb(kGb);
+    EXPECT_EQ(regional::ParseTime("2:05:09 PM"), QTime(14, 5, 9));
+    EXPECT_EQ(regional::ParseDate("12/20/2026"), QDate(2026, 12, 20));
+  }
   EXPECT_EQ(regional::ParseDate("2026-12-20"), QDate(2026, 12, 20));
   EXPECT_EQ(regional::ParseTime("14:05:09"), QTime(14, 5, 9));
   EXPECT_EQ(regional::ParseTime("14:05"), QTime(14, 5));
