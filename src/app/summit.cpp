@@ -171,6 +171,13 @@ void PlugReportAndDoorwaySettings(TStartup& startup, TReportSettings& report,
 }
 
 void TSummit::PlugStartup(TStartup& startup) {
+  // Before anything reads a stored date: the folder may have been written under another
+  // locale.
+  startup.Add(TStartupStep::Prepare, [this](TAppState& s) {
+    writtenFormats_.reset();
+    writtenFormats_ =
+        std::make_unique<regional::TWrittenFormatsScope>(RememberWrittenFormats(s.folder));
+  });
   PlugRankingEngines(startup, rankEngineList);
   // The meta tag catalogue with the domains' selection.
   startup.Add(TStartupStep::SelectDomain, [this](TAppState& s) { metaCatalogue.Load(s.folder); });

@@ -28,6 +28,7 @@
 #include "metatags/metahtmleditor.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
+#include "platform/regional.h"
 #include "platform/signature.h"
 #include "projects/newproject.h"
 #include "projects/projecteditor.h"
@@ -122,6 +123,8 @@ class TSummit {
  private:
   void EndObjects();
 
+  // The folder's earlier date and time formats, read from the start-up on.
+  std::unique_ptr<regional::TWrittenFormatsScope> writtenFormats_;
   TSummitServices services_;
   TPlatformInternetConnection platformInternet_;
   IInternetConnection* internet_ = &platformInternet_;

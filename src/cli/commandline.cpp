@@ -17,7 +17,9 @@
 #include "cli/submitcommand.h"
 #include "cli/terminalanswerer.h"
 #include "cli/updatecommand.h"
+#include "platform/regional.h"
 #include "projects/domainstore.h"
+#include "store/settings.h"
 
 namespace qs {
 
@@ -200,6 +202,9 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exec
   try {
     const TAppFolder folder = TAppFolder::Resolve(home, executableFolder, installedData);
     const TDomainStore store(folder);
+    // Every command reads and writes dates: with the folder's earlier formats, and the
+    // current ones remembered for the next command under another locale.
+    const regional::TWrittenFormatsScope formats(RememberWrittenFormats(folder));
     if (rest.empty()) return RunStartup(folder, io);
     const std::string& command = rest[0];
     if (command == "domains") {

@@ -64,6 +64,29 @@ uint32_t DosDateTime(const QDateTime& moment) {
          (static_cast<uint32_t>(t.minute()) << 5) | static_cast<uint32_t>(t.second() / 2);
 }
 
+std::string ScheduleSources(const TAppFolder& folder) {
+  std::string text = ReadFileBytes(folder.Path(kScheduleFile)).value_or(std::string());
+  const TDomainStore store(folder);
+  for (const std::string& line : TScheduleFile(folder).Lines()) {
+    const std::optional<ScheduleEntry> entry = ScheduleEntry::FromLine(line);
+    if (!entry) continue;
+    std::string file;
+    try {
+      file = store.ProjectFile(entry->domain, ProjectKeyOf(entry->project));
+    } catch (const NameError&) {
+      continue;  // the list shows why; nothing to follow
+    }
+    text += "\n" + file + "\n";
+    if (!FileExists(file)) continue;
+    const std::string key = ProjectKeyOf(entry->project);
+    TBigIniFile ini(file);
+    for (const char* name : {"scheduled", "startdate", "enddate", "besttime", "daysbetween"})
+      text += ini.ReadText(key, name, "") + "|";
+    ini.Close();
+  }
+  return text;
+}
+
 void ScheduledList::Clear() {
   rows_.clear();
   problems_.clear();

@@ -26,6 +26,13 @@ struct ScheduledRow {
 // or after 2107 cannot be held and are taken as the first (last) moment that can.
 uint32_t DosDateTime(const QDateTime& moment);
 
+// What the list is built from, apart from the last submissions: the schedule file and, for
+// each of its entries, whether the project file exists and the project's schedule fields
+// (scheduled, start and end date, best time, days between). Equal texts: nothing of that
+// changed in between, in this process or another. A last submission is left out: a project
+// submitted by hand today stays listed until its moment comes, and is then dropped there.
+std::string ScheduleSources(const TAppFolder& folder);
+
 class ScheduledList {
  public:
   // Empties the list and builds it from \data\schedule.sch as of `today`:

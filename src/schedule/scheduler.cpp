@@ -98,6 +98,7 @@ void TScheduler::Stop() {
   WriteScheduleFlag(false);
   Log("373");
   list_.Clear();
+  listSources_.clear();
   if (OnListRebuilt) OnListRebuilt();
 }
 
@@ -107,6 +108,7 @@ void TScheduler::Halt() {
   tray_.Stop();
   if (OnRunningChanged) OnRunningChanged(false);
   list_.Clear();
+  listSources_.clear();
   if (OnListRebuilt) OnListRebuilt();
 }
 
@@ -116,6 +118,8 @@ void TScheduler::RestartAtProgramStart() {
 
 void TScheduler::RebuildList() {
   if (!running_) return;
+  // Taken before the build: a change in between shows at the next tick.
+  listSources_ = ScheduleSources(state_.folder);
   list_.Build(state_.folder, clock::Today());
   if (OnListRebuilt) OnListRebuilt();
   ShowProblems();
@@ -159,6 +163,9 @@ void TScheduler::Tick() {
 }
 
 void TScheduler::SchedulerTick() {
+  // The schedule may have changed since the list was built, in another process too (a
+  // command, a second program): the tick decides on what the files hold now.
+  if (running_ && ScheduleSources(state_.folder) != listSources_) RebuildList();
   connection_.ConnectForScheduler(web_);
   if (!TConnectionSettings::CheckInternet(internet_, nullptr, state_.languageTable)) return;
   const TRunButtons b = run_.Buttons();

@@ -114,6 +114,7 @@ class TScheduler {
   TSchedulerLog log_;
   TZedraAutostart autostart_;
   ScheduledList list_;
+  std::string listSources_;  // what the list was built from (ScheduleSources)
   bool running_ = false;
   bool ticking_ = false;
   // What the scheduler listens to of the run and of the editor, for as long as it lives.

@@ -7,8 +7,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/appfolder.h"
+#include "platform/regional.h"
 #include "store/biginifile.h"
 
 namespace qs {
@@ -105,6 +107,12 @@ inline constexpr SettingKey kWindowGeometry{"Window", "geometry", Text, ""};
 inline constexpr SettingKey kWindowSplitter{"Window", "splitter", Text, ""};
 inline constexpr SettingKey kHelpGeometry{"Window", "help", Text, ""};
 inline constexpr SettingKey kTableLang{"Window", "tablelang", Text, ""};
+// Not in the description either: the date (time) formats the folder's files were written
+// with, most recent first, so a folder stays readable when the locale changes. Entries are
+// "|"-separated, each the locale's name, a blank and the format: "en_GB dd/MM/yyyy|en_US
+// M/d/yyyy". Written by RememberWrittenFormats.
+inline constexpr SettingKey kDateFormats{"Application", "dateformats", Text, ""};
+inline constexpr SettingKey kTimeFormats{"Application", "timeformats", Text, ""};
 }  // namespace setting
 
 // Every key above, in the order of the settings file's description.
@@ -157,5 +165,18 @@ class TSettingsFile {
 // One value of \dfd.ini, in one opening of the store each.
 std::string ReadSettingText(const TAppFolder& folder, const SettingKey& key);
 void WriteSettingText(const TAppFolder& folder, const SettingKey& key, std::string_view value);
+
+// The formats the folder's dates and times were written with, the current ones first: reads
+// [Application] dateformats and timeformats and, when the current formats are not first
+// there (the first start, or a change of locale), writes them first, dropping the oldest
+// entries a line cannot hold. A settings file that cannot be written leaves the keys as they
+// were: reading goes on with the list returned.
+regional::TWrittenFormats RememberWrittenFormats(const TAppFolder& folder);
+
+// The list of one key's text, and the text of a list (without the entries a line cannot hold
+// after `key`=).
+std::vector<regional::TWrittenFormat> ParseWrittenFormats(std::string_view text);
+std::string WrittenFormatsText(const SettingKey& key,
+                               const std::vector<regional::TWrittenFormat>& formats);
 
 }  // namespace qs

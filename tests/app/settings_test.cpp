@@ -105,3 +105,63 @@ TEST(Settings, AColourThatIsNotHexadecimalFails) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// The formats the folder was written with: the first start writes the current ones, a start
+// under the same locale writes nothing, a change of locale puts the new ones first and keeps
+// the others, and a line keeps only what fits, the oldest dropped.
+TEST(Settings, WrittenFormatsFollowTheLocaleMostRecentFirst) {
+  test::TempFolder dir;
+  const TAppFolder folder = dir.AppFolder();
+  struct LocaleScope {
+    explicit LocaleScope(const QLocale& l) { QLocale::setDefault(l); }
+    ~LocaleScope() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  };
+  auto text = [&](const SettingKey& key) { return ReadSettingText(folder, key); };
+  {
+    LocaleScope gb(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const regional::TWrittenFormats f = RememberWrittenFormats(folder);
+    EXPECT_EQ(text(setting::kDateFormats), "en_GB dd/MM/yyyy");
+    EXPECT_EQ(text(setting::kTimeFormats), "en_GB HH:mm:ss");
+    ASSERT_EQ(f.dates.size(), 1u);
+    EXPECT_EQ(f.dates[0].format, QStringLiteral("dd/MM/yyyy"));
+    // The same locale again: the file is left alone.
+    dir.Write("dfd.ini",
+              "[Application]\r\ndateformats=en_GB dd/MM/yyyy\r\n"
+              "timeformats=en_GB HH:mm:ss\r\nlang=english\r\n");
+    RememberWrittenFormats(folder);
+    EXPECT_EQ(dir.Read("dfd.ini"),
+              "[Application]\r\ndateformats=en_GB dd/MM/yyyy\r\n"
+              "timeformats=en_GB HH:mm:ss\r\nlang=english\r\n");
+  }
+  {
+    LocaleScope us(QLocale(QLocale::English, QLocale::UnitedStates));
+    const regional::TWrittenFormats f = RememberWrittenFormats(folder);
+    EXPECT_EQ(text(setting::kDateFormats), "en_US M/d/yyyy|en_GB dd/MM/yyyy");
+    EXPECT_EQ(text(setting::kTimeFormats), "en_US h:mm:ss AP|en_GB HH:mm:ss");
+    EXPECT_EQ(f.dates.size(), 2u);
+  }
+  {
+    LocaleScope gb(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    RememberWrittenFormats(folder);
+    EXPECT_EQ(text(setting::kDateFormats), "en_GB dd/MM/yyyy|en_US M/d/yyyy");
+  }
+  // Entries that cannot be read are passed over; a full line loses its oldest entries.
+  EXPECT_EQ(ParseWrittenFormats("en_GB dd/MM/yyyy||nolocale| d.M.yyyy|C d MMM yyyy").size(), 2u);
+  std::vector<regional::TWrittenFormat> many;
+  for (int i = 0; i < 40; ++i)
+    many.push_back(
+        {QStringLiteral("xx_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("dd.MM.yyyy")});
+  const std::string line = WrittenFormatsText(setting::kDateFormats, many);
+  EXPECT_LE(line.size() + std::string("dateformats=").size(), TBigIniFile::kMaxLine);
+  EXPECT_EQ(line.substr(0, 22), "xx_00 dd.MM.yyyy|xx_01");
+  const std::vector<regional::TWrittenFormat> back = ParseWrittenFormats(line);
+  ASSERT_FALSE(back.empty());
+  EXPECT_EQ(back, std::vector<regional::TWrittenFormat>(
+                      many.begin(), many.begin() + static_cast<long>(back.size())));
+}
+
+}  // namespace
+}  // namespace qs

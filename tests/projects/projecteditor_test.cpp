@@ -112,7 +112,7 @@ TEST_F(EditorTest, StoredOptionsAndDates) {
 
 TEST_F(EditorTest, AnUnreadableDateStopsLoadingAtThatField) {
   Domain("site.com", {"Index"},
-         "title=Kept\r\nsubmitengines=0\r\nstartdate=31.12.2026\r\nbesttime=1:00:00 AM\r\n");
+         "title=Kept\r\nsubmitengines=0\r\nstartdate=32.12.2026\r\nbesttime=1:00:00 AM\r\n");
   EXPECT_THROW(editor.LoadDomains(), ConversionError);
   EXPECT_EQ(editor.Text("title"), "Kept");
   EXPECT_FALSE(editor.Option("submitengines"));

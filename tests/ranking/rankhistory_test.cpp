@@ -65,7 +65,7 @@ TEST(RankHistoryFile, BrokenLinesAreSkippedAndCounted) {
   const char* broken[] = {
       "3/2/2026,10:00:00 AM,Alpha,k,50,4",            // six fields
       "3/2/2026,10:00:00 AM,Alpha,k,50,4,url,extra",  // eight
-      "2026-03-02,10:00:00 AM,Alpha,k,50,4,url",      // not the regional date
+      "2026-02-30,10:00:00 AM,Alpha,k,50,4,url",      // no date in any format
       "3/2/2026,25:99,Alpha,k,50,4,url",              // no time
       "3/2/2026,10:00:00 AM,,k,50,4,url",             // no engine
       "3/2/2026,10:00:00 AM,Alpha,k,fifty,4,url",     // depth no number

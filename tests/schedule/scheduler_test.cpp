@@ -415,5 +415,66 @@ TEST_F(Scheduler, ADueProjectWithoutAUsableUrlIsNotQueuedAndTheNextOneRuns) {
   EXPECT_EQ(dir.Read("data/domains/projects/dom.example/_a.htm.zro"), before);
 }
 
+// Another process (a command, a second program) changes the schedule while the scheduler
+// runs: the next tick decides on the files as they are then.
+TEST_F(Scheduler, AScheduleChangedElsewhereIsReadAtTheNextTick) {
+  Project("/a.htm", std::nullopt);
+  Project("/b.htm", std::nullopt);
+  Schedule({Line("/a.htm", 0, 30, Time(9, 0), "7")});
+  MakeScheduler();
+  scheduler->Start();
+  ASSERT_EQ(Projects(), (std::vector<std::string>{"/a.htm " + Date(0)}));
+  std::vector<std::string> shown;
+  scheduler->OnListRebuilt = [&] { shown = Projects(); };
+
+  // /a.htm unscheduled, /b.htm scheduled for today, elsewhere.
+  Schedule({Line("/b.htm", 0, 30, Time(9, 0), "7")});
+  Frames(kFramesPerTick);
+  ASSERT_EQ(run->Total(), 1);
+  EXPECT_EQ(run->Queue().Entries()[0].project, "/b.htm");
+  ASSERT_TRUE(RunEnded());
+  EXPECT_EQ(Lastsub("/a.htm"), "");
+  EXPECT_EQ(Lastsub("/b.htm"), Date(0));
+  EXPECT_EQ(Projects(), (std::vector<std::string>{"/b.htm " + Date(7)}));
+  EXPECT_EQ(shown, Projects());
+
+  // Moved to a later start, then its project file deleted: listed as the files say, nothing
+  // sent.
+  Schedule({Line("/a.htm", 3, 30, Time(9, 0), "7"), Line("/b.htm", 0, 30, Time(9, 0), "7")});
+  Frames(kFramesPerTick);
+  EXPECT_EQ(run->Total(), 0);
+  EXPECT_EQ(Projects(), (std::vector<std::string>{"/a.htm " + Date(3), "/b.htm " + Date(7)}));
+  std::filesystem::remove(dir.Path("data/domains/projects/dom.example/_a.htm.zro"));
+  Frames(kFramesPerTick);
+  EXPECT_EQ(Projects(), (std::vector<std::string>{"/b.htm " + Date(7)}));
+  EXPECT_EQ(server.Received().size(), 2u);  // /b.htm's two engines, once
+}
+
+// The list is read again only when the schedule changed: a run by hand today (a new lastsub)
+// is not a change, so the project taken off at its moment stays off; a schedule field
+// changed in the project's file is one.
+TEST_F(Scheduler, AnUnchangedScheduleIsNotReadAgain) {
+  Project("/a.htm", 10);
+  Schedule({Line("/a.htm", -20, 30, Time(9, 0), "7")});
+  MakeScheduler();
+  scheduler->Start();
+  int rebuilt = 0;
+  scheduler->OnListRebuilt = [&] { ++rebuilt; };
+  SetLastsub("/a.htm", 0);  // a run by hand: not a change of the schedule
+  Frames(kFramesPerTick);
+  EXPECT_EQ(run->Total(), 0);
+  EXPECT_EQ(rebuilt, 1);  // the row taken off, no rebuild
+  EXPECT_EQ(scheduler->ScheduledCount(), 0);
+  Frames(kFramesPerTick);
+  EXPECT_EQ(rebuilt, 1);
+  // The project's schedule fields changed in its file: read again.
+  TBigIniFile ini(dir.Path("data/domains/projects/dom.example/_a.htm.zro"));
+  ini.WriteText("_a.htm", "daysbetween", "3");
+  ini.Close();
+  Frames(kFramesPerTick);
+  EXPECT_EQ(rebuilt, 2);
+  EXPECT_EQ(Projects(), (std::vector<std::string>{"/a.htm " + Date(7)}));
+}
+
 }  // namespace
 }  // namespace qs

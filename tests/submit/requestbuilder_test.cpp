@@ -339,3 +339,52 @@ TEST_F(SubmitBuilder, AMissingProjectFileGivesEmptyValuesAndIsDue) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// A project submitted today under en_GB is not due under another locale (its dates would
+// otherwise read as none, a year back, and every engine be due again); one submitted a week
+// ago is due for the weekly engines only.
+TEST_F(SubmitBuilder, DatesWrittenUnderAnotherLocaleKeepTheirDueRule) {
+  const QDate today(2026, 12, 1);
+  regional::TWrittenFormats gb;
+  {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    gb.dates = {regional::CurrentDateFormat()};
+    gb.times = {regional::CurrentTimeFormat()};
+    CreateFolders(dir.Path("data/domains/projects/dom.example"));
+    WriteFileAtomically(
+        dir.Path("data/domains/projects/dom.example/Index.zro"),
+        test::ProjectFileText("Index", {{"lastsub", regional::FormatDate(today)},
+                                        {"lastw", regional::FormatDate(today.addDays(-7))},
+                                        {"lastm", regional::FormatDate(today.addDays(-12))}}));
+  }
+  WriteTables(
+      {{{"e_name", "A"}, {"enginetype", "ENGINE"}, {"e_freq", "Daily"}, {"cgi_url", "http://e/"}},
+       {{"e_name", "B"}, {"enginetype", "ENGINE"}, {"e_freq", "Weekly"}, {"cgi_url", "http://e/"}},
+       {{"e_name", "C"},
+        {"enginetype", "ENGINE"},
+        {"e_freq", "Monthly"},
+        {"cgi_url", "http://e/"}}});
+  const regional::TWrittenFormatsScope written(gb);
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    catalogue.Open(state.folder);
+    TRequestBuilder builder(state.folder);
+    std::vector<bool> due;
+    for (catalogue.EnginesTable.First(); !catalogue.EnginesTable.Eof();
+         catalogue.EnginesTable.Next())
+      due.push_back(
+          builder.Build("dom.example", "Index", catalogue.EnginesTable, TEngineTable::Main, today)
+              .due);
+    catalogue.Close();
+    EXPECT_EQ(due, (std::vector<bool>{false, true, false}));
+  }
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+}  // namespace
+}  // namespace qs

@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolBox>
 #include <QToolButton>
 
@@ -405,6 +406,29 @@ TEST_F(MainFormTest, TheEditorHidesThePasswordAndTakesNoTypingWithoutAProject) {
   EXPECT_FALSE(form->Editor().ProjectLoaded());
   EXPECT_FALSE(form->ProjectsPage()->TextField("title")->isEnabled());
   EXPECT_FALSE(form->ProjectsPage()->ShowPasswordButton()->isEnabled());
+}
+
+// A folder written under en_GB, opened under en_US (the tests' locale): the project opens
+// with its dates and time, nothing is reported, and the folder now remembers en_US too.
+TEST_F(MainFormTest, AProjectWrittenUnderAnotherLocaleOpensWithItsDates) {
+  WriteSite();
+  dir.Write("data/domains/projects/site.com/_b.htm.zro",
+            "[_b.htm]\r\nurl=http://site.com/b.htm\r\ntitle=b\r\nstartdate=20/12/2026\r\n"
+            "enddate=01/02/2027\r\nbesttime=14:05:09\r\n");
+  dir.Write("dfd.ini",
+            dir.Read("dfd.ini") + "dateformats=en_GB dd/MM/yyyy\r\ntimeformats=en_GB HH:mm:ss\r\n");
+  Open();
+  form->ChooseTab(TPage::Projects);
+  form->ProjectList()->setCurrentRow(1);
+  EXPECT_EQ(form->ProjectsPage()->TextField("title")->text(), QStringLiteral("b"));
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  TProjectsPage& page = *form->ProjectsPage();
+  EXPECT_EQ(page.findChild<QDateEdit*>(QStringLiteral("startdate"))->date(), QDate(2026, 12, 20));
+  EXPECT_EQ(page.findChild<QDateEdit*>(QStringLiteral("enddate"))->date(), QDate(2027, 2, 1));
+  EXPECT_EQ(page.findChild<QTimeEdit*>(QStringLiteral("besttime"))->time(), QTime(14, 5, 9));
+  EXPECT_NE(dir.Read("dfd.ini").find("dateformats=en_US M/d/yyyy|en_GB dd/MM/yyyy\r\n"),
+            std::string::npos)
+      << dir.Read("dfd.ini");
 }
 
 TEST_F(MainFormTest, ADateIsTypedWholeAndTakenWhenTheFieldIsLeft) {
