@@ -157,6 +157,11 @@ std::vector<std::string> ExpectedKeys() {
   // tree's line for a server that cannot be reached and its status line after a failure.
   Append(keys, std::vector<std::string>{"badproxyport", "cafilemissing", "cafileunreadable",
                                         "cafilenocert", "updateunreachable", "updatefailed"});
+  // Keyed ranking engines and their keys in Options; the history chart's axes, its text for
+  // checks without a hit, and Export CSV.
+  Append(keys, std::vector<std::string>{"rankneedskey", "rankkeys", "rankkeystip", "rankkeysnone",
+                                        "rankaxisposition", "rankaxisdate", "ranknotin",
+                                        "ranknotinany", "rankexportcsv"});
   return keys;
 }
 
@@ -183,7 +188,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 484u);
+  EXPECT_EQ(ExpectedKeys().size(), 493u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
