@@ -32,8 +32,7 @@ TRankAxes RankChartAxes(const TRankChart& chart) {
   axes.tickInterval = step;
   axes.positionMax = 1 + double(step) * ((worst + step - 1) / step);
 
-  // Time: a point alone gets half a day either side; otherwise a twentieth of the span (at
-  // least a minute) either side, so that no point sits on the frame.
+  // Time: the points that fall on one day are told apart by the time in the labels.
   std::set<QDate> days;
   std::set<qint64> moments;
   bool sameDay = false;
@@ -44,17 +43,29 @@ TRankAxes RankChartAxes(const TRankChart& chart) {
         sameDay = !days.insert(QDateTime::fromMSecsSinceEpoch(p.msecs).date()).second || sameDay;
       }
   axes.withTime = sameDay;
-  if (chart.first == chart.last) {
-    axes.timeMin = chart.first - kDay / 2;
-    axes.timeMax = chart.last + kDay / 2;
-    axes.timeTicks = 3;  // the middle one at the point
+  // The ticks fall on whole days (a point alone: its day), or on whole hours for checks of
+  // less than a day, with room before the first point and after the last.
+  const QDateTime first = QDateTime::fromMSecsSinceEpoch(chart.first);
+  const QDateTime last = QDateTime::fromMSecsSinceEpoch(chart.last);
+  if (chart.first == chart.last || chart.last - chart.first >= kDay) {
+    QDateTime from(first.date(), QTime(0, 0));
+    if (from == first) from = from.addDays(-1);
+    const qint64 span = from.date().daysTo(last.date()) + 1;
+    const qint64 every = (span + kMaxTimeSteps - 1) / kMaxTimeSteps;  // days between ticks
+    const qint64 steps = (span + every - 1) / every;
+    axes.timeMin = from.toMSecsSinceEpoch();
+    axes.timeMax = from.addDays(steps * every).toMSecsSinceEpoch();
+    axes.timeTicks = int(steps + 1);
   } else {
-    const qint64 room = std::max<qint64>((chart.last - chart.first) / 20, 60 * 1000LL);
-    axes.timeMin = chart.first - room;
-    axes.timeMax = chart.last + room;
-    // A tick a day for a short history; fewer, wider labels when they carry the time.
-    const qint64 span = (axes.timeMax - axes.timeMin) / kDay;
-    axes.timeTicks = int(std::clamp<qint64>(span + 1, 2, sameDay ? 5 : 6));
+    QDateTime from(first.date(), QTime(first.time().hour(), 0));
+    if (from == first) from = from.addSecs(-3600);
+    const qint64 span = (chart.last - from.toMSecsSinceEpoch()) / kHour + 1;  // hours
+    const qint64 every = (span + kMaxTimeSteps - 1) / kMaxTimeSteps;
+    const qint64 steps = (span + every - 1) / every;
+    axes.timeMin = from.toMSecsSinceEpoch();
+    axes.timeMax = axes.timeMin + steps * every * kHour;
+    axes.timeTicks = int(steps + 1);
+    axes.withTime = true;  // hour ticks: a date alone would repeat
   }
   axes.timeFormat = regional::ShortDateFormat();
   if (sameDay) axes.timeFormat += QStringLiteral(" hh:mm");

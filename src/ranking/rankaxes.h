@@ -21,7 +21,7 @@ struct TRankAxes {
   int tickAnchor = 1;    // a labelled tick at 1 ...
   int tickInterval = 1;  // ... and every tickInterval places from there (1: every position)
   // The time axis, milliseconds since the epoch, with room either side of the first and the
-  // last point.
+  // last point; its ticks fall on whole days (whole hours for checks of less than a day).
   qint64 timeMin = 0, timeMax = 0;
   int timeTicks = 2;
   bool withTime = false;  // two points fall on one day: the labels carry the time too
@@ -33,6 +33,8 @@ struct TRankAxes {
 
 // The most steps between labelled positions.
 inline constexpr int kMaxPositionSteps = 10;
+// The most steps between time ticks (each a whole number of days, or of hours).
+inline constexpr int kMaxTimeSteps = 6;
 
 TRankAxes RankChartAxes(const TRankChart& chart);
 

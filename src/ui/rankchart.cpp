@@ -30,9 +30,10 @@ QColor RankLineColour(size_t index) {
 QString RankLegendHtml(const TRankChart& data) {
   QString html;
   for (size_t i = 0; i < data.lines.size(); ++i)
-    html += QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2&nbsp;&nbsp; ")
-                .arg(RankLineColour(i).name(),
-                     QString::fromStdString(data.lines[i].engine).toHtmlEscaped());
+    if (!data.lines[i].segments.empty())
+      html += QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2&nbsp;&nbsp; ")
+                  .arg(RankLineColour(i).name(),
+                       QString::fromStdString(data.lines[i].engine).toHtmlEscaped());
   return html;
 }
 
@@ -84,6 +85,7 @@ void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& 
     for (const auto& segment : line.segments) {
       auto* series = new QLineSeries;
       series->setPointsVisible(true);
+      series->setMarkerSize(5);  // a check between two gaps is a point alone
       series->setName(name);
       series->setColor(colour);
       QList<QPointF> points;

@@ -23,7 +23,7 @@ void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& 
 // The colour of line `index` of the chart.
 QColor RankLineColour(size_t index);
 
-// A small HTML text naming each engine's line in its colour.
+// A small HTML text naming each engine's line in its colour (engines without a point left out).
 QString RankLegendHtml(const TRankChart& data);
 
 }  // namespace qs

@@ -221,6 +221,9 @@ QWidget* TRankingPage::BuildHistory() {
   chartView_->setObjectName(QStringLiteral("RankHistoryChart"));
   chartView_->setRenderHint(QPainter::Antialiasing);
   chartView_->setMinimumHeight(180);
+  // The whole chart is painted again at each change: a line of one point has no height, and
+  // repainting only its own rectangle left half of its marker from before.
+  chartView_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
 
   chartLegend_ = new QLabel(panel);
   chartLegend_->setObjectName(QStringLiteral("RankHistoryLegend"));

@@ -65,17 +65,24 @@ TEST(RankChartAxes, TimeRangeLeavesRoomAndTellsChecksOfOneDayApart) {
   const QString date = regional::ShortDateFormat();
   // A history with a gap: found on the 1st and the 3rd, not on the 2nd (two segments).
   const TRankAxes gaps = RankChartAxes(Chart({{{At(1, 9), 5}}, {{At(3, 9), 7}}}));
-  EXPECT_LT(gaps.timeMin, At(1, 9));
-  EXPECT_GT(gaps.timeMax, At(3, 9));
+  // Ticks at midnight, a day apart, from the first point's day to the day after the last.
+  EXPECT_EQ(gaps.timeMin, At(1, 0));
+  EXPECT_EQ(gaps.timeMax, At(4, 0));
+  EXPECT_EQ(gaps.timeTicks, 4);
   EXPECT_FALSE(gaps.withTime);
   EXPECT_EQ(gaps.timeFormat, date);
   EXPECT_EQ(gaps.positionMax, 8);
 
-  // One point: half a day either side, the middle tick at the point.
+  // One point: its day, from midnight to midnight (two labels, two dates).
   const TRankAxes one = RankChartAxes(Chart({{{At(2, 9), 3}}}));
-  EXPECT_EQ(one.timeMin, At(1, 21));
-  EXPECT_EQ(one.timeMax, At(2, 21));
-  EXPECT_EQ(one.timeTicks, 3);
+  EXPECT_EQ(one.timeMin, At(2, 0));
+  EXPECT_EQ(one.timeMax, At(3, 0));
+  EXPECT_EQ(one.timeTicks, 2);
+  // ... and one at midnight is not put on the frame.
+  const TRankAxes midnight = RankChartAxes(Chart({{{At(2, 0), 3}}}));
+  EXPECT_EQ(midnight.timeMin, At(1, 0));
+  EXPECT_EQ(midnight.timeMax, At(3, 0));
+  EXPECT_EQ(midnight.timeTicks, 3);
   EXPECT_FALSE(one.withTime);
   EXPECT_EQ(one.positionMax, 4);
 
@@ -83,8 +90,22 @@ TEST(RankChartAxes, TimeRangeLeavesRoomAndTellsChecksOfOneDayApart) {
   const TRankAxes sameDay = RankChartAxes(Chart({{{At(2, 9), 3}, {At(2, 15, 30), 4}}}));
   EXPECT_TRUE(sameDay.withTime);
   EXPECT_EQ(sameDay.timeFormat, date + QStringLiteral(" hh:mm"));
-  EXPECT_LT(sameDay.timeMin, At(2, 9));
-  EXPECT_GT(sameDay.timeMax, At(2, 15, 30));
+  // Checks of less than a day: ticks on whole hours (two apart here), an hour of room before
+  // a point on the hour.
+  EXPECT_EQ(sameDay.timeMin, At(2, 8));
+  EXPECT_EQ(sameDay.timeMax, At(2, 16));
+  EXPECT_EQ(sameDay.timeTicks, 5);
+  // Across midnight the hour ticks carry the time too, or two would read the same date.
+  const TRankAxes night = RankChartAxes(Chart({{{At(1, 23, 10), 3}, {At(2, 0, 40), 4}}}));
+  EXPECT_TRUE(night.withTime);
+  EXPECT_EQ(night.timeMin, At(1, 23));
+  EXPECT_EQ(night.timeMax, At(2, 1));
+  EXPECT_EQ(night.timeTicks, 3);
+  // A long history: whole days between ticks, at most kMaxTimeSteps steps.
+  const TRankAxes month = RankChartAxes(Chart({{{At(1, 9), 3}, {At(30, 9), 4}}}));
+  EXPECT_EQ(month.timeMin, At(1, 0));
+  EXPECT_EQ(month.timeMax, QDateTime(QDate(2026, 5, 1), QTime(0, 0)).toMSecsSinceEpoch());
+  EXPECT_EQ(month.timeTicks, 7);  // every fifth day
   // ... also when the two are points of different engines' lines.
   TRankChart twoEngines = Chart({{{At(2, 9), 3}}});
   twoEngines.lines.push_back({"Beta", {{{At(2, 9, 1), 6}}}});
