@@ -38,20 +38,19 @@ QString RankLegendHtml(const TRankChart& data) {
 }
 
 void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& language) {
-  // Made again each time: a series or axis kept from the previous keyword could leave its
-  // marks behind.
-  chart.removeAllSeries();
-  for (QAbstractAxis* axis : chart.axes()) {
-    chart.removeAxis(axis);
-    delete axis;
-  }
   chart.legend()->hide();
   chart.setTitle(QString());
-
   const TRankAxes axes = RankChartAxes(data);
+  auto* time = qobject_cast<QDateTimeAxis*>(chart.axes(Qt::Horizontal).value(0));
+  auto* position = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
   if (!axes.axes) {
     // Checks without a hit say so instead of an empty frame; no checks at all say nothing
     // here (the panel's note does).
+    chart.removeAllSeries();
+    for (QAbstractAxis* axis : chart.axes()) {
+      chart.removeAxis(axis);
+      delete axis;
+    }
     if (axes.depth > 0)
       chart.setTitle(Q(language.Lookup("ranknotin")) + QLatin1Char(' ') +
                      QString::number(axes.depth) + QLatin1Char(' ') +
@@ -59,33 +58,49 @@ void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& 
     return;
   }
 
-  auto* time = new QDateTimeAxis;
+  if (!time) {
+    time = new QDateTimeAxis;
+    chart.addAxis(time, Qt::AlignBottom);
+  }
   time->setTitleText(Q(language.Lookup("rankaxisdate")));
   time->setFormat(axes.timeFormat);
   time->setRange(QDateTime::fromMSecsSinceEpoch(axes.timeMin),
                  QDateTime::fromMSecsSinceEpoch(axes.timeMax));
   time->setTickCount(axes.timeTicks);
-  chart.addAxis(time, Qt::AlignBottom);
-
-  auto* position = new QValueAxis;
+  if (!position) {
+    position = new QValueAxis;
+    position->setReverse(true);  // the best position at the top
+    position->setLabelFormat(QStringLiteral("%.0f"));
+    position->setTickType(QValueAxis::TicksDynamic);
+    chart.addAxis(position, Qt::AlignLeft);
+  }
   position->setTitleText(Q(language.Lookup("rankaxisposition")));
-  position->setReverse(true);  // the best position at the top
-  position->setLabelFormat(QStringLiteral("%.0f"));
-  position->setTickType(QValueAxis::TicksDynamic);
   position->setRange(axes.positionMin, axes.positionMax);
   position->setTickAnchor(axes.tickAnchor);
   position->setTickInterval(axes.tickInterval);
-  chart.addAxis(position, Qt::AlignLeft);
 
-  // One series per run of found checks: a check that did not find the URL is a gap.
+  // One series per run of found checks: a check that did not find the URL is a gap. The
+  // series of the last drawing take the new points (making hundreds of series again costs
+  // more than drawing them); those not needed any more go, so none is left behind.
+  QList<QLineSeries*> pool;
+  for (QAbstractSeries* s : chart.series())
+    if (auto* line = qobject_cast<QLineSeries*>(s)) pool.append(line);
+  qsizetype used = 0;
   for (size_t i = 0; i < data.lines.size(); ++i) {
     const TRankChartLine& line = data.lines[i];
     const QColor colour = RankLineColour(i);
     const QString name = Q(line.engine);
     for (const auto& segment : line.segments) {
-      auto* series = new QLineSeries;
-      series->setPointsVisible(true);
-      series->setMarkerSize(5);  // a check between two gaps is a point alone
+      QLineSeries* series = used < pool.size() ? pool[used] : nullptr;
+      if (!series) {
+        series = new QLineSeries;
+        series->setPointsVisible(true);
+        series->setMarkerSize(5);  // a check between two gaps is a point alone
+        chart.addSeries(series);
+        series->attachAxis(time);
+        series->attachAxis(position);
+      }
+      ++used;
       series->setName(name);
       series->setColor(colour);
       QList<QPointF> points;
@@ -93,10 +108,11 @@ void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& 
       for (const TRankChartPoint& p : segment)
         points.append(QPointF(double(p.msecs), double(p.position)));
       series->replace(points);
-      chart.addSeries(series);
-      series->attachAxis(time);
-      series->attachAxis(position);
     }
+  }
+  for (qsizetype i = used; i < pool.size(); ++i) {
+    chart.removeSeries(pool[i]);
+    delete pool[i];
   }
 }
 

@@ -14,10 +14,10 @@ class QChart;
 
 namespace qs {
 
-// Shows `data` in the chart, made again from nothing: whatever the chart showed before
-// (series, axes, title) goes first. The chart's own legend is hidden: a line with gaps is
-// several series; RankLegendHtml() is the legend to show beside it. Axis titles and the
-// text for a history without a hit come from `language`.
+// Shows `data` in the chart. Nothing of the previous drawing stays: its series take the new
+// points or go, and without a hit the axes go too. The chart's own legend is hidden: a line
+// with gaps is several series; RankLegendHtml() is the legend to show beside it. Axis titles
+// and the text for a history without a hit come from `language`.
 void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& language);
 
 // The colour of line `index` of the chart.
