@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   form.RankingPage()->OpenPanel(qs::TRankingPanel::History);
   QCoreApplication::processEvents();
   int rows = 0, series = 0;
-  // Every drawing makes the chart's series and axes again.
+  // The first opening also makes the chart's series; later ones give them new points.
   QElapsedTimer firstOpen;
   firstOpen.start();
   form.ChooseTab(qs::TPage::Ranking);
