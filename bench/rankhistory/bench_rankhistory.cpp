@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   qs::TRankingPage& page = *form.RankingPage();
   const qs::TRankChart data = page.History().Chart();
   const TTimes chart = Time(reps, [&] {
-    qs::DrawRankChart(*page.HistoryChart(), data);
+    qs::DrawRankChart(*page.HistoryChart(), data, form.Summit().state.languageTable);
     page.HistoryChartView()->grab();
   });
   const TTimes table = Time(reps, [&] { page.HistoryTable()->grab(); });
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   firstTimer.start();
   {
     QChart fresh;
-    qs::DrawRankChart(fresh, data);
+    qs::DrawRankChart(fresh, data, form.Summit().state.languageTable);
   }
   const double firstChart = double(firstTimer.nsecsElapsed()) / 1e6;
 

@@ -67,8 +67,15 @@ int RunRankCommand(const TAppFolder& folder, const std::vector<std::string>& arg
   LoadStartupTable(summit.state.languageTable, folder);
   TRankEngineList& engines = summit.rankEngineList;
   engines.Load(folder);
+  // A keyed engine without its key is skipped, and said to be.
+  auto skipped = [&](size_t i) {
+    io.err << "quorvex-summit: rank: " << engines.Name(i)
+           << " skipped: " << language.Lookup("rankneedskey") << '\n';
+  };
   if (named.empty()) {
     engines.SelectAll();
+    for (size_t i = 0; i < engines.Count(); ++i)
+      if (engines.LacksKey(i)) skipped(i);
   } else {
     for (const auto& name : named) {
       const int i = engines.IndexOf(name);
@@ -76,7 +83,10 @@ int RunRankCommand(const TAppFolder& folder, const std::vector<std::string>& arg
         io.err << "quorvex-summit: rank: no ranking engine " << name << '\n';
         return kExitFailure;
       }
-      engines.SetChecked(static_cast<size_t>(i), true);
+      if (engines.LacksKey(static_cast<size_t>(i)))
+        skipped(static_cast<size_t>(i));
+      else
+        engines.SetChecked(static_cast<size_t>(i), true);
     }
   }
 

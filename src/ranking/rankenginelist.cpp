@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "ranking/rankengine.h"
+#include "ranking/rankkeys.h"
 #include "store/biginifile.h"
 
 namespace qs {
@@ -14,6 +16,7 @@ void TRankEngineList::Fill(const std::vector<std::string>& lines) {
   std::stable_sort(names_.begin(), names_.end(),
                    [](const std::string& a, const std::string& b) { return LessIgnoreCase(a, b); });
   checked_.assign(names_.size(), false);
+  lacksKey_.assign(names_.size(), false);
   Changed();
 }
 
@@ -23,16 +26,33 @@ void TRankEngineList::Load(const TAppFolder& folder) {
   ini.ReadSectionLines("List", lines);
   ini.Close();
   Fill(lines);
+  LoadKeys(folder);
+}
+
+void TRankEngineList::LoadKeys(const TAppFolder& folder) {
+  std::vector<bool> lacks(names_.size(), false);
+  for (size_t i = 0; i < names_.size(); ++i)
+    lacks[i] = NeedsApiKey(ReadRankEngine(folder, names_[i]).url) &&
+               !IsApiKey(ReadRankKey(folder, names_[i]));
+  SetLacksKey(std::move(lacks));
+}
+
+void TRankEngineList::SetLacksKey(std::vector<bool> lacks) {
+  lacks.resize(names_.size(), false);
+  lacksKey_ = std::move(lacks);
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (lacksKey_[i]) checked_[i] = false;
+  Changed();
 }
 
 void TRankEngineList::SetChecked(size_t i, bool checked) {
-  if (i >= checked_.size() || checked_[i] == checked) return;
+  if (i >= checked_.size() || checked_[i] == checked || (checked && lacksKey_[i])) return;
   checked_[i] = checked;
   Changed();
 }
 
 void TRankEngineList::SelectAll() {
-  checked_.assign(names_.size(), true);
+  for (size_t i = 0; i < names_.size(); ++i) checked_[i] = !lacksKey_[i];
   Changed();
 }
 

@@ -161,6 +161,7 @@ TRankChart TRankHistory::Chart() const {
   bool any = false;
   for (const TRankHistoryRow& r : rows_) {
     const TRankCheck& c = checks_[r.check];
+    chart.depth = chart.depth == 0 ? c.depth : std::min(chart.depth, c.depth);
     auto [it, added] = lineOf.try_emplace(c.engine, chart.lines.size());
     if (added) {
       chart.lines.push_back({c.engine, {}});

@@ -47,6 +47,7 @@ struct TRankChart {
   int best = 1, worst = 1;
   qint64 first = 0, last = 0;  // the time axis: the first and the last point
   size_t points = 0;
+  int depth = 0;  // the smallest depth of the checks shown (0 without checks)
 };
 
 struct TRankBest {

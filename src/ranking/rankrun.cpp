@@ -14,6 +14,7 @@
 #include "net/wsocket.h"
 #include "ranking/rankengine.h"
 #include "ranking/rankhistory.h"
+#include "ranking/rankkeys.h"
 #include "ranking/rankpage.h"
 #include "ranking/zparser.h"
 
@@ -117,8 +118,21 @@ TRankRun::TStep TRankRun::RequestPage() {
   }
 
   const TRankEngine engine = ReadRankEngine(folder_, engine_);
+  // A keyed engine without its key is not asked (the engine list offers no check mark for
+  // it; a key removed since is caught here).
+  apiKey_.clear();
+  if (NeedsApiKey(engine.url)) {
+    apiKey_ = ReadRankKey(folder_, engine_);
+    if (!IsApiKey(apiKey_)) {
+      apiKey_.clear();
+      CouldNotCheck(Lookup("rankneedskey"));
+      return TStep::EngineDone;
+    }
+  }
+  // The key first, into the template only: a keyword that reads "$apikey" stays a keyword.
+  std::string url = InsertApiKey(engine.url, apiKey_);
   const std::string keyword = ReplaceAll(rankKey_, " ", "+");
-  std::string url = ReplaceAll(engine.url, "$keyword", keyword);
+  url = ReplaceAll(url, "$keyword", keyword);
   const std::string expression = ReplaceAll(engine.page, "$curpage", std::to_string(page_));
   url = ReplaceAll(url, "$page", PageExpressionValue(expression));
   view_.SetDepth(node_, Lookup("385") + std::to_string(page_ * 10) + "</b>");
@@ -129,7 +143,9 @@ TRankRun::TStep TRankRun::RequestPage() {
   bodyStream_.open(QIODevice::WriteOnly);
   http_.SetRcvdStream(&bodyStream_);
   http_.SetURL(url);
-  requestedUrl_ = url;
+  // The address the hits link to, shown in the tree and the command line's output and kept in
+  // the history: with the key masked.
+  requestedUrl_ = MaskApiKey(url, apiKey_);
   view_.SetStatus(node_, Lookup("380"));
   try {
     inFlight_ = true;
@@ -262,7 +278,8 @@ std::string TRankRun::AnswerFailure(int error) const {
 }
 
 void TRankRun::CouldNotCheck(const std::string& reason) {
-  view_.Conclude(node_, TRankCheckState::Unknown, Lookup("rankcouldnot") + " " + reason + "</b>");
+  view_.Conclude(node_, TRankCheckState::Unknown,
+                 Lookup("rankcouldnot") + " " + MaskApiKey(reason, apiKey_) + "</b>");
 }
 
 // The history keeps what a check found; only a finished check comes here. One that could not
@@ -294,12 +311,13 @@ void TRankRun::RecordCheck() {
 }
 
 void TRankRun::Stall(const std::string& text) {
-  if (OnStall) OnStall(text);
+  if (OnStall) OnStall(MaskApiKey(text, apiKey_));
 }
 
 // A failure that is no network failure (the ranking file cannot be read): shown, and the
 // run ends as if Stop had been pressed.
-void TRankRun::Abandon(const std::string& text) {
+void TRankRun::Abandon(const std::string& raw) {
+  const std::string text = MaskApiKey(raw, apiKey_);
   dialogs_.Message(text, TMsgDlgType::Error);
   if (node_ < view_.Nodes().size() && view_.Nodes()[node_].state == TRankCheckState::Pending)
     CouldNotCheck(text);

@@ -6,6 +6,9 @@
 // One request at a time; the next one is started only from the handler of the previous
 // one's completion, after the engine's pause between two of its requests. A run is active
 // exactly while Stop is enabled (Running()).
+//
+// A keyed engine's $apikey is replaced by the user's key in the request only: every text the
+// run shows or records (hit links, status lines, failure texts, the history) has it masked.
 #pragma once
 
 #include <QBuffer>
@@ -113,11 +116,12 @@ class TRankRun {
   bool running_ = false;
   bool inFlight_ = false;  // a request of this run has been started and has not ended
   size_t engineIndex_ = 0;
-  std::string engine_;   // the current engine's name
-  size_t node_ = 0;      // its node in the view
-  int page_ = 1;         // the page to request next
-  long long pages_ = 0;  // pages per engine, from the depth
-  std::string requestedUrl_;
+  std::string engine_;        // the current engine's name
+  size_t node_ = 0;           // its node in the view
+  int page_ = 1;              // the page to request next
+  long long pages_ = 0;       // pages per engine, from the depth
+  std::string requestedUrl_;  // the page asked for, its API key masked
+  std::string apiKey_;        // the current engine's key (empty when it needs none)
   bool recordHistory_ = true;
   QTimer pause_;          // the pause before the next request
   bool retried_ = false;  // the current engine's Retry-After was waited for

@@ -20,6 +20,7 @@
 #include "engines/restart.h"
 #include "metatags/metaupdate.h"
 #include "platform/skin.h"
+#include "ranking/rankkeys.h"
 #include "store/settings.h"
 #include "ui/applytable.h"
 #include "ui/databasepage.h"
@@ -98,6 +99,14 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
   help_ = new THelpForm(folder, dialogs_, this);
   options_->ReadSettings();
   options_->OnLanguageChosen = [this](const std::string& choice) { ChooseTable(choice); };
+  options_->OnRankKeysApplied = [this](const std::vector<TRankKeyEntry>& entries) {
+    Guarded(*dialogs_, [&] {
+      WriteRankKeys(summit_.state.folder, entries);
+      // An engine that got its key can be checked now; one whose key went cannot.
+      summit_.rankEngineList.LoadKeys(summit_.state.folder);
+    });
+    ShowRankKeys();
+  };
   for (TWizardForm* w :
        {static_cast<TWizardForm*>(newProject_), static_cast<TWizardForm*>(newDomain_)})
     w->OnAdded = [this] {
@@ -240,6 +249,7 @@ void TForm1::BuildWindow() {
   connect(databasePage_, &TDatabasePage::dataUpdated, this, [this] {
     submitPage_->ManualListChanged();
     rankingPage_->EngineListChanged();
+    ShowRankKeys();
     projectsPage_->FillCategories();
   });
   pageWidgets_[int(TPage::Database)] = databasePage_;
@@ -475,6 +485,7 @@ void TForm1::ApplyTable() {
     const TLanguageChoice languages = Languages();
     options_->ShowLanguages(languages.Offers(), languages.Current());
   });
+  ShowRankKeys();
   RefreshLists();
 }
 
@@ -502,6 +513,12 @@ void TForm1::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   FirstShowing();
+}
+
+void TForm1::ShowRankKeys() {
+  Guarded(*dialogs_, [&] {
+    options_->ShowRankKeys(ReadRankKeys(summit_.state.folder, summit_.rankEngineList));
+  });
 }
 
 void TForm1::FirstShowing() {

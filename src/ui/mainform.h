@@ -149,6 +149,8 @@ class TForm1 : public QMainWindow {
   void BuildListMenus();
   void OpenPanelOf(TPage page, int panel);
   void FirstShowing();
+  // The Options window's ranking keys panel shows the keyed engines of the list and their keys.
+  void ShowRankKeys();
 
   void RefreshLists();
   void RefreshAll();

@@ -126,6 +126,10 @@ void TForm1::BuildMenus() {
   Action(options, "362", "actDialup", [this] { options_->OpenPanel(TOptionsPanel::Dialup); });
   Action(options, "optlanguage", "actLanguage",
          [this] { options_->OpenPanel(TOptionsPanel::Language); });
+  Action(options, "rankkeys", "actRankKeys", [this] {
+    ShowRankKeys();
+    options_->OpenPanel(TOptionsPanel::RankKeys);
+  });
   QMenu* languages = options->addMenu(QStringLiteral("Languages"));
   languages->setObjectName(QStringLiteral("MenuLanguages"));
   languages->menuAction()->setVisible(false);  // hidden, as it always was

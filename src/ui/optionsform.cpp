@@ -32,6 +32,7 @@ TOptionsForm::TOptionsForm(TConnectionSettings& settings, IDialogs& dialogs, QWi
   panels_->addTab(BuildTimeouts(), QString());
   panels_->addTab(BuildDialup(), QString());
   panels_->addTab(BuildLanguage(), QString());
+  panels_->addTab(BuildRankKeys(), QString());
   // Every panel's caption shows: the window is as wide as its tabs need.
   panels_->setUsesScrollButtons(false);
   auto* layout = new QVBoxLayout(this);
@@ -188,6 +189,46 @@ QWidget* TOptionsForm::BuildLanguage() {
   return page;
 }
 
+QWidget* TOptionsForm::BuildRankKeys() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("RankKeysPanel"));
+  auto* layout = new QVBoxLayout(page);
+  keysTip_ = new QLabel(page);
+  keysTip_->setWordWrap(true);
+  layout->addWidget(keysTip_);
+  noKeys_ = new QLabel(page);
+  noKeys_->setObjectName(QStringLiteral("RankKeysNone"));
+  layout->addWidget(noKeys_);
+  keysForm_ = new QFormLayout;
+  layout->addLayout(keysForm_);
+  layout->addStretch(1);
+  layout->addLayout(ApplyClose(page, applyButtons_, closeButtons_, true));
+  connect(applyButtons_.back(), &QPushButton::clicked, this, [this] {
+    std::vector<TRankKeyEntry> entries;
+    for (size_t i = 0; i < keyFields_.size(); ++i)
+      entries.push_back({keyEngines_[i], keyFields_[i]->text().toStdString()});
+    if (OnRankKeysApplied) OnRankKeysApplied(entries);
+  });
+  connect(closeButtons_.back(), &QPushButton::clicked, this, &QDialog::close);
+  return page;
+}
+
+void TOptionsForm::ShowRankKeys(const std::vector<TRankKeyEntry>& entries) {
+  while (keysForm_->rowCount() > 0) keysForm_->removeRow(0);
+  keyEngines_.clear();
+  keyFields_.clear();
+  for (const TRankKeyEntry& e : entries) {
+    auto* field = new QLineEdit(Q(e.key));
+    field->setObjectName(QStringLiteral("RankKey_") + Q(e.engine));
+    // A key is a secret: shown as dots, like the proxy password.
+    field->setEchoMode(QLineEdit::Password);
+    keysForm_->addRow(Q(e.engine) + QStringLiteral(":"), field);
+    keyEngines_.push_back(e.engine);
+    keyFields_.push_back(field);
+  }
+  noKeys_->setVisible(entries.empty());
+}
+
 void TOptionsForm::ShowLanguages(const std::vector<TLanguageOffer>& offers,
                                  const std::string& current) {
   language_->clear();
@@ -253,6 +294,9 @@ void TOptionsForm::ApplyTable(const TLanguageTable& table) {
   panels_->setTabText(1, t("310"));
   panels_->setTabText(2, t("311"));
   panels_->setTabText(3, t("optlanguage"));
+  panels_->setTabText(4, t("rankkeys"));
+  keysTip_->setText(t("rankkeystip"));
+  noKeys_->setText(t("rankkeysnone"));
   languageLabel_->setText(t("optlanguage") + QStringLiteral(":"));
   proxyTip_->setText(t("323"));
   behind_->setText(t("324"));

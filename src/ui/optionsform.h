@@ -11,9 +11,11 @@
 #include "base/dialogs.h"
 #include "base/langtable.h"
 #include "net/connectionsettings.h"
+#include "ranking/rankkeys.h"
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,7 +25,7 @@ class QTabWidget;
 
 namespace qs {
 
-enum class TOptionsPanel { Proxy, TimeoutsPorts, Dialup, Language };
+enum class TOptionsPanel { Proxy, TimeoutsPorts, Dialup, Language, RankKeys };
 
 class TOptionsForm : public QDialog {
   Q_OBJECT
@@ -50,6 +52,13 @@ class TOptionsForm : public QDialog {
   // when the choice was cancelled. A file-open dialog unless replaced.
   std::function<std::string(const std::string& current)> BrowseCaFile;
 
+  // The ranking keys panel: one field per keyed ranking engine, holding its key as kept.
+  void ShowRankKeys(const std::vector<TRankKeyEntry>& entries);
+  // Apply on the ranking keys panel, with every field's engine and text as typed.
+  std::function<void(const std::vector<TRankKeyEntry>&)> OnRankKeysApplied;
+  // The key fields, in the order shown.
+  const std::vector<QLineEdit*>& RankKeyFields() const { return keyFields_; }
+
   QSpinBox* TimeoutField() const { return timeout_; }
   QSpinBox* PortsField() const { return ports_; }
 
@@ -58,6 +67,7 @@ class TOptionsForm : public QDialog {
   QWidget* BuildTimeouts();
   QWidget* BuildDialup();
   QWidget* BuildLanguage();
+  QWidget* BuildRankKeys();
   void ApplyProxy();
 
   TConnectionSettings& settings_;
@@ -74,6 +84,10 @@ class TOptionsForm : public QDialog {
   QCheckBox *onDemand_, *conPrompt_, *hangUp_;
   QLabel* languageLabel_;
   QComboBox* language_;
+  QLabel *keysTip_, *noKeys_;
+  QFormLayout* keysForm_;
+  std::vector<std::string> keyEngines_;
+  std::vector<QLineEdit*> keyFields_;
   std::vector<QPushButton*> applyButtons_, closeButtons_;
   // The texts of the refusals Apply shows: the built-in table until ApplyTable gives one.
   TLanguageTable table_;

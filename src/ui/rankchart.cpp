@@ -5,9 +5,8 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
-#include <algorithm>
 
-#include "platform/regional.h"
+#include "ranking/rankaxes.h"
 
 namespace qs {
 
@@ -18,6 +17,10 @@ const QColor kLineColours[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QCo
                                QColor(140, 86, 75),   QColor(227, 119, 194), QColor(127, 127, 127),
                                QColor(188, 189, 34)};
 
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
 }  // namespace
 
 QColor RankLineColour(size_t index) {
@@ -27,20 +30,43 @@ QColor RankLineColour(size_t index) {
 QString RankLegendHtml(const TRankChart& data) {
   QString html;
   for (size_t i = 0; i < data.lines.size(); ++i)
-    html += QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2&nbsp;&nbsp; ")
-                .arg(RankLineColour(i).name(),
-                     QString::fromStdString(data.lines[i].engine).toHtmlEscaped());
+    if (!data.lines[i].segments.empty())
+      html += QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2&nbsp;&nbsp; ")
+                  .arg(RankLineColour(i).name(),
+                       QString::fromStdString(data.lines[i].engine).toHtmlEscaped());
   return html;
 }
 
-void DrawRankChart(QChart& chart, const TRankChart& data) {
+void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& language) {
   chart.legend()->hide();
+  chart.setTitle(QString());
+  const TRankAxes axes = RankChartAxes(data);
   auto* time = qobject_cast<QDateTimeAxis*>(chart.axes(Qt::Horizontal).value(0));
   auto* position = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
+  if (!axes.axes) {
+    // Checks without a hit say so instead of an empty frame; no checks at all say nothing
+    // here (the panel's note does).
+    chart.removeAllSeries();
+    for (QAbstractAxis* axis : chart.axes()) {
+      chart.removeAxis(axis);
+      delete axis;
+    }
+    if (axes.depth > 0)
+      chart.setTitle(Q(language.Lookup("ranknotin")) + QLatin1Char(' ') +
+                     QString::number(axes.depth) + QLatin1Char(' ') +
+                     Q(language.Lookup("ranknotinany")));
+    return;
+  }
+
   if (!time) {
     time = new QDateTimeAxis;
     chart.addAxis(time, Qt::AlignBottom);
   }
+  time->setTitleText(Q(language.Lookup("rankaxisdate")));
+  time->setFormat(axes.timeFormat);
+  time->setRange(QDateTime::fromMSecsSinceEpoch(axes.timeMin),
+                 QDateTime::fromMSecsSinceEpoch(axes.timeMax));
+  time->setTickCount(axes.timeTicks);
   if (!position) {
     position = new QValueAxis;
     position->setReverse(true);  // the best position at the top
@@ -48,29 +74,14 @@ void DrawRankChart(QChart& chart, const TRankChart& data) {
     position->setTickType(QValueAxis::TicksDynamic);
     chart.addAxis(position, Qt::AlignLeft);
   }
+  position->setTitleText(Q(language.Lookup("rankaxisposition")));
+  position->setRange(axes.positionMin, axes.positionMax);
+  position->setTickAnchor(axes.tickAnchor);
+  position->setTickInterval(axes.tickInterval);
 
-  time->setFormat(regional::ShortDateFormat());
-  qint64 first = data.first, last = data.last;
-  if (first == last) {  // one moment: half a day either side, so the point has room
-    first -= 12 * 3600 * 1000LL;
-    last += 12 * 3600 * 1000LL;
-  }
-  time->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
-  // A tick a day for a short history, at most six.
-  const qint64 days = (last - first) / (24 * 3600 * 1000LL);
-  time->setTickCount(int(std::clamp<qint64>(days + 1, 2, 6)));
-  // From 1 to the worst position shown; an axis needs some length when every point is 1.
-  const int worst = std::max(data.worst, data.best + 1);
-  position->setRange(data.best, worst);
-  // Whole positions only, at most about eight steps from 1.
-  int step = 1;
-  for (int nice : {1, 2, 5, 10, 20, 25, 50, 100, 200, 500, 1000, 10000, 100000})
-    if ((step = nice) * 8 >= worst - data.best) break;
-  position->setTickAnchor(data.best);
-  position->setTickInterval(step);
-
-  // One series per run of found checks. Series are kept and given new points rather than
-  // made again: removing hundreds of series from a chart takes longer than drawing them.
+  // One series per run of found checks: a check that did not find the URL is a gap. The
+  // series of the last drawing take the new points (making hundreds of series again costs
+  // more than drawing them); those not needed any more go, so none is left behind.
   QList<QLineSeries*> pool;
   for (QAbstractSeries* s : chart.series())
     if (auto* line = qobject_cast<QLineSeries*>(s)) pool.append(line);
@@ -78,16 +89,16 @@ void DrawRankChart(QChart& chart, const TRankChart& data) {
   for (size_t i = 0; i < data.lines.size(); ++i) {
     const TRankChartLine& line = data.lines[i];
     const QColor colour = RankLineColour(i);
-    const QString name = QString::fromStdString(line.engine);
+    const QString name = Q(line.engine);
     for (const auto& segment : line.segments) {
       QLineSeries* series = used < pool.size() ? pool[used] : nullptr;
       if (!series) {
         series = new QLineSeries;
         series->setPointsVisible(true);
+        series->setMarkerSize(5);  // a check between two gaps is a point alone
         chart.addSeries(series);
         series->attachAxis(time);
         series->attachAxis(position);
-        pool.append(series);
       }
       ++used;
       series->setName(name);
@@ -100,8 +111,8 @@ void DrawRankChart(QChart& chart, const TRankChart& data) {
     }
   }
   for (qsizetype i = used; i < pool.size(); ++i) {
-    if (pool[i]->count() > 0) pool[i]->clear();
-    pool[i]->setName(QString());
+    chart.removeSeries(pool[i]);
+    delete pool[i];
   }
 }
 

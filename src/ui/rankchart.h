@@ -1,27 +1,29 @@
 // The chart of the History panel: best position over time, one line per engine, drawn with
-// Qt Charts from the history's chart data. The position axis is reversed (1 at the top) and
-// runs from 1 to the worst position shown; a check that found nothing is a gap in its line.
+// Qt Charts from the history's chart data. The axes follow RankChartAxes(): position 1 at the
+// top, room below the worst position, dates with the time when two checks fall on one day; a
+// check that found nothing is a gap in its line. When no check found the URL the chart has no
+// axes and its title says so.
 #pragma once
 
 #include <QColor>
 
+#include "base/langtable.h"
 #include "ranking/rankhistorylist.h"
 
 class QChart;
 
 namespace qs {
 
-// Shows `data` in the chart: a time axis, a reversed position axis, and one line series per
-// run of checks that found the URL (series left over from an earlier drawing stay, empty and
-// without a name). The chart's own legend is hidden: a line with gaps is several series, and
-// a legend entry each made a long history slow to draw; RankLegendHtml() is the legend to
-// show beside it.
-void DrawRankChart(QChart& chart, const TRankChart& data);
+// Shows `data` in the chart. Nothing of the previous drawing stays: its series take the new
+// points or go, and without a hit the axes go too. The chart's own legend is hidden: a line
+// with gaps is several series; RankLegendHtml() is the legend to show beside it. Axis titles
+// and the text for a history without a hit come from `language`.
+void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& language);
 
 // The colour of line `index` of the chart.
 QColor RankLineColour(size_t index);
 
-// A small HTML text naming each engine's line in its colour.
+// A small HTML text naming each engine's line in its colour (engines without a point left out).
 QString RankLegendHtml(const TRankChart& data);
 
 }  // namespace qs

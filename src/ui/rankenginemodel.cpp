@@ -13,7 +13,13 @@ void TRankEngineModel::Changed() {
     return;
   }
   // Only check marks changed: the rows stay, and so do the selection and the scroll.
-  if (shown_ > 0) emit dataChanged(index(0), index(shown_ - 1), {Qt::CheckStateRole});
+  if (shown_ > 0)
+    emit dataChanged(index(0), index(shown_ - 1), {Qt::CheckStateRole, Qt::ToolTipRole});
+}
+
+void TRankEngineModel::SetLacksKeyTip(QString tip) {
+  lacksKeyTip_ = std::move(tip);
+  if (shown_ > 0) emit dataChanged(index(0), index(shown_ - 1), {Qt::ToolTipRole});
 }
 
 int TRankEngineModel::rowCount(const QModelIndex& parent) const {
@@ -25,6 +31,7 @@ QVariant TRankEngineModel::data(const QModelIndex& index, int role) const {
   const size_t i = size_t(index.row());
   if (role == Qt::DisplayRole) return QString::fromStdString(engines_.Name(i));
   if (role == Qt::CheckStateRole) return engines_.Checked(i) ? Qt::Checked : Qt::Unchecked;
+  if (role == Qt::ToolTipRole && engines_.LacksKey(i)) return lacksKeyTip_;
   return {};
 }
 
@@ -37,6 +44,8 @@ bool TRankEngineModel::setData(const QModelIndex& index, const QVariant& value, 
 
 Qt::ItemFlags TRankEngineModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
+  if (size_t(index.row()) < engines_.Count() && engines_.LacksKey(size_t(index.row())))
+    return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;  // greyed: no check mark to set
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
 }
 

@@ -1,5 +1,6 @@
 // The ranking engine list (RankEngList) as a check list over the program's TRankEngineList:
 // a check mark set in the view sets it in the list, and a refill or Select All shows at once.
+// An engine that lacks its API key is shown unchecked and disabled, with a tooltip saying why.
 #pragma once
 
 #include <QAbstractListModel>
@@ -15,6 +16,8 @@ class TRankEngineModel : public QAbstractListModel {
 
   // The list was filled again or its check marks changed.
   void Changed();
+  // The tooltip of an engine that lacks its API key.
+  void SetLacksKeyTip(QString tip);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -24,6 +27,7 @@ class TRankEngineModel : public QAbstractListModel {
  private:
   TRankEngineList& engines_;
   int shown_ = 0;
+  QString lacksKeyTip_;
 };
 
 }  // namespace qs

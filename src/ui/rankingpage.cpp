@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/filesystem.h"
 #include "platform/desktop.h"
 #include "ui/htmldelegate.h"
 #include "ui/namedbutton.h"
@@ -193,6 +194,10 @@ QWidget* TRankingPage::BuildHistory() {
   head->addSpacing(12);
   head->addWidget(bestEver_);
   head->addStretch(1);
+  exportCsv_ = NamedButton("RankExportCsv", panel);
+  head->addWidget(exportCsv_);
+  pickCsvFile = SaveFileDialog(this, QStringLiteral("csv"));
+  connect(exportCsv_, &QPushButton::clicked, this, &TRankingPage::ExportHistoryCsv);
 
   historyModel_ = new TRankHistoryModel(project_.History(), this);
   historyTable_ = new QTableView(panel);
@@ -216,6 +221,9 @@ QWidget* TRankingPage::BuildHistory() {
   chartView_->setObjectName(QStringLiteral("RankHistoryChart"));
   chartView_->setRenderHint(QPainter::Antialiasing);
   chartView_->setMinimumHeight(180);
+  // The whole chart is painted again at each change: a line of one point has no height, and
+  // repainting only its own rectangle left half of its marker from before.
+  chartView_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
 
   chartLegend_ = new QLabel(panel);
   chartLegend_->setObjectName(QStringLiteral("RankHistoryLegend"));
@@ -313,12 +321,22 @@ void TRankingPage::ShowHistoryKeyword(const QString& keyword) {
   historyModel_->Reset();
   historyTable_->scrollToBottom();
   const TRankChart points = history.Chart();
-  DrawRankChart(*chart_, points);
+  DrawRankChart(*chart_, points, state_.languageTable);
+  exportCsv_->setEnabled(!history.Rows().empty());
   chartLegend_->setText(RankLegendHtml(points));
   bestEver_->setText(Q(project_.BestEverText(true)));
   const QString note = Q(project_.Note());
   historyNote_->setText(note);
   historyNote_->setVisible(!note.isEmpty());
+}
+
+void TRankingPage::ExportHistoryCsv() {
+  const TLanguageTable& table = state_.languageTable;
+  const QString path =
+      pickCsvFile ? pickCsvFile(Q(table.Lookup("rankexportcsv")), QStringLiteral("CSV (*.csv)"))
+                  : QString();
+  if (path.isEmpty()) return;
+  Guarded(dialogs_, [&] { WriteFileAtomically(path.toStdString(), project_.History().Csv()); });
 }
 
 // ---- commands -----------------------------------------------------------------------------
@@ -354,6 +372,8 @@ void TRankingPage::ApplyTable(const TLanguageTable& table) {
   stopRank_->setText(t("80"));
   resultsCaption_->setText(t("207"));
   historyKeyCaption_->setText(t("206"));
+  exportCsv_->setText(t("rankexportcsv"));
+  engineModel_->SetLacksKeyTip(t("rankneedskey"));
   if (auto* a = findChild<QAction*>(QStringLiteral("actRankSelectAll"))) a->setText(t("365"));
   if (auto* a = findChild<QAction*>(QStringLiteral("actRankDeselectAll"))) a->setText(t("366"));
   historyModel_->ApplyTable(table);

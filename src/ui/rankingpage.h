@@ -3,7 +3,7 @@
 // with its clickable hit links) bound to the ranking run the wiring object made, and the
 // History panel
 // (the current project's ranking history as a table of changes and a chart of the best
-// position over time per engine for one keyword).
+// position over time per engine for one keyword, and Export CSV of the rows shown).
 #pragma once
 
 #include <QWidget>
@@ -17,6 +17,7 @@
 #include "ranking/rankenginelist.h"
 #include "ranking/rankhistorylist.h"
 #include "ranking/rankingset.h"
+#include "ui/filedialogs.h"
 
 class QChart;
 class QChartView;
@@ -81,6 +82,12 @@ class TRankingPage : public QWidget {
   QLabel* BestEver() const { return bestEver_; }
   QLabel* HistoryNote() const { return historyNote_; }
   QLabel* HistoryLegend() const { return chartLegend_; }
+  QPushButton* ExportCsv() const { return exportCsv_; }
+
+  // Export CSV's file choice (a save dialog unless replaced): the path, or empty for Cancel.
+  TPickFile pickCsvFile;
+  // Writes the rows shown, as the rank-history command's --csv prints them, to the file chosen.
+  void ExportHistoryCsv();
 
  private:
   QWidget* BuildCheck();
@@ -118,6 +125,7 @@ class TRankingPage : public QWidget {
   QChart* chart_ = nullptr;
   QChartView* chartView_ = nullptr;
   QLabel* chartLegend_ = nullptr;
+  QPushButton* exportCsv_ = nullptr;
   // What the page listens to of the behaviour objects; it ends first, before the members
   // its handlers use.
   TSubscriptions listeners_;

@@ -160,6 +160,11 @@ std::vector<std::string> ExpectedKeys() {
   // The MetaTag Editor's question before a load replaces unsaved changes, and its message
   // when a page could not be loaded.
   Append(keys, std::vector<std::string>{"metareplaceask", "metaloadfailed", "metaloadkept"});
+  // Keyed ranking engines and their keys in Options; the history chart's axes, its text for
+  // checks without a hit, and Export CSV.
+  Append(keys, std::vector<std::string>{"rankneedskey", "rankkeys", "rankkeystip", "rankkeysnone",
+                                        "rankaxisposition", "rankaxisdate", "ranknotin",
+                                        "ranknotinany", "rankexportcsv"});
   return keys;
 }
 
@@ -186,7 +191,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 487u);
+  EXPECT_EQ(ExpectedKeys().size(), 496u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

@@ -483,6 +483,8 @@ TEST(DataReach, EveryShippedAddressIsHttpsAndTheClientBeginsTls) {
     std::string url = ini.ReadText(name, "url", "");
     url.replace(url.find("$keyword"), 8, "blue+widget");
     url.replace(url.find("$page"), 5, "11");
+    if (const size_t key = url.find("$apikey"); key != std::string::npos)
+      url.replace(key, 7, "user-key");
     addresses.emplace_back("ranking.czc " + name, url);
   }
   ini.Close();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "base/text.h"
@@ -125,6 +126,88 @@ TEST_F(RankCommandTest, KeepsTheHistoryOfTheProjectOfTheUrlUnlessToldNot) {
   EXPECT_EQ(file.checks[0].engine, "Zeta");
   EXPECT_EQ(file.checks[0].positions, std::vector<int>{1});
   EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+size_t Count(std::string_view text, std::string_view part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Every file under the folder (its path relative to the folder) with its bytes.
+std::vector<std::pair<std::string, std::string>> AllFiles(const test::TempFolder& dir) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Root()))
+    if (entry.is_regular_file()) {
+      const std::string path = std::filesystem::relative(entry.path(), dir.Root()).generic_string();
+      files.emplace_back(path, dir.Read(path));
+    }
+  return files;
+}
+
+// A keyed engine's $apikey is replaced by the kept key in the request and nowhere else: not
+// in the hit links printed, not in the history, not in any file the run writes, not in what
+// the command says. A keyed engine without a key is skipped, and never asked.
+TEST_F(RankCommandTest, AKeyedEngineSendsItsKeyAndNothingWrittenOrPrintedShowsIt) {
+  const std::string key = "k3y-S3cr3t_77";
+  dir.Write("data/domains/projects/site.test/Index.zro",
+            "[Index]\r\nurl=http://www.site.test/\r\n");
+  dir.Write("dfd.ini", "[Ranking]\r\nkey.alpha=" + key + "\r\n");
+  dir.Write("data/ranking.czc",
+            ReplaceAll("[List]\nZeta\nalpha\n"
+                       "[alpha]\nurl=@/a?key=$apikey&q=$keyword&s=$page\npage=$curpage\n"
+                       "delay=0\nsearch=<a href=\"\n"
+                       "[Zeta]\nurl=@/z?apikey=$apikey&q=$keyword\nsearch=<a href=\"\n",
+                       "@", server.Base()));
+  const std::string hit = "<a href=\"http://www.site.test/\">";
+  server.SetScripts({{Write(Answer(hit)), Close()},
+                     {Write("HTTP/1.0 503 Service Unavailable\r\n\r\nbusy"), Close()}});
+  const RankResult r =
+      Rank(dir, {"--url", "http://www.site.test/", "--keyword", "$apikey", "--depth", "20"});
+  EXPECT_EQ(r.exit, kExitFailure) << r.err;  // the one engine asked could not check
+
+  // Asked with the key, the keyword's own "$apikey" left a keyword; Zeta never asked.
+  const std::vector<std::string> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  for (int page = 1; page <= 2; ++page) {
+    const std::string& request = requests[size_t(page - 1)];
+    EXPECT_EQ(request.substr(0, request.find("\r\n")),
+              "GET /a?key=" + key + "&q=$apikey&s=" + std::to_string(page) + " HTTP/1.0");
+  }
+  EXPECT_NE(r.err.find("Zeta skipped: needs an API key"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out,
+            "alpha\n  Status: Could not check: HTTP 503\n  Searching Top: 20\n"
+            "  Position 1 " +
+                server.Base() + "/a?key=***&q=$apikey&s=1\n");
+  EXPECT_EQ(r.out.find(key), std::string::npos);
+  EXPECT_EQ(r.err.find(key), std::string::npos);
+
+  // A finished check keeps its hit's page in the history, masked.
+  server.SetScripts({{Write(Answer(hit)), Close()}});
+  const RankResult finished = Rank(dir, {"--url", "http://www.site.test/", "--keyword", "k"});
+  EXPECT_EQ(finished.exit, kExitOk) << finished.err;
+  EXPECT_EQ(finished.out.find(key), std::string::npos);
+  EXPECT_EQ(finished.err.find(key), std::string::npos);
+  const TRankHistoryFile history =
+      ReadRankHistory(dir.Path("data/domains/projects/site.test/Index.rnk"));
+  ASSERT_EQ(history.checks.size(), 1u);
+  EXPECT_EQ(history.checks[0].resultUrl, server.Base() + "/a?key=***&q=k&s=1");
+  bool sawHistory = false;
+  for (const auto& [path, bytes] : AllFiles(dir)) {
+    SCOPED_TRACE(path);
+    sawHistory = sawHistory || path.ends_with(".rnk");
+    // dfd.ini holds the key itself, once, as typed; no other file holds it.
+    EXPECT_EQ(Count(bytes, key), path == "dfd.ini" ? 1u : 0u);
+  }
+  EXPECT_TRUE(sawHistory);
+
+  // Named, the keyless engine is skipped and said to be; with nothing left, nothing runs.
+  const size_t asked = server.Requests().size();
+  const RankResult skipped =
+      Rank(dir, {"--url", "http://www.site.test/", "--keyword", "k", "Zeta"});
+  EXPECT_EQ(skipped.exit, kExitFailure);
+  EXPECT_NE(skipped.err.find("Zeta skipped: needs an API key"), std::string::npos);
+  EXPECT_EQ(server.Requests().size(), asked);
 }
 
 TEST_F(RankCommandTest, FailuresExitNonZero) {

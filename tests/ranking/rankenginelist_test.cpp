@@ -5,6 +5,7 @@
 
 #include "app/summit.h"
 #include "ranking/rankengine.h"
+#include "ranking/rankkeys.h"
 #include "support/tempfolder.h"
 
 namespace qs {
@@ -57,6 +58,61 @@ TEST(RankEngineList, FilledFromTheListSectionAtStartUpAndOnLoad) {
   summit.rankEngineList.Load(dir.AppFolder());
   EXPECT_EQ(Names(summit.rankEngineList), (std::vector<std::string>{"new"}));
   EXPECT_FALSE(summit.rankEngineList.AnyChecked());
+}
+
+// An engine whose url holds $apikey can be checked only with a key kept in dfd.ini: without
+// one (or with blanks only) it takes no check mark and Select All leaves it out.
+TEST(RankEngineList, AKeyedEngineWithoutItsKeyCannotBeChecked) {
+  test::TempFolder dir;
+  dir.Write("data/ranking.czc",
+            "[List]\nKeyed\nPlain\nSpare\n[Keyed]\nurl=https://api.test/s?k=$apikey&q=$keyword\n"
+            "[Plain]\nurl=https://plain.test/?q=$keyword\n"
+            "[Spare]\nurl=https://spare.test/?key=$apikey&q=$keyword\n");
+  struct {
+    const char* what;
+    std::string ini;
+    std::vector<bool> lacks;  // Keyed, Plain, Spare
+  } cases[] = {
+      {"no key", "", {true, false, true}},
+      {"one key", "[Ranking]\r\nkey.Keyed=abc123\r\n", {false, false, true}},
+      {"blanks only", "[Ranking]\r\nkey.Keyed=   \r\nkey.Spare=x\r\n", {true, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("dfd.ini", c.ini);
+    TRankEngineList list;
+    list.Load(dir.AppFolder());
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"Keyed", "Plain", "Spare"}));
+    list.SelectAll();
+    for (size_t i = 0; i < list.Count(); ++i) {
+      EXPECT_EQ(list.LacksKey(i), c.lacks[i]) << list.Name(i);
+      EXPECT_EQ(list.Checked(i), !c.lacks[i]) << list.Name(i);
+      list.SetChecked(i, false);
+      list.SetChecked(i, true);
+      EXPECT_EQ(list.Checked(i), !c.lacks[i]) << list.Name(i);
+    }
+  }
+
+  // A key removed later: the engine loses its check mark.
+  dir.Write("dfd.ini", "[Ranking]\r\nkey.Keyed=abc123\r\n");
+  TRankEngineList list;
+  list.Load(dir.AppFolder());
+  list.SetChecked(0, true);
+  WriteRankKeys(dir.AppFolder(), {{"Keyed", ""}});
+  list.LoadKeys(dir.AppFolder());
+  EXPECT_TRUE(list.LacksKey(0));
+  EXPECT_FALSE(list.AnyChecked());
+  EXPECT_EQ(dir.Read("dfd.ini").find("abc123"), std::string::npos);
+
+  // Kept as typed, blanks and all; listed for the Options window in list order.
+  WriteRankKeys(dir.AppFolder(), {{"Spare", " s p=ace "}, {"Keyed", "k1"}});
+  EXPECT_EQ(ReadRankKey(dir.AppFolder(), "Spare"), " s p=ace ");
+  const std::vector<TRankKeyEntry> keys = ReadRankKeys(dir.AppFolder(), list);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].engine, "Keyed");
+  EXPECT_EQ(keys[0].key, "k1");
+  EXPECT_EQ(keys[1].engine, "Spare");
+  EXPECT_EQ(keys[1].key, " s p=ace ");
 }
 
 TEST(RankEngineList, EngineRecordWithDefaults) {

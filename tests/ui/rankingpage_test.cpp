@@ -24,10 +24,13 @@
 #include "base/clock.h"
 #include "base/text.h"
 #include "cli/rankcommand.h"
+#include "platform/regional.h"
 #include "ranking/rankhistory.h"
+#include "ranking/rankkeys.h"
 #include "support/scriptserver.h"
 #include "ui/desktopfixture.h"
 #include "ui/htmldelegate.h"
+#include "ui/optionsform.h"
 #include "ui/rankhistorymodel.h"
 
 namespace qs::test {
@@ -269,7 +272,6 @@ TEST_F(RankingPageTest, ThreeDaysOfChecksGiveTheChangesAndTheChart) {
     auto* line = qobject_cast<QLineSeries*>(s);
     ASSERT_NE(line, nullptr);
     const QList<QPointF> points = line->points();
-    if (points.isEmpty()) continue;  // a series kept from an earlier drawing
     lines[line->name().toStdString()].emplace_back(points.begin(), points.end());
   }
   auto at = [&](int day, int position) {
@@ -283,12 +285,14 @@ TEST_F(RankingPageTest, ThreeDaysOfChecksGiveTheChangesAndTheChart) {
   auto* positions = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
   ASSERT_NE(positions, nullptr);
   EXPECT_TRUE(positions->isReverse());
-  EXPECT_EQ(positions->min(), 1);
-  EXPECT_EQ(positions->max(), 7);
+  EXPECT_EQ(positions->min(), 0.5);
+  EXPECT_EQ(positions->max(), 8);
+  EXPECT_EQ(positions->titleText().toStdString(), Text("rankaxisposition"));
   auto* time = qobject_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).value(0));
   ASSERT_NE(time, nullptr);
-  EXPECT_EQ(time->min(), days[0]);
-  EXPECT_EQ(time->max(), days[2]);
+  EXPECT_LT(time->min(), days[0]);
+  EXPECT_GT(time->max(), days[2]);
+  EXPECT_EQ(time->titleText().toStdString(), Text("rankaxisdate"));
 
   // The command line prints the rows the panel shows.
   std::istringstream in;
@@ -309,9 +313,166 @@ TEST_F(RankingPageTest, ThreeDaysOfChecksGiveTheChangesAndTheChart) {
   for (std::string_view l : SplitLines(text)) printed.emplace_back(l);
   EXPECT_EQ(printed, expected);
 
-  // Cleared, the chart keeps no point of what it showed.
+  // Export CSV writes what the command line prints.
+  const std::string csv = dir.Path("exported.csv");
+  QString asked;
+  Page().pickCsvFile = [&](const QString& title, const QString&) {
+    asked = title;
+    return QString::fromStdString(csv);
+  };
+  ASSERT_TRUE(Page().ExportCsv()->isEnabled());
+  QTest::mouseClick(Page().ExportCsv(), Qt::LeftButton);
+  EXPECT_EQ(asked.toStdString(), Text("rankexportcsv"));
+  EXPECT_EQ(dir.Read("exported.csv"), text);
+
+  // Cleared, the chart keeps nothing of what it showed, and there is nothing to export.
   form->Command("actClearHistory")->trigger();
-  for (QAbstractSeries* s : chart->series()) EXPECT_EQ(qobject_cast<QLineSeries*>(s)->count(), 0);
+  EXPECT_TRUE(chart->series().isEmpty());
+  EXPECT_TRUE(chart->axes().isEmpty());
+  EXPECT_TRUE(chart->title().isEmpty());
+  EXPECT_FALSE(Page().ExportCsv()->isEnabled());
+}
+
+// The chart read back from its object for histories of four keywords, shown one after the
+// other: each drawing leaves nothing of the one before.
+TEST_F(RankingPageTest, TheChartsAxesForGapsOnePointChecksOfOneDayAndNoHit) {
+  std::string text = std::string(kRankHistoryHeadings) + "\r\n";
+  auto add = [&](const char* keyword, int day, int hour, std::vector<int> positions,
+                 int depth = 10) {
+    TRankCheck c;
+    c.when = QDateTime(QDate(2026, 4, day), QTime(hour, 0));
+    c.engine = "Alpha";
+    c.keyword = keyword;
+    c.depth = depth;
+    c.positions = std::move(positions);
+    text += RankCheckLine(c) + "\r\n";
+  };
+  add("gaps", 1, 9, {3});
+  add("gaps", 2, 9, {});
+  add("gaps", 3, 9, {14});
+  add("none", 1, 9, {}, 20);
+  add("none", 2, 9, {}, 10);
+  add("one", 2, 9, {22});
+  add("sameday", 1, 9, {2});
+  add("sameday", 1, 15, {4});
+  dir.Write(kHistory, text);
+  OpenPage();
+  Page().OpenPanel(TRankingPanel::History);
+  QChart* chart = Page().HistoryChart();
+  const QString date = regional::ShortDateFormat();
+  auto at = [](int day, int hour) { return QDateTime(QDate(2026, 4, day), QTime(hour, 0)); };
+
+  struct {
+    const char* keyword;
+    std::vector<std::vector<QPointF>> series;  // every series of the chart, in order
+    double max;                                // of the position axis
+    double interval;                           // between labelled positions
+    QDateTime first, last;                     // points the time axis must hold with room
+    QString format;
+  } cases[] = {
+      {"gaps",
+       {{QPointF(double(at(1, 9).toMSecsSinceEpoch()), 3)},
+        {QPointF(double(at(3, 9).toMSecsSinceEpoch()), 14)}},
+       15,
+       2,
+       at(1, 9),
+       at(3, 9),
+       date},
+      {"one",
+       {{QPointF(double(at(2, 9).toMSecsSinceEpoch()), 22)}},
+       26,
+       5,
+       at(2, 9),
+       at(2, 9),
+       date},
+      {"sameday",
+       {{QPointF(double(at(1, 9).toMSecsSinceEpoch()), 2),
+         QPointF(double(at(1, 15).toMSecsSinceEpoch()), 4)}},
+       5,
+       1,
+       at(1, 9),
+       at(1, 15),
+       date + QStringLiteral(" hh:mm")},
+  };
+  for (const char* keyword : {"gaps", "none", "one", "none", "sameday"}) {
+    SCOPED_TRACE(keyword);
+    Page().HistoryKeyword()->setCurrentText(QString::fromLatin1(keyword));
+    ASSERT_EQ(Page().HistoryKeyword()->currentText(), QString::fromLatin1(keyword));
+    if (std::string(keyword) == "none") {
+      // No check found the URL: no axes, no series, the sentence with the smallest depth.
+      EXPECT_TRUE(chart->axes().isEmpty());
+      EXPECT_TRUE(chart->series().isEmpty());
+      EXPECT_EQ(chart->title().toStdString(), Text("ranknotin") + " 10 " + Text("ranknotinany"));
+      continue;
+    }
+    const auto& c = *std::find_if(std::begin(cases), std::end(cases),
+                                  [&](const auto& x) { return std::string(x.keyword) == keyword; });
+    EXPECT_TRUE(chart->title().isEmpty());
+    std::vector<std::vector<QPointF>> series;
+    for (QAbstractSeries* s : chart->series()) {
+      const QList<QPointF> points = qobject_cast<QLineSeries*>(s)->points();
+      series.emplace_back(points.begin(), points.end());
+    }
+    EXPECT_EQ(series, c.series);
+    ASSERT_EQ(chart->axes(Qt::Vertical).size(), 1);
+    ASSERT_EQ(chart->axes(Qt::Horizontal).size(), 1);
+    auto* positions = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical)[0]);
+    ASSERT_NE(positions, nullptr);
+    EXPECT_TRUE(positions->isReverse());
+    EXPECT_EQ(positions->min(), 0.5);
+    EXPECT_EQ(positions->max(), c.max);
+    EXPECT_EQ(positions->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(positions->tickAnchor(), 1);
+    EXPECT_EQ(positions->tickInterval(), c.interval);
+    EXPECT_EQ(positions->titleText().toStdString(), Text("rankaxisposition"));
+    auto* time = qobject_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal)[0]);
+    ASSERT_NE(time, nullptr);
+    EXPECT_LT(time->min(), c.first);
+    EXPECT_GT(time->max(), c.last);
+    EXPECT_EQ(time->format(), c.format);
+    EXPECT_EQ(time->titleText().toStdString(), Text("rankaxisdate"));
+    for (QAbstractSeries* s : chart->series()) EXPECT_EQ(s->attachedAxes().size(), 2);
+  }
+}
+
+// A keyed engine without its key is greyed, unchecked, with a tooltip; its key given in
+// Options > Ranking Keys, it can be checked, and the key is kept as typed.
+TEST_F(RankingPageTest, AKeyedEngineWaitsForItsKeyFromOptions) {
+  dir.Write("data/ranking.czc",
+            ReplaceAll("[List]\nAlpha\nKeyed\n[Alpha]\nurl=@/alpha?q=$keyword\nsearch=" + kMarker +
+                           "\n[Keyed]\nurl=@/k?key=$apikey&q=$keyword\nsearch=" + kMarker + "\n",
+                       "@", server.Base()));
+  OpenPage();
+  QAbstractItemModel* list = Page().RankEngList()->model();
+  ASSERT_EQ(list->rowCount(), 2);
+  const QModelIndex keyed = list->index(1, 0);
+  EXPECT_FALSE(keyed.flags() & Qt::ItemIsEnabled);
+  EXPECT_EQ(keyed.data(Qt::ToolTipRole).toString().toStdString(), Text("rankneedskey"));
+  EXPECT_FALSE(list->index(0, 0).data(Qt::ToolTipRole).isValid());
+  SelectAll();
+  EXPECT_EQ(keyed.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_EQ(list->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+  // One field, for the keyed engine; Apply keeps what was typed.
+  form->Command("actRankKeys")->trigger();
+  TOptionsForm* options = form->OptionsForm();
+  ASSERT_EQ(options->RankKeyFields().size(), 1u);
+  QLineEdit* field = options->RankKeyFields()[0];
+  EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+  field->setText(QStringLiteral(" my key "));
+  QPushButton* apply = nullptr;
+  for (QPushButton* b : options->findChild<QWidget*>(QStringLiteral("RankKeysPanel"))
+                            ->findChildren<QPushButton*>(QStringLiteral("Apply")))
+    apply = b;
+  ASSERT_NE(apply, nullptr);
+  apply->click();
+  EXPECT_EQ(ReadRankKey(dir.AppFolder(), "Keyed"), " my key ");
+  EXPECT_TRUE(keyed.flags() & Qt::ItemIsEnabled);
+  EXPECT_FALSE(keyed.data(Qt::ToolTipRole).isValid());
+  SelectAll();
+  EXPECT_EQ(keyed.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(options->RankKeyFields()[0]->text(), QStringLiteral(" my key "));
+  options->close();
 }
 
 TEST_F(RankingPageTest, ABrokenHistoryShowsWhatCanBeReadAndHowManyLinesWereSkipped) {
