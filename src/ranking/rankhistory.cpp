@@ -125,7 +125,7 @@ std::optional<TRankCheck> TRankLineReader::Read(std::string_view line) const {
 
 TRankHistoryFile ReadRankHistory(const std::string& path) {
   TRankHistoryFile file;
-  const std::optional<std::string> bytes = ReadFileBytes(path);
+  const std::optional<std::string> bytes = ReadTextFile(path);
   if (!bytes) return file;
   const TRankLineReader reader;
   const std::vector<std::string_view> lines = SplitLines(*bytes);
@@ -143,7 +143,7 @@ TRankHistoryFile ReadRankHistory(const std::string& path) {
 
 void AppendRankChecks(const std::string& path, const std::vector<TRankCheck>& checks) {
   const TStoreLock lock(path);  // another process's check appends its own lines
-  std::string bytes = ReadFileBytes(path).value_or(std::string());
+  std::string bytes = ReadTextFile(path).value_or(std::string());
   if (bytes.empty()) bytes.append(kRankHistoryHeadings).append("\r\n");
   // A hand-edited file may have lost its last line end.
   if (bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
