@@ -156,8 +156,14 @@ std::string RankHistoryPathFor(const TAppFolder& folder, std::string_view rankUr
   const std::string key = ProjectKeyOf(ListedNameOf(rankUrl));
   if (!NameProblem(domain).empty() || !NameProblem(key).empty()) return {};
   const TDomainStore store(folder);
-  if (!FileExists(store.ProjectFile(domain, key))) return {};
-  return store.RankHistoryFile(domain, key);
+  if (FileExists(store.ProjectFile(domain, key))) return store.RankHistoryFile(domain, key);
+  // The host may be listed in an older spelling, with a folder of that name.
+  const std::vector<std::string> domains = store.ReadDomainList();
+  const int same = IndexOfSameDomain(domains, domain);
+  if (same < 0) return {};
+  const std::string& listed = domains[static_cast<size_t>(same)];
+  if (!FileExists(store.ProjectFile(listed, key))) return {};
+  return store.RankHistoryFile(listed, key);
 }
 
 }  // namespace qs
