@@ -160,6 +160,8 @@ std::vector<std::string> ExpectedKeys() {
   // The MetaTag Editor's question before a load replaces unsaved changes, and its message
   // when a page could not be loaded.
   Append(keys, std::vector<std::string>{"metareplaceask", "metaloadfailed", "metaloadkept"});
+  // A site named by an IPv6 address, and the domains that name one host.
+  Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
   return keys;
 }
 
@@ -186,7 +188,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 487u);
+  EXPECT_EQ(ExpectedKeys().size(), 489u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
