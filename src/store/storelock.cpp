@@ -23,9 +23,9 @@ using Clock = std::chrono::system_clock;
 // abandoned. This program's lock files never stand empty: each is written whole under a
 // temporary name and linked into place complete. Only a writer of the other kind (Qt's
 // QLockFile of earlier versions, or this one on a file system without hard links) creates
-// the file first and writes its lines a moment later, while it holds the file's flock, so
-// three seconds are many times the longest such moment; a holder killed in it leaves the
-// file as it was, and the next process waits at most this long.
+// the file first and writes its lines a moment later, holding the file's flock meanwhile;
+// three seconds are many times that moment. A writer killed within it leaves an empty file,
+// and the next process waits at most these three seconds for it.
 constexpr auto kAbandonedAfter = std::chrono::seconds(3);
 // Every holder keeps the lock for one read-change-write of a small file: a lock this old
 // belongs to a process that hangs, or to one on another machine that cannot be asked. It is
