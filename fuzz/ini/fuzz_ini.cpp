@@ -7,9 +7,9 @@
 // result that depends on the order of earlier searches shows up as a difference.
 //
 // Checked, with a trap on the first failure:
-//   - the loaded content is what a plain reading of the file gives (lines cut to 255 bytes,
-//     CRs dropped, nothing before the first header or after a 0x1A mark, later duplicate
-//     sections dropped);
+//   - the loaded content is what a plain reading of the file gives (a leading byte-order
+//     mark read as nothing, lines cut to 255 bytes, CRs dropped, nothing before the first
+//     header or after a 0x1A mark, later duplicate sections dropped);
 //   - every line held is at most 255 bytes, and a cut never splits a valid UTF-8 sequence;
 //   - a value just written reads back as written (cut, CR and LF made blanks), numbers,
 //     flags and colours included; reads follow the documented number and colour forms;
@@ -265,6 +265,8 @@ struct ExpectedSection {
 
 // The content a store should hold after reading `bytes`.
 std::vector<ExpectedSection> ExpectedContent(std::string_view bytes) {
+  // A UTF-8 byte-order mark at the start is read as nothing.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::vector<ExpectedSection> out;
   bool inSection = false;
   size_t pos = 0;

@@ -62,6 +62,7 @@ void TStartup::OwnWork(TStartupStep step) {
     case TStartupStep::Prepare:
       s.versionSuffix = std::string(kVersionSuffix);
       RemoveStaleTemporaryFiles(s.folder);
+      RemoveAbandonedLocks(s.folder);
       break;
     case TStartupStep::LanguageFile:
       LoadStartupTable(s.languageTable, s.folder);
@@ -72,6 +73,11 @@ void TStartup::OwnWork(TStartupStep step) {
       s.domains = store.ReadDomainList(&skipped);
       if (!skipped.empty())
         dialogs_.Message(SkippedLinesText(store.DomainListFile(), skipped), TMsgDlgType::Warning);
+      // Spellings of one host from before hosts had one form: each is read as it is.
+      if (std::string same =
+              SameHostDomainsText(s.languageTable.Lookup("samehostdomains"), s.domains);
+          !same.empty())
+        dialogs_.Message(same, TMsgDlgType::Warning);
       break;
     }
     case TStartupStep::SelectDomain:

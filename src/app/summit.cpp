@@ -161,7 +161,7 @@ void PlugReportAndDoorwaySettings(TStartup& startup, TReportSettings& report,
         {kDoorFooterFile, &doorway.footer},
     };
     for (auto [file, text] : parts)
-      if (auto bytes = ReadFileBytes(s.folder.Path(file))) *text = std::move(*bytes);
+      if (auto bytes = ReadTextFile(s.folder.Path(file))) *text = std::move(*bytes);
     for (std::string* block : {&doorway.header, &doorway.content, &doorway.footer})
       *block = TDoorwayPage::BlockFromFile(*block);
   });

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "base/errors.h"
+#include "base/text.h"
 
 namespace qs {
 namespace {
@@ -83,6 +84,12 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   if (::fstat(fd.get(), &st) != 0) throw IoError(OsErrorText("Cannot read", path, errno));
   if (S_ISDIR(st.st_mode)) throw IoError(OsErrorText("Cannot read", path, EISDIR));
   return ReadAll(fd.get(), path, static_cast<size_t>(std::max<off_t>(st.st_size, 0)), SIZE_MAX);
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+  std::optional<std::string> text = ReadFileBytes(path);
+  if (text) DropByteOrderMark(*text);
+  return text;
 }
 
 std::optional<std::string> ReadRegularFileBytes(const std::string& path, size_t maxBytes) {

@@ -20,6 +20,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // `maxBytes` is refused. Throws IoError saying which.
 std::optional<std::string> ReadRegularFileBytes(const std::string& path, size_t maxBytes);
 
+// ReadFileBytes for a text file: a byte-order mark at its start is dropped (text.h).
+std::optional<std::string> ReadTextFile(const std::string& path);
+
 // Replaces the file at `path` by `bytes`, atomically. Throws IoError with the operating
 // system's text on any failure; the old file (if any) is then untouched and no temporary
 // file is left behind.

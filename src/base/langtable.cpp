@@ -11,8 +11,8 @@ extern const unsigned char kBuiltinEnglishTable[];
 extern const unsigned long kBuiltinEnglishTableSize;
 
 void TLanguageTable::LoadBuiltin() {
-  lines_ = SplitLines(std::string_view(reinterpret_cast<const char*>(kBuiltinEnglishTable),
-                                       kBuiltinEnglishTableSize));
+  lines_ = SplitLines(WithoutByteOrderMark(std::string_view(
+      reinterpret_cast<const char*>(kBuiltinEnglishTable), kBuiltinEnglishTableSize)));
 }
 
 std::string TLanguageTable::KeyOf(const std::string& line) {
@@ -37,7 +37,7 @@ std::vector<std::string> TLanguageTable::SplitLines(std::string_view bytes) {
 }
 
 void TLanguageTable::LoadTable(const std::string& path) {
-  auto bytes = ReadFileBytes(path);
+  auto bytes = ReadTextFile(path);
   if (!bytes) throw IoError("Cannot open " + path + ": No such file or directory");
   lines_ = SplitLines(*bytes);
 }

@@ -29,6 +29,18 @@ inline std::string_view CutUtf8(std::string_view text, size_t limit) {
   return text.substr(0, Utf8CutLength(text, limit));
 }
 
+// A UTF-8 byte-order mark (EF BB BF) in front of a text file, as some editors write it. It
+// says only that the file is UTF-8, which every text of the program is: every reader of a
+// text file reads it as nothing, and the program writes none.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// `text` without a byte-order mark at its start.
+inline std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
+inline void DropByteOrderMark(std::string& text) {
+  if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+}
+
 // The lines of a text: a line ends at CR LF, at LF or at a lone CR; a line break at the very
 // end adds no empty line.
 std::vector<std::string_view> SplitLines(std::string_view text);

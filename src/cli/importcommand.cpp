@@ -97,7 +97,7 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
                                                : ContactOf(editor.Store(), contact.substr(0, slash),
                                                            contact.substr(slash + 1));
   handOff.newProject.url = url;
-  handOff.newProject.domain = DomainNameOf(url);
+  handOff.newProject.domain = state.currentDomain;  // the host as it is listed
   handOff.spiderOptions = options;
 
   TPlatformInternetConnection connection;

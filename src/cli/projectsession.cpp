@@ -1,6 +1,7 @@
 #include "cli/projectsession.h"
 
 #include "base/errors.h"
+#include "projects/naming.h"
 #include "schedule/schedulefile.h"
 
 namespace qs {
@@ -20,7 +21,8 @@ TAppState& TProjectSession::Prepare(const TAppFolder& folder) {
 }
 
 void TProjectSession::SelectDomain(const std::string& domain) {
-  const int i = editor_.IndexOfDomain(domain);
+  // A host typed in another spelling ("EXAMPLE.com") finds its domain.
+  const int i = IndexOfSameDomain(editor_.Domains(), domain);
   if (i < 0) throw NameError("There is no domain \"" + domain + "\".");
   if (i != editor_.SelectedDomain()) editor_.SelectDomain(i);
 }

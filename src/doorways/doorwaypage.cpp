@@ -26,7 +26,7 @@ std::string JoinLines(const std::vector<std::string_view>& lines) {
 }
 
 std::string ReadExisting(const std::string& path) {
-  auto bytes = ReadFileBytes(path);
+  auto bytes = ReadTextFile(path);
   if (!bytes) throw IoError(OsErrorText("Cannot open file", path, ENOENT));
   return std::move(*bytes);
 }
@@ -93,7 +93,7 @@ void TDoorwayPage::LoadSettings(const TAppFolder& folder, TDoorwaySettings& d) {
   const std::pair<std::string_view, std::string*> blocks[] = {
       {kDoorHeaderFile, &d.header}, {kDoorContentFile, &d.content}, {kDoorFooterFile, &d.footer}};
   for (auto [file, text] : blocks)
-    if (auto bytes = ReadFileBytes(folder.Path(file))) *text = BlockFromFile(*bytes);
+    if (auto bytes = ReadTextFile(folder.Path(file))) *text = BlockFromFile(*bytes);
 }
 
 TDoorwayProject TDoorwayPage::CurrentProject(const std::string& editorUrl) const {

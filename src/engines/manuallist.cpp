@@ -59,7 +59,7 @@ std::vector<std::string> SplitManualLine(std::string_view line, char separator) 
 std::vector<TManualEngine> LoadManualList(const std::string& path) {
   std::optional<std::string> bytes;
   try {
-    bytes = ReadFileBytes(path);
+    bytes = ReadTextFile(path);
   } catch (const IoError&) {
     bytes.reset();
   }

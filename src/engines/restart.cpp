@@ -17,20 +17,11 @@
 #include "base/filesystem.h"
 #include "engines/databaseupdate.h"
 #include "platform/cabfile.h"
+#include "platform/processidentity.h"
 #include "store/settings.h"
 
 namespace qs {
 namespace {
-
-bool ProcessRunning(int64_t pid) {
-  if (pid <= 0) return false;
-  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
-  // An ended process its parent has not collected yet is a zombie: it has ended.
-  const auto stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
-  if (!stat) return true;
-  const size_t paren = stat->rfind(')');
-  return !(paren != std::string::npos && paren + 2 < stat->size() && (*stat)[paren + 2] == 'Z');
-}
 
 bool StartDetached(const std::string& program, const QStringList& args, const std::string& dir) {
   return QProcess::startDetached(QString::fromStdString(program), args,

@@ -3,10 +3,12 @@
 #include <limits>
 
 #include "base/errors.h"
+#include "base/text.h"
 
 namespace qs {
 
 std::map<std::string, std::string> ReadKeyValues(std::string_view text) {
+  text = WithoutByteOrderMark(text);
   std::map<std::string, std::string> values;
   size_t start = 0;
   while (start < text.size()) {

@@ -89,7 +89,7 @@ bool TAutostartStore::Exists(std::string_view name, TAutostartList list, bool ma
   const std::string file = EntryFile(name, list, machine);
   if (file.empty()) return false;
   try {
-    const auto bytes = ReadFileBytes(file);
+    const auto bytes = ReadTextFile(file);
     return bytes && !ExecOf(*bytes).empty();
   } catch (const std::exception&) {
     return false;

@@ -5,7 +5,7 @@
 namespace qs {
 
 std::string ReadSkin(const TAppFolder& folder) {
-  return ReadFileBytes(folder.Path("\\skin.skn")).value_or(std::string());
+  return ReadTextFile(folder.Path("\\skin.skn")).value_or(std::string());
 }
 
 }  // namespace qs

@@ -8,6 +8,7 @@
 #include "platform/regional.h"
 #include "projects/naming.h"
 #include "store/biginifile.h"
+#include "store/storelock.h"
 
 namespace qs {
 
@@ -97,17 +98,34 @@ size_t LongestReportDate() {
 
 }  // namespace
 
-int RemoveStaleTemporaryFiles(const TAppFolder& folder) {
-  int removed = 0;
-  for (const char* path : {"", "\\data", "\\data\\domains"})
-    removed += RemoveStaleTemporaryFiles(folder.Path(path));
+namespace {
+
+// Every folder the program writes its files in.
+std::vector<std::string> WrittenFolders(const TAppFolder& folder) {
+  std::vector<std::string> folders;
+  for (const char* path : {"", "\\data", "\\data\\domains"}) folders.push_back(folder.Path(path));
   std::error_code ec;
   const std::string projects = folder.Path("\\data\\domains\\projects");
   for (auto it = std::filesystem::directory_iterator(projects, ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_directory(typeError)) removed += RemoveStaleTemporaryFiles(it->path().string());
+    if (it->is_directory(typeError)) folders.push_back(it->path().string());
   }
+  return folders;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const TAppFolder& folder) {
+  int removed = 0;
+  for (const std::string& path : WrittenFolders(folder)) removed += RemoveStaleTemporaryFiles(path);
+  return removed;
+}
+
+int RemoveAbandonedLocks(const TAppFolder& folder) {
+  int removed = 0;
+  for (const std::string& path : WrittenFolders(folder))
+    removed += TStoreLock::RemoveAbandoned(path);
   return removed;
 }
 
@@ -117,7 +135,22 @@ std::string SkippedLinesText(const std::string& listFile, const std::vector<std:
   return text;
 }
 
+std::string SameHostDomainsText(std::string_view intro, const std::vector<std::string>& domains) {
+  const std::vector<std::vector<std::string>> groups = SameHostGroups(domains);
+  if (groups.empty()) return {};
+  std::string text(intro);
+  for (const auto& group : groups) {
+    text += "\n";
+    for (size_t i = 0; i < group.size(); ++i) text += (i > 0 ? ", " : "") + group[i];
+  }
+  return text;
+}
+
 std::string TDomainStore::DomainProblem(std::string_view domain) const {
+  // A bracketed name would read back as a section header of the domain list; and the
+  // colons would be lost to the file systems (and report addresses) the folder may go to.
+  if (IsIpv6Literal(domain))
+    return "a site named by its IPv6 address cannot be kept as a domain; use its host name";
   if (std::string problem = NameProblem(domain); !problem.empty()) return problem;
   // Folders may be copied to file systems that ignore letter case.
   if (EqualsIgnoreCase(domain, "domains"))
@@ -194,9 +227,11 @@ std::vector<std::string> TDomainStore::ReadProjectList(std::string_view domain,
   return Usable(ReadList(ProjectListFile(domain)), domain, skipped);
 }
 
-std::vector<std::string> TDomainStore::AddToDomainList(std::string_view domain) const {
+std::vector<std::string> TDomainStore::AddToDomainList(
+    std::string_view domain,
+    const std::function<void(const std::vector<std::string>&)>& check) const {
   CheckDomainName(domain);
-  return Usable(ChangeList(DomainListFile(), "Domains", domain, true), {}, nullptr);
+  return Usable(ChangeList(DomainListFile(), "Domains", domain, true, check), {}, nullptr);
 }
 
 std::vector<std::string> TDomainStore::RemoveFromDomainList(std::string_view domain) const {

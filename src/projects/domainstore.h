@@ -56,7 +56,11 @@ class TDomainStore {
   // that moment (another process may have changed them since they were read): adds or
   // removes one name and writes the count with the lines. Gives the list back as
   // Read...List does.
-  std::vector<std::string> AddToDomainList(std::string_view domain) const;
+  // `check` sees the lines before the name is added, under the lock, and may throw to
+  // refuse it.
+  std::vector<std::string> AddToDomainList(
+      std::string_view domain,
+      const std::function<void(const std::vector<std::string>&)>& check = {}) const;
   std::vector<std::string> RemoveFromDomainList(std::string_view domain) const;
   // `check` sees the lines before the name is added, under the lock, and may throw to
   // refuse it.
@@ -97,9 +101,16 @@ class TDomainStore {
 // folder the program writes its files in: the application folder, data, data\domains and
 // each domain's project folder. Gives how many went.
 int RemoveStaleTemporaryFiles(const TAppFolder& folder);
+// Removes, from the same folders, the lock files whose holders are gone
+// (TStoreLock::RemoveAbandoned). Gives how many went.
+int RemoveAbandonedLocks(const TAppFolder& folder);
 
 // The one message for the lines a list read left out.
 std::string SkippedLinesText(const std::string& listFile, const std::vector<std::string>& skipped);
+// The one warning for the hosts a domain list names in more than one spelling
+// (SameHostGroups): `intro`, then a line per host with its spellings. Empty when there are
+// none.
+std::string SameHostDomainsText(std::string_view intro, const std::vector<std::string>& domains);
 
 // Lists are kept in alphabetical order ignoring letter case; names equal but for letter
 // case keep a fixed order by their bytes.

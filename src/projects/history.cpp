@@ -7,7 +7,7 @@
 namespace qs {
 
 std::vector<std::string> ReadHistoryLines(const std::string& path) {
-  auto bytes = ReadFileBytes(path);
+  auto bytes = ReadTextFile(path);
   if (!bytes) return {};
   return TLanguageTable::SplitLines(*bytes);
 }

@@ -1,5 +1,10 @@
 #include "projects/naming.h"
 
+#include <QString>
+#include <QUrl>
+#include <algorithm>
+#include <map>
+
 #include "base/errors.h"
 #include "base/text.h"
 
@@ -12,8 +17,12 @@ TUrlParts SplitUrl(std::string_view url) {
   std::string_view hostPart =
       url.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
   if (auto at = hostPart.rfind('@'); at != std::string_view::npos) hostPart.remove_prefix(at + 1);
-  if (auto colon = hostPart.find(':'); colon != std::string_view::npos)
+  if (hostPart.starts_with('[')) {
+    if (auto close = hostPart.find(']'); close != std::string_view::npos)
+      hostPart = hostPart.substr(0, close + 1);
+  } else if (auto colon = hostPart.find(':'); colon != std::string_view::npos) {
     hostPart = hostPart.substr(0, colon);
+  }
   TUrlParts parts;
   parts.host = std::string(hostPart);
   parts.path = end == std::string_view::npos ? "/" : std::string(url.substr(end));
@@ -54,12 +63,65 @@ std::string WithDefaultScheme(std::string_view url) {
   return "http://" + std::string(url);
 }
 
+std::string HostNameForm(std::string_view host) {
+  std::string lowered(host);
+  for (char& c : lowered) c = AsciiLower(c);
+  if (lowered.size() > 1 && lowered.back() == '.') lowered.pop_back();
+  if (lowered.empty() || lowered.front() == '[') return lowered;
+  const bool ascii = std::none_of(lowered.begin(), lowered.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  // Plain ASCII names are their own form; punycode labels are read as the names they encode.
+  if (ascii && lowered.find("xn--") == std::string::npos) return lowered;
+  const QByteArray ace = QUrl::toAce(QString::fromStdString(lowered));
+  if (ace.isEmpty()) return lowered;
+  // Every name the user's own site has, whatever its top-level domain: Qt otherwise keeps
+  // punycode for domains outside its list of registries that vet their names.
+  const QString unicode = QUrl::fromAce(ace, QUrl::IgnoreIDNWhitelist);
+  return unicode.isEmpty() ? lowered : unicode.toStdString();
+}
+
 std::string DomainNameOf(std::string_view url) {
-  std::string host = SplitUrl(url).host;
-  // "www." is dropped whatever its letter case: host names ignore case.
-  if (host.size() >= 4 && EqualsIgnoreCase(std::string_view(host).substr(0, 4), "www."))
-    host.erase(0, 4);
+  std::string host = HostNameForm(SplitUrl(url).host);
+  if (host.starts_with("www.")) host.erase(0, 4);
   return host;
+}
+
+namespace {
+// What two spellings of one host have in common.
+std::string DomainKey(std::string_view name) {
+  std::string key = HostNameForm(name);
+  if (key.starts_with("www.")) key.erase(0, 4);
+  return key;
+}
+}  // namespace
+
+bool SameDomain(std::string_view a, std::string_view b) {
+  return a == b || DomainKey(a) == DomainKey(b);
+}
+
+int IndexOfSameDomain(const std::vector<std::string>& domains, std::string_view domain) {
+  auto exact = std::find(domains.begin(), domains.end(), domain);
+  if (exact != domains.end()) return static_cast<int>(exact - domains.begin());
+  const std::string key = DomainKey(domain);
+  for (size_t i = 0; i < domains.size(); ++i)
+    if (DomainKey(domains[i]) == key) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<std::vector<std::string>> SameHostGroups(const std::vector<std::string>& domains) {
+  std::vector<std::vector<std::string>> groups;
+  std::map<std::string, size_t> groupOf;
+  for (const std::string& domain : domains) {
+    auto [at, added] = groupOf.try_emplace(DomainKey(domain), groups.size());
+    if (added) groups.emplace_back();
+    groups[at->second].push_back(domain);
+  }
+  std::erase_if(groups, [](const auto& group) { return group.size() < 2; });
+  return groups;
+}
+
+bool IsIpv6Literal(std::string_view domain) {
+  return !domain.empty() && domain.front() == '[';
 }
 
 std::string ListedNameOf(std::string_view url) {

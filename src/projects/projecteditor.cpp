@@ -53,6 +53,9 @@ void TProjectEditor::LoadDomains() {
   std::vector<std::string> skipped;
   state_.domains = store_.ReadDomainList(&skipped);
   ReportSkipped(store_.DomainListFile(), skipped);
+  if (std::string same = SameHostDomainsText(Lookup("samehostdomains"), state_.domains);
+      !same.empty())
+    dialogs_.Message(same, TMsgDlgType::Warning);
   SelectDomain(state_.domains.empty() ? -1 : 0);
 }
 

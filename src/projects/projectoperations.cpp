@@ -152,7 +152,12 @@ void TProjectEditor::CreateDomain(const TNewProjectRecord& record) {
   // The domain's folder first (with data/domains if a new application folder lacks it), so
   // the domain list never names a domain without one.
   store_.CreateDomainFolder(domain);
-  state_.domains = store_.AddToDomainList(domain);
+  // Under the list's lock: another process may have added this host in another spelling.
+  state_.domains = store_.AddToDomainList(domain, [&](const std::vector<std::string>& lines) {
+    const int same = IndexOfSameDomain(lines, domain);
+    if (same >= 0 && lines[static_cast<size_t>(same)] != domain)
+      throw NameError(Lookup("duplicatedomain") + " (" + lines[static_cast<size_t>(same)] + ")");
+  });
   SelectDomain(IndexOfDomain(domain));
 }
 

@@ -71,7 +71,11 @@ void TWizard::HandOff(std::string_view mode) {
 std::string TNewDomainWizard::ValidateStep1() const {
   if (url_.empty()) return "nourl";
   if (std::string_view problem = UrlProblem(url_); !problem.empty()) return std::string(problem);
-  if (editor_.IndexOfDomain(DomainNameOf(url_)) >= 0) return "duplicatedomain";
+  const std::string domain = DomainNameOf(url_);
+  if (IsIpv6Literal(domain)) return "ipv6domain";
+  // Another spelling of a listed host is that domain (lists written before hosts had one
+  // form may hold several; the first is found).
+  if (IndexOfSameDomain(editor_.Domains(), domain) >= 0) return "duplicatedomain";
   return ValidateContact();
 }
 
@@ -133,7 +137,7 @@ std::string TNewProjectWizard::ValidateStep1() const {
   if (std::string_view problem = UrlProblem(url_); !problem.empty()) return std::string(problem);
   if (editor_.IndexOfProject(ListedNameOf(url_)) >= 0) return "duplicateproject";
   if (!editor_.ProjectSharingFileWith(ListedNameOf(url_)).empty()) return "sharedprojectfile";
-  if (DomainNameOf(url_) != editor_.CurrentDomain()) return "wrongdomain";
+  if (!SameDomain(DomainNameOf(url_), editor_.CurrentDomain())) return "wrongdomain";
   return ValidateContact();
 }
 
@@ -148,7 +152,8 @@ bool TNewProjectWizard::Add() {
       const std::string listed = ListedNameOf(url_);
       CheckProjectKey(ProjectKeyOf(listed));
       record.url = url_;
-      record.domain = DomainNameOf(url_);
+      // The current domain as it is listed, which may be an older spelling of the host.
+      record.domain = editor_.CurrentDomain();
       record.listedName = listed;
       editor_.CreateProject(record);
       return true;
@@ -156,7 +161,7 @@ bool TNewProjectWizard::Add() {
     if (!Connected()) return false;
     // Every importing way starts from this site: the record names it too.
     record.url = url_;
-    record.domain = DomainNameOf(url_);
+    record.domain = editor_.CurrentDomain();
     HandOff(choice_ == TAddChoice::AddImportManual ? kJustSpider : kAddSpidered);
     return true;
   } catch (const NameError& e) {

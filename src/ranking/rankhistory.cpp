@@ -125,7 +125,7 @@ std::optional<TRankCheck> TRankLineReader::Read(std::string_view line) const {
 
 TRankHistoryFile ReadRankHistory(const std::string& path) {
   TRankHistoryFile file;
-  const std::optional<std::string> bytes = ReadFileBytes(path);
+  const std::optional<std::string> bytes = ReadTextFile(path);
   if (!bytes) return file;
   const TRankLineReader reader;
   const std::vector<std::string_view> lines = SplitLines(*bytes);
@@ -143,7 +143,7 @@ TRankHistoryFile ReadRankHistory(const std::string& path) {
 
 void AppendRankChecks(const std::string& path, const std::vector<TRankCheck>& checks) {
   const TStoreLock lock(path);  // another process's check appends its own lines
-  std::string bytes = ReadFileBytes(path).value_or(std::string());
+  std::string bytes = ReadTextFile(path).value_or(std::string());
   if (bytes.empty()) bytes.append(kRankHistoryHeadings).append("\r\n");
   // A hand-edited file may have lost its last line end.
   if (bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
@@ -156,8 +156,14 @@ std::string RankHistoryPathFor(const TAppFolder& folder, std::string_view rankUr
   const std::string key = ProjectKeyOf(ListedNameOf(rankUrl));
   if (!NameProblem(domain).empty() || !NameProblem(key).empty()) return {};
   const TDomainStore store(folder);
-  if (!FileExists(store.ProjectFile(domain, key))) return {};
-  return store.RankHistoryFile(domain, key);
+  if (FileExists(store.ProjectFile(domain, key))) return store.RankHistoryFile(domain, key);
+  // The host may be listed in an older spelling, with a folder of that name.
+  const std::vector<std::string> domains = store.ReadDomainList();
+  const int same = IndexOfSameDomain(domains, domain);
+  if (same < 0) return {};
+  const std::string& listed = domains[static_cast<size_t>(same)];
+  if (!FileExists(store.ProjectFile(listed, key))) return {};
+  return store.RankHistoryFile(listed, key);
 }
 
 }  // namespace qs

@@ -129,7 +129,7 @@ void TReportTemplate::Stream(const TTemplatePieces& pieces, const TReportHead& h
 std::string TReportTemplate::ReadTemplate(const std::string& path) {
   std::optional<std::string> bytes = ReadRegularFileBytes(path, kMaxTemplateBytes);
   if (!bytes) throw IoError("Cannot open file " + path);
-  return WithCrLf(*bytes);
+  return WithCrLf(WithoutByteOrderMark(*bytes));
 }
 
 std::string TReportWriter::ReportPath(const std::string& domain, const std::string& projectKey,

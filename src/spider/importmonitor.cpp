@@ -215,7 +215,7 @@ void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
     } else {
       TNewProjectRecord& record = handOff_.newProject;
       record.url = url;
-      record.domain = DomainNameOf(url);
+      record.domain = state_.currentDomain;  // OnDomainOf chose it: the host as it is listed
       record.listedName = listed;
       record.title = title.value_or("");
       record.description = meta.description.value_or("");
@@ -287,8 +287,8 @@ bool TImportMonitor::OnDomainOf(const std::string& url) {
   // The project list is the current domain's. A page is tested against, and added to,
   // the list of its own domain, which the user may have left during the import.
   const std::string domain = DomainNameOf(url);
-  if (domain == state_.currentDomain) return true;
-  const int i = editor_.IndexOfDomain(domain);
+  if (SameDomain(domain, state_.currentDomain)) return true;
+  const int i = IndexOfSameDomain(editor_.Domains(), domain);
   if (i < 0) return false;
   editor_.SelectDomain(i);
   return true;
@@ -326,6 +326,7 @@ bool TImportMonitor::AddLink(size_t node) {
   TakeRecordUrl(url);
   TNewProjectRecord& record = handOff_.newProject;
   if (!OnDomainOf(url) || editor_.IndexOfProject(record.listedName) >= 0) return false;
+  record.domain = state_.currentDomain;
   record.title = LineValue(node, kTitleLine, texts_.title);
   record.description = LineValue(node, kDescriptionLine, texts_.description);
   record.keywords = LineValue(node, kKeywordsLine, texts_.keywords);

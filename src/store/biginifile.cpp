@@ -80,7 +80,7 @@ void TBigIniFile::LoadFromDisk() {
   cursor_ = 0;
   changed_ = false;
   if (fileName_.empty()) return;
-  auto bytes = ReadFileBytes(fileName_);
+  auto bytes = ReadTextFile(fileName_);
   if (!bytes) return;
   buffer_ = std::move(*bytes);
   Parse(buffer_);

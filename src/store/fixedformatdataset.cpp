@@ -104,7 +104,7 @@ void TFixedFormatDataSet::SetSchema(std::vector<std::string> schema) {
 void TFixedFormatDataSet::Load() {
   std::optional<std::string> bytes;
   try {
-    bytes = ReadFileBytes(fileName_);
+    bytes = ReadTextFile(fileName_);
   } catch (const IoError&) {
     throw IoError("Cannot open file " + fileName_);
   }

@@ -8,8 +8,10 @@
 //
 // One lock per file rather than one per folder: a long run in the desktop program touches
 // one project file at a time and never keeps a command line edit of another file waiting.
-// The lock is a hidden file beside the stored one (".NAME.lock"); a process that dies
-// holding it leaves it stale, and the next process takes it over.
+// The lock is a hidden file beside the stored one (".NAME.lock") naming its holder
+// (lockholder.h): the process number, the machine, the boot and the start time. A process
+// that dies holding it leaves the file behind; the next process that finds the holder gone
+// takes the lock over at once, and start-up removes such files (RemoveAbandoned).
 //
 // Within one process the lock nests: a second TStoreLock on a file this process already
 // holds just counts. Everything runs on one thread.
@@ -35,6 +37,10 @@ class TStoreLock {
 
   // The lock file's name for a stored file, for the folder tidying that must leave it alone.
   static std::string LockFileOf(const std::string& path);
+
+  // Removes the lock files in `folder` whose holders are gone, as a lock would take them
+  // over. Gives how many went; a folder that cannot be read is passed over.
+  static int RemoveAbandoned(const std::string& folder);
 
  private:
   std::string path_;

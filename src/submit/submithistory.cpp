@@ -30,8 +30,8 @@ std::string TSubmitHistory::AppendHistoryLine(const std::string& domain,
                                               const QDate& today) const {
   const std::string path = TDomainStore(folder_).HistoryFile(domain, projectKey);
   const TStoreLock lock(path);  // a Clear History elsewhere must not cross this
-  std::optional<std::string> text = ReadFileBytes(path);
-  if (!text) text = ReadFileBytes(folder_.Path(kDefaultHistoryFile));
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) text = ReadTextFile(folder_.Path(kDefaultHistoryFile));
   if (!text) text = std::string(kHistoryHeadings);
   // A file whose last line lacks its line end would swallow the new line into it.
   if (!text->empty() && text->back() != '\n' && text->back() != '\r') *text += "\r\n";

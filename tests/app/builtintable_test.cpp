@@ -165,6 +165,8 @@ std::vector<std::string> ExpectedKeys() {
   Append(keys, std::vector<std::string>{"rankneedskey", "rankkeys", "rankkeystip", "rankkeysnone",
                                         "rankaxisposition", "rankaxisdate", "ranknotin",
                                         "ranknotinany", "rankexportcsv"});
+  // A site named by an IPv6 address, and the domains that name one host.
+  Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
   return keys;
 }
 
@@ -191,7 +193,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 496u);
+  EXPECT_EQ(ExpectedKeys().size(), 498u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
 #include "base/clock.h"
+#include "store/lockholder.h"
 #include "support/tempfolder.h"
 
 namespace qs {
@@ -67,17 +69,48 @@ TEST_F(StartupTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
       {"data/domains/.domains.zro.000000", true, false},
       {"data/domains/projects/a.com/.Index.zro.q1w2e3", true, false},
       {"data/domains/projects/a.com/.Index.zro.r4t5y6", false, true},  // still being written
-      {"data/domains/projects/a.com/.Index.zro.lock", true, true},
-      {"data/domains/projects/a.com/Index.zro.a1b2c3", true, true},  // not hidden
+      {"data/domains/projects/a.com/.Index.zro.lock", true, true},     // its holder runs
+      {"data/domains/projects/a.com/Index.zro.a1b2c3", true, true},    // not hidden
       {"data/domains/projects/a.com/.Index.zro.a1-2c3", true, true},
       {"data/help/.page.htm.a1b2c3", true, true},  // not a folder the program writes
   };
   for (const auto& c : cases) {
-    dir.Write(c.file, "x");
+    dir.Write(c.file,
+              std::string_view(c.file).ends_with(".lock") ? LockFileText(ThisProcess()) : "x");
     if (c.old)
       std::filesystem::last_write_time(
           dir.Path(c.file),
           std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  }
+  EXPECT_TRUE(RunStartup());
+  for (const auto& c : cases) EXPECT_EQ(dir.Exists(c.file), c.stays) << c.file;
+}
+
+// A kill leaves its lock files behind: start-up removes those whose holders are gone, in
+// every folder the program writes in, and leaves those of processes that run.
+TEST_F(StartupTest, LockFilesOfHoldersThatAreGoneAreRemoved) {
+  QProcess ended;
+  ended.start("sleep", {"30"});
+  ASSERT_TRUE(ended.waitForStarted(10000));
+  TProcessIdentity gone = ThisProcess();
+  gone.pid = ended.processId();
+  ended.kill();
+  ASSERT_TRUE(ended.waitForFinished(10000));
+  const struct {
+    const char* file;
+    std::string text;
+    bool stays;
+  } cases[] = {
+      {".dfd.ini.lock", LockFileText(gone), false},
+      {"data/domains/.domains.zro.lock", LockFileText(gone), false},
+      {"data/domains/projects/a.com/.Index.zro.lock", LockFileText(gone), false},
+      {"data/domains/projects/b.com/._x.htm.hst.lock", "", false},  // killed before a line
+      {"data/domains/projects/b.com/.Index.zro.lock", LockFileText(ThisProcess()), true},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.file, c.text);
+    std::filesystem::last_write_time(
+        dir.Path(c.file), std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10));
   }
   EXPECT_TRUE(RunStartup());
   for (const auto& c : cases) EXPECT_EQ(dir.Exists(c.file), c.stays) << c.file;
@@ -143,6 +176,29 @@ TEST_F(StartupTest, PluggedStepsRunInOrderAndAFailureSkipsTheRest) {
   EXPECT_EQ(ran, (std::vector<std::string>{"splash", "manual", "engines"}));
   ASSERT_EQ(answers.Calls().size(), 1u);
   EXPECT_EQ(answers.Calls()[0].text, "Cannot open data.czc");
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST_F(StartupTest, SpellingsOfOneHostAreReadAsTheyAreWithOneWarning) {
+  dir.Write("data/domains/domains.zro",
+            "[List]\r\nxn--bcher-kva.de\r\nExample.COM\r\nb\xC3\xBC"
+            "cher.de\r\nexample.com\r\n");
+  EXPECT_TRUE(RunStartup());
+  EXPECT_EQ(state.domains,
+            (std::vector<std::string>{"b\xC3\xBC"
+                                      "cher.de",
+                                      "Example.COM", "example.com", "xn--bcher-kva.de"}));
+  ASSERT_EQ(answers.Calls().size(), 1u);
+  EXPECT_EQ(answers.Calls()[0].type, TMsgDlgType::Warning);
+  EXPECT_EQ(answers.Calls()[0].text, state.languageTable.Lookup("samehostdomains") +
+                                         "\nb\xC3\xBC"
+                                         "cher.de, xn--bcher-kva.de" +
+                                         "\nExample.COM, example.com");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/errors.h"
 
 namespace qs {
@@ -20,7 +23,7 @@ TEST(Naming, UrlsGiveDomainListedNameAndKey) {
       {"example.com/dir/page.html?id=3", "example.com", "/dir/page.html", "_dir_page.html"},
       {"http://example.com/?id=3", "example.com", "/", "_"},  // Index test before the cut
       {"http://user:pw@www.site.org:8080/a/b_c.htm", "site.org", "/a/b_c.htm", "_a_b_c.htm"},
-      {"https://WWW.Example.com/x", "Example.com", "/x", "_x"},
+      {"https://WWW.Example.com/x", "example.com", "/x", "_x"},
       {"http://wwwx.com/y", "wwwx.com", "/y", "_y"},
       {"http://host.net?q=1", "host.net", "", ""},  // nothing before the "?": no name
   };
@@ -29,6 +32,99 @@ TEST(Naming, UrlsGiveDomainListedNameAndKey) {
     EXPECT_EQ(ListedNameOf(c.url), c.listed) << c.url;
     EXPECT_EQ(ProjectKeyOf(ListedNameOf(c.url)), c.key) << c.url;
   }
+}
+
+// Every spelling of a host gives one domain name: ASCII letters in lower case, an
+// international name in Unicode, an IPv6 literal with its brackets.
+TEST(Naming, OneHostGivesOneDomainName) {
+  const struct {
+    const char* url;
+    const char* domain;
+  } cases[] = {
+      {"http://Example.COM/", "example.com"},
+      {"http://example.com/", "example.com"},
+      {"http://EXAMPLE.com/page.htm", "example.com"},
+      {"http://Example.com", "example.com"},
+      {"HTTP://WWW.EXAMPLE.COM/", "example.com"},
+      {"http://example.com./", "example.com"},
+      {"http://b\xC3\xBC"
+       "cher.example/",
+       "b\xC3\xBC"
+       "cher.example"},
+      {"http://B\xC3\x9C"
+       "CHER.example/",
+       "b\xC3\xBC"
+       "cher.example"},
+      {"http://xn--bcher-kva.example/",
+       "b\xC3\xBC"
+       "cher.example"},
+      {"http://XN--BCHER-KVA.EXAMPLE/",
+       "b\xC3\xBC"
+       "cher.example"},
+      {"http://www.xn--bcher-kva.example/",
+       "b\xC3\xBC"
+       "cher.example"},
+      {"http://bu\xCC\x88"
+       "cher.example/",
+       "b\xC3\xBC"
+       "cher.example"},  // u + combining mark
+      {"http://b\xC3\xBC"
+       "cher/",
+       "b\xC3\xBC"
+       "cher"},
+      {"http://B\xC3\x9C"
+       "CHER/",
+       "b\xC3\xBC"
+       "cher"},
+      {"http://xn--bcher-kva/",
+       "b\xC3\xBC"
+       "cher"},
+      {"http://[::1]:8080/", "[::1]"},
+      {"http://user@[2001:DB8::1]/a", "[2001:db8::1]"},
+      {"http://127.0.0.1:8080/", "127.0.0.1"},
+      {"http://my_site.example/", "my_site.example"},  // not a host name the mapping takes
+  };
+  for (const auto& c : cases) EXPECT_EQ(DomainNameOf(c.url), c.domain) << c.url;
+  EXPECT_EQ(ListedNameOf("http://[::1]:8080/a/b.htm"), "/a/b.htm");
+  EXPECT_EQ(ListedNameOf("http://[::1]:8080/"), "Index");
+  EXPECT_TRUE(IsIpv6Literal(DomainNameOf("http://[::1]:8080/")));
+  EXPECT_FALSE(IsIpv6Literal("example.com"));
+}
+
+// Lists written before hosts had one form may hold several spellings of one host.
+TEST(Naming, SpellingsOfOneHostAreFoundAndGrouped) {
+  const std::vector<std::string> listed = {"Example.COM",
+                                           "b\xC3\xBC"
+                                           "cher.de",
+                                           "example.com",
+                                           "other.org",
+                                           "xn--bcher-kva.de",
+                                           "EXAMPLE.com"};
+  EXPECT_EQ(SameHostGroups(listed),
+            (std::vector<std::vector<std::string>>{{"Example.COM", "example.com", "EXAMPLE.com"},
+                                                   {"b\xC3\xBC"
+                                                    "cher.de",
+                                                    "xn--bcher-kva.de"}}));
+  EXPECT_TRUE(SameHostGroups({"a.com", "b.com"}).empty());
+  const struct {
+    const char* name;
+    int index;
+  } cases[] = {
+      {"example.com", 2},  // listed as it is: that entry
+      {"Example.COM", 0},
+      {"eXample.com", 0},  // another spelling: the first of the host
+      {"www.example.com", 0},
+      {"B\xC3\x9C"
+       "CHER.de",
+       1},
+      {"xn--bcher-kva.de", 4},
+      {"XN--BCHER-KVA.de", 1},
+      {"other.org", 3},
+      {"new.org", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IndexOfSameDomain(listed, c.name), c.index) << c.name;
+  EXPECT_TRUE(SameDomain("Example.COM", "example.com"));
+  EXPECT_FALSE(SameDomain("example.com", "example.org"));
 }
 
 TEST(Naming, UrlsThatDifferOnlyAfterTheQueryShareAListedName) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/clock.h"
+#include "base/errors.h"
 #include "support/tempfolder.h"
 
 namespace qs {
@@ -339,6 +340,121 @@ TEST_F(WizardTest, AUrlThatCannotBeSubmittedIsRefusedAndABareHostGetsHttp) {
   ASSERT_TRUE(p.LeaveStep1());
   ASSERT_TRUE(p.Add());
   EXPECT_EQ(editor.Text("url"), "http://site.com/b.htm");
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+constexpr char kDuplicateDomain[] =
+    "This domain is already in your domains list use \"New Project\" to add another url to this "
+    "domain.";
+
+// Another spelling of a listed host is refused as that domain; an IPv6 literal cannot be a
+// domain and says so.
+TEST_F(WizardTest, EverySpellingOfAListedHostIsThatDomain) {
+  TNewDomainWizard w(state, handOff, editor, answers);
+  w.Open();
+  w.SetContact(Complete());
+  for (const char* url : {"http://example.com/",
+                          "http://B\xC3\x9C"
+                          "CHER.example/"}) {
+    w.SetUrl(url);
+    ASSERT_TRUE(w.LeaveStep1()) << url;
+    ASSERT_TRUE(w.Add()) << url;
+  }
+  EXPECT_EQ(editor.Domains(), (std::vector<std::string>{"b\xC3\xBC"
+                                                        "cher.example",
+                                                        "example.com"}));
+  const struct {
+    const char* url;
+    const char* message;
+  } cases[] = {
+      {"http://Example.COM/", kDuplicateDomain},
+      {"http://EXAMPLE.com/other.htm", kDuplicateDomain},
+      {"https://www.Example.com", kDuplicateDomain},
+      {"http://b\xC3\xBC"
+       "cher.example/",
+       kDuplicateDomain},
+      {"http://xn--bcher-kva.example/", kDuplicateDomain},
+      {"http://[::1]:8080/",
+       "A site named by its IPv6 address cannot be added as a domain. Please use the site's host "
+       "name in the URL."},
+  };
+  for (const auto& c : cases) {
+    w.SetUrl(c.url);
+    EXPECT_FALSE(w.LeaveStep1()) << c.url;
+    EXPECT_EQ(answers.Calls().back().text, c.message) << c.url;
+  }
+  EXPECT_EQ(editor.Domains().size(), 2u);
+  EXPECT_EQ(dir.Read("data/domains/domains.zro"),
+            "[Domains]\r\nCount=2\r\n\r\n[List]\r\nb\xC3\xBC"
+            "cher.example\r\nexample.com\r\n\r\n");
+
+  // Another process added the host in another spelling after this list was read: the
+  // creation, under the list's lock, finds it.
+  dir.Write("data/domains/domains.zro",
+            "[Domains]\r\nCount=3\r\n\r\n[List]\r\nb\xC3\xBC"
+            "cher.example\r\nexample.com\r\n"
+            "Other.ORG\r\n\r\n");
+  TNewProjectRecord record;
+  record.domain = "other.org";
+  EXPECT_THROW(
+      {
+        try {
+          editor.CreateDomain(record);
+        } catch (const NameError& e) {
+          EXPECT_EQ(std::string(e.what()), std::string(kDuplicateDomain) + " (Other.ORG)");
+          throw;
+        }
+      },
+      NameError);
+  EXPECT_NE(dir.Read("data/domains/domains.zro").find("Other.ORG\r\n\r\n"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("data/domains/projects/other.org/Index.zro"));
+}
+
+// Folders made for several spellings of one host before hosts had one form: each is read as
+// it is, a warning names them, and a new page of the host goes to the domain it is added to.
+TEST_F(WizardTest, FoldersOfOlderSpellingsOfAHostKeepWorking) {
+  dir.Write("data/domains/domains.zro", "[List]\r\nExample.COM\r\nexample.com\r\nother.org\r\n");
+  dir.Write("data/domains/Example.COM.zro", "[List]\r\nIndex\r\n");
+  dir.Write("data/domains/example.com.zro", "[List]\r\n/a.htm\r\n");
+  dir.Write("data/domains/projects/Example.COM/Index.zro", "[Index]\r\ntitle=Upper\r\n");
+  dir.Write("data/domains/projects/example.com/_a.htm.zro", "[_a.htm]\r\ntitle=Lower\r\n");
+  editor.LoadDomains();
+  ASSERT_EQ(answers.Calls().size(), 1u);
+  EXPECT_EQ(answers.Calls().back().type, TMsgDlgType::Warning);
+  EXPECT_NE(answers.Calls().back().text.find("\nExample.COM, example.com"), std::string::npos)
+      << answers.Calls().back().text;
+  EXPECT_EQ(answers.Calls().back().text.find("other.org"), std::string::npos);
+  EXPECT_EQ(editor.Domains(),
+            (std::vector<std::string>{"Example.COM", "example.com", "other.org"}));
+  editor.SelectDomain(1);
+  EXPECT_EQ(editor.Projects(), std::vector<std::string>{"/a.htm"});
+  EXPECT_EQ(editor.Text("title"), "Lower");
+  editor.SelectDomain(0);
+  EXPECT_EQ(editor.Projects(), std::vector<std::string>{"Index"});
+  EXPECT_EQ(editor.Text("title"), "Upper");
+
+  TNewProjectWizard w(state, handOff, editor, answers);
+  w.Open();
+  w.SetContact(Complete());
+  w.SetUrl("http://EXAMPLE.com/new.htm");
+  ASSERT_TRUE(w.LeaveStep1()) << answers.Calls().back().text;
+  ASSERT_TRUE(w.Add());
+  EXPECT_EQ(editor.CurrentDomain(), "Example.COM");
+  EXPECT_EQ(editor.Projects(), (std::vector<std::string>{"/new.htm", "Index"}));
+  EXPECT_TRUE(dir.Exists("data/domains/projects/Example.COM/_new.htm.zro"));
+  EXPECT_FALSE(dir.Exists("data/domains/projects/example.com/_new.htm.zro"));
+
+  TNewDomainWizard d(state, handOff, editor, answers);
+  d.Open();
+  d.SetContact(Complete());
+  d.SetUrl("http://www.example.com/");
+  EXPECT_FALSE(d.LeaveStep1());
+  EXPECT_EQ(answers.Calls().back().text, kDuplicateDomain);
 }
 
 }  // namespace
