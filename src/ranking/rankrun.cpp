@@ -77,8 +77,9 @@ void TRankRun::Stop() {
     CouldNotCheck(Lookup("rankstopped"));
   for (int next = engines_.NextChecked(engineIndex_ + 1); next >= 0;
        next = engines_.NextChecked(static_cast<size_t>(next) + 1)) {
-    const size_t node = view_.AddNode(engines_.Name(static_cast<size_t>(next)), Lookup("381"),
-                                      Lookup("382"), Lookup("383"));
+    // An engine that was never asked has no depth searched to show.
+    const size_t node =
+        view_.AddNode(engines_.Name(static_cast<size_t>(next)), Lookup("381"), "", Lookup("383"));
     view_.Conclude(node, TRankCheckState::NotChecked, Lookup("ranknotchecked"));
   }
   SetRunning(false);

@@ -410,7 +410,7 @@ TEST_F(RankRunTest, StopMarksTheEngineStoppedAndThoseNotReachedNotChecked) {
   EXPECT_EQ(gamma.engine, "Gamma");
   EXPECT_EQ(gamma.state, TRankCheckState::NotChecked);
   EXPECT_EQ(gamma.status, L("ranknotchecked"));
-  EXPECT_EQ(gamma.depth, L("382"));
+  EXPECT_EQ(gamma.depth, "");  // never searched: not the "Top: 10" a new node starts with
   EXPECT_EQ(gamma.results, L("383"));
 
   const TRankHistoryFile file = ReadRankHistory(dir.Path(project + ".rnk"));
