@@ -9,15 +9,11 @@
 
 namespace qs {
 
-namespace {
-
 std::string TrimBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
-
-}  // namespace
 
 TRankEngine ReadRankEngine(const TAppFolder& folder, std::string_view name) {
   TBigIniFile ini(folder.Path(kRankingFile));

@@ -25,4 +25,8 @@ inline constexpr double kMaxRankDelay = 60;
 // Opens and closes the ranking file. Throws IoError when the file cannot be read.
 TRankEngine ReadRankEngine(const TAppFolder& folder, std::string_view name);
 
+// The text without the spaces and tabs around it (a value of the engine's section, a header
+// line's name or value).
+std::string TrimBlanks(std::string_view text);
+
 }  // namespace qs

@@ -20,16 +20,6 @@
 
 namespace qs {
 
-namespace {
-
-std::string TrimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
-}  // namespace
-
 TRankRun::TRankRun(TAppFolder folder, const TLanguageTable& language, IDialogs& dialogs,
                    IInternetConnection& connection, TRankEngineList& engines, TRankView& view)
     : folder_(std::move(folder)),
