@@ -237,6 +237,13 @@ void TRunControl::ChooseNext() {
   if (next < 0) return;
   current_ = next;
   RunEntry& e = CurrentEntry();
+  // An entry whose dates, report or history could not be written is not sent at all: sent
+  // and not recorded, it would be sent again by the next run.
+  if (std::string problem = completion_.WriteProblem(e); !problem.empty()) {
+    RefuseCurrent(problem);
+    ChooseNext();
+    return;
+  }
   scheduledRun_ = e.state == TEntryState::WaitingScheduled;
   if (OnTrayLook) OnTrayLook(scheduledRun_);
   e.state = TEntryState::UnderPromotion;
@@ -246,6 +253,21 @@ void TRunControl::ChooseNext() {
   Changed();
   StartTimer();
   walk_.Start(e.mode);
+}
+
+void TRunControl::RefuseCurrent(const std::string& problem) {
+  ++completed_;
+  RunEntry& e = CurrentEntry();
+  e.state = TEntryState::Stopped;
+  e.lines[kStatusLine] = state_.languageTable.Lookup("131");
+  e.completionErrors.push_back(problem);
+  Changed();
+  dialogs_.Message(problem, TMsgDlgType::Error);
+  if (total_ == completed_) {
+    SetButtons(run_state::kFinished);
+    StopTimer();
+  }
+  if (OnEntryEnded) OnEntryEnded(e);
 }
 
 void TRunControl::EndEntry() {
