@@ -134,9 +134,10 @@ TEST_F(SubmitCommand, NothingIsSentThatCouldNotBeRecorded) {
     c.undo();
     EXPECT_EQ(server.Received().size(), 0u);
     EXPECT_NE(err.str().find(dir.Path(c.named)), std::string::npos) << err.str();
-    if (c.readable)
+    if (c.readable) {
       EXPECT_NE(out.str().find("Not written: Cannot write " + dir.Path(c.named)), std::string::npos)
           << out.str();
+    }
     EXPECT_EQ(dir.Read(folder + "/_b.htm.zro"), project);
     EXPECT_FALSE(dir.Exists(folder + "/_b.htm.hst"));
   }
