@@ -241,7 +241,6 @@ void TRunControl::ChooseNext() {
   // and not recorded, it would be sent again by the next run.
   if (std::string problem = completion_.WriteProblem(e); !problem.empty()) {
     RefuseCurrent(problem);
-    ChooseNext();
     return;
   }
   scheduledRun_ = e.state == TEntryState::WaitingScheduled;
@@ -256,18 +255,19 @@ void TRunControl::ChooseNext() {
 }
 
 void TRunControl::RefuseCurrent(const std::string& problem) {
+  // As a project file that cannot be read (OnFailed): the entry ends as Stop would end it,
+  // here with nothing sent and nothing to record, and the run goes on with the next Start.
+  dialogs_.Message(problem, TMsgDlgType::Error);
   ++completed_;
   RunEntry& e = CurrentEntry();
   e.state = TEntryState::Stopped;
   e.lines[kStatusLine] = state_.languageTable.Lookup("131");
   e.completionErrors.push_back(problem);
   Changed();
-  dialogs_.Message(problem, TMsgDlgType::Error);
-  if (total_ == completed_) {
-    SetButtons(run_state::kFinished);
-    StopTimer();
-  }
+  scheduledRun_ = false;
+  SetButtons(run_state::Stopped(total_ != completed_));
   if (OnEntryEnded) OnEntryEnded(e);
+  Quieted();
 }
 
 void TRunControl::EndEntry() {

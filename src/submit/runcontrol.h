@@ -127,7 +127,7 @@ class TRunControl {
   void SetButtons(TRunButtons b);
   void ChooseNext();
   void EndEntry();
-  // Ends the current entry unsent, for `problem`.
+  // Ends the current entry unsent, for `problem`, and stops the run.
   void RefuseCurrent(const std::string& problem);
   void Quieted();
   void CompletionActions(RunEntry& entry);
