@@ -68,6 +68,10 @@ void TStartup::OwnWork(TStartupStep step) {
       LoadStartupTable(s.languageTable, s.folder);
       break;
     case TStartupStep::Domains: {
+      if (std::string dropped =
+              DropListedWithoutFiles(s.folder, s.languageTable.Lookup("droppedentries"));
+          !dropped.empty())
+        dialogs_.Message(dropped, TMsgDlgType::Warning);
       // A line that cannot be a domain here is left out with one message; start-up goes on.
       std::vector<std::string> skipped;
       s.domains = store.ReadDomainList(&skipped);

@@ -107,13 +107,52 @@ std::optional<std::string> ReadRegularFileBytes(const std::string& path, size_t 
   return ReadAll(fd.get(), path, static_cast<size_t>(st.st_size), maxBytes);
 }
 
-TAtomicFile::TAtomicFile(std::string path) : path_(std::move(path)) {
-  // A file the user made read-only stays as it is: the rename would replace it regardless of
-  // its mode. Write bits are checked too, since the owner (root among them) may pass access().
+namespace {
+
+// Whether a file or folder the user may have made read-only takes writes: a write bit is
+// set and access() agrees. The bits are checked too, since root passes access() regardless.
+bool TakesWrites(const std::string& path, const struct stat& st) {
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+// Why no file can be made, renamed or removed in `folder`, or 0.
+int FolderWriteError(const std::string& folder) {
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0) return errno;
+  if (!S_ISDIR(dir.st_mode)) return ENOTDIR;
+  if (!TakesWrites(folder, dir) || ::access(folder.c_str(), X_OK) != 0) return EACCES;
+  return 0;
+}
+
+// The error the atomic writer would meet before its temporary file, or 0.
+int WriteError(const std::string& path) {
   struct stat target {};
-  if (::stat(path_.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
-      ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path_.c_str(), W_OK) != 0))
-    throw IoError(OsErrorText("Cannot write", path_, EACCES));
+  if (::stat(path.c_str(), &target) == 0) {
+    if (S_ISDIR(target.st_mode)) return EISDIR;
+    // A file the user made read-only stays as it is: the rename would replace it regardless
+    // of its mode.
+    if (S_ISREG(target.st_mode) && !TakesWrites(path, target)) return EACCES;
+  }
+  return FolderWriteError(FolderOf(path));
+}
+
+}  // namespace
+
+std::string WriteProblem(const std::string& path) {
+  const int err = WriteError(path);
+  return err == 0 ? std::string() : OsErrorText("Cannot write", path, err);
+}
+
+std::string RemoveProblem(const std::string& path) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return {};  // nothing to remove
+  int err = S_ISDIR(target.st_mode) ? EISDIR : FolderWriteError(FolderOf(path));
+  return err == 0 ? std::string() : OsErrorText("Cannot delete", path, err);
+}
+
+TAtomicFile::TAtomicFile(std::string path) : path_(std::move(path)) {
+  if (const int err = WriteError(path_); err != 0)
+    throw IoError(OsErrorText("Cannot write", path_, err));
   const std::string folder = FolderOf(path_);
   temp_ = folder + "/." + path_.substr(path_.find_last_of('/') + 1) + ".XXXXXX";
   fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
@@ -224,6 +263,8 @@ void CreateFolders(const std::string& path) {
 }
 
 void RemoveFile(const std::string& path) {
+  // A folder the user made read-only keeps its files, whoever runs the program.
+  if (std::string problem = RemoveProblem(path); !problem.empty()) throw IoError(problem);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT)
     throw IoError(OsErrorText("Cannot delete", path, errno));
 }

@@ -28,6 +28,16 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 // file is left behind.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Why WriteFileAtomically would refuse `path`, or an empty text when it would not: the path
+// is a folder, the file or its folder is read-only (by its mode too, so that root keeps to
+// the user's marks), or the folder is missing or cannot be written. For a command to check
+// every file it will write before it does anything it cannot take back.
+std::string WriteProblem(const std::string& path);
+
+// Why RemoveFile would fail on `path`, or an empty text: its folder is read-only (by its
+// mode too) or the path is a folder. Nothing to remove is no problem.
+std::string RemoveProblem(const std::string& path);
+
 // The same for a file written in pieces: Write() as often as needed, then Commit(). A
 // writer dropped without Commit() removes its temporary file and leaves the old file as it
 // was. Throws IoError with the operating system's text.

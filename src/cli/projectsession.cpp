@@ -1,6 +1,7 @@
 #include "cli/projectsession.h"
 
 #include "base/errors.h"
+#include "projects/domainstore.h"
 #include "projects/naming.h"
 #include "schedule/schedulefile.h"
 
@@ -9,6 +10,10 @@ namespace qs {
 TProjectSession::TProjectSession(const TAppFolder& folder, TCommandLineIo io)
     : answerer_(io.in, io.err, std::string(kProductTitle) + std::string(kVersionSuffix)),
       editor_(Prepare(folder), answerer_) {
+  if (std::string dropped =
+          DropListedWithoutFiles(folder, state_.languageTable.Lookup("droppedentries"));
+      !dropped.empty())
+    answerer_.Message(dropped, TMsgDlgType::Warning);
   editor_.LoadDomains();
   // No scheduler runs here, so only the schedule file follows the editor.
   scheduleFile_ = BindScheduleFile(editor_, folder);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/errors.h"
 #include "base/filesystem.h"
 #include "base/text.h"
 #include "platform/regional.h"
@@ -249,6 +250,46 @@ std::vector<std::string> TDomainStore::AddToProjectList(
 std::vector<std::string> TDomainStore::RemoveFromProjectList(std::string_view domain,
                                                              std::string_view listed) const {
   return Usable(ChangeList(ProjectListFile(domain), "Session", listed, false), domain, nullptr);
+}
+
+std::vector<std::string> TDomainStore::DropListedWithoutFiles(
+    std::vector<std::string>& failures) const {
+  std::vector<std::string> dropped;
+  for (const std::string& domain : ReadDomainList()) {
+    // One read-change-write of the list under its lock. Lines that cannot name files here
+    // are the list readers' to report (Usable).
+    try {
+      TBigIniFile ini(ProjectListFile(domain));
+      std::vector<std::string> lines;
+      ini.ReadSectionLines("List", lines);
+      const size_t before = dropped.size();
+      std::erase_if(lines, [&](const std::string& listed) {
+        if (!ProjectProblem(domain, listed).empty() ||
+            FileExists(ProjectFile(domain, ProjectKeyOf(listed))))
+          return false;
+        dropped.push_back(domain + ": " + listed);
+        return true;
+      });
+      if (dropped.size() > before) {
+        ini.WriteText("Session", "Count", std::to_string(lines.size()));
+        ini.WriteSectionLines("List", lines);
+      }
+      ini.Close();
+    } catch (const IoError& e) {
+      failures.emplace_back(e.what());
+    }
+  }
+  return dropped;
+}
+
+std::string DropListedWithoutFiles(const TAppFolder& folder, std::string_view intro) {
+  std::vector<std::string> failures;
+  const std::vector<std::string> dropped = TDomainStore(folder).DropListedWithoutFiles(failures);
+  if (dropped.empty() && failures.empty()) return {};
+  std::string text(intro);
+  for (const std::string& line : dropped) text += "\n" + line;
+  for (const std::string& line : failures) text += "\n" + line;
+  return text;
 }
 
 void TDomainStore::SaveDomainList(const std::vector<std::string>& domains) const {

@@ -70,6 +70,16 @@ class TDomainStore {
   std::vector<std::string> RemoveFromProjectList(std::string_view domain,
                                                  std::string_view listed) const;
 
+  // Takes out of each project list the projects whose file is missing: what a creation or a
+  // delete of an earlier version, ended early, left behind. They are dropped, not repaired:
+  // a file made up now would hold none of the values the user gave, which is what showed
+  // as a project with every field empty that no import could fill and that could not be
+  // made again. (A domain whose project list is missing reads as a domain without projects,
+  // which it is, and stays.) Gives what went ("domain: project"); a list that cannot be
+  // written is left as it is and named in `failures` with the reason. A list is written only
+  // when a line goes.
+  std::vector<std::string> DropListedWithoutFiles(std::vector<std::string>& failures) const;
+
   // Count (written, never read) and the List lines, in one opening of the store.
   void SaveDomainList(const std::vector<std::string>& domains) const;
   void SaveProjectList(std::string_view domain, const std::vector<std::string>& projects) const;
@@ -104,6 +114,10 @@ int RemoveStaleTemporaryFiles(const TAppFolder& folder);
 // Removes, from the same folders, the lock files whose holders are gone
 // (TStoreLock::RemoveAbandoned). Gives how many went.
 int RemoveAbandonedLocks(const TAppFolder& folder);
+
+// DropListedWithoutFiles on the folder, as the one warning of the start: `intro`, then a
+// line per name that went or list that could not be changed. Empty when nothing was missing.
+std::string DropListedWithoutFiles(const TAppFolder& folder, std::string_view intro);
 
 // The one message for the lines a list read left out.
 std::string SkippedLinesText(const std::string& listFile, const std::vector<std::string>& skipped);

@@ -47,6 +47,15 @@ struct TScheduleFields {
   std::string daysBetween;
 };
 
+// The writes of Create domain and Create project, in the order they are made. Each file is
+// written before the list line that names it.
+enum class TCreationStep {
+  DomainFolder,  // the domain's folder
+  ProjectFile,   // the new project's file
+  ProjectList,   // the project list: a new domain's whole, or the new project's line
+  DomainList,    // the new domain's line in the domain list
+};
+
 class TProjectEditor {
  public:
   TProjectEditor(TAppState& state, IDialogs& dialogs);
@@ -127,6 +136,10 @@ class TProjectEditor {
   // ---- commands
   // False (after message 174) when there is no domain to add a project to.
   bool MayCreateProject();
+  // The deletes first check that every list they change and every folder they remove files
+  // from takes writes (IoError naming the first that does not, with nothing changed), then
+  // take the name out of its list, then remove the files: a delete ended at any moment
+  // leaves no list naming a missing file.
   void DeleteSelectedProject();
   void DeleteCheckedProjects();
   void DeleteAllProjects();
@@ -134,9 +147,20 @@ class TProjectEditor {
   void DeleteAllDomains();
   void ClearHistory();
 
-  // Create domain and Create project of the wizards and the site import.
+  // Create domain and Create project of the wizards and the site import. Each file is
+  // written before the list line that names it, under that list's lock, so a creation ended
+  // at any moment leaves no list naming a missing file: at most an unlisted file, which the
+  // next creation of the same name takes over (written whole, the histories and reports of
+  // the one before removed). A name already listed (a domain in any spelling) is refused
+  // with NameError, as the checks of the wizards would have refused it.
+  // CreateDomain: the domain with an empty project list (an import fills it).
   void CreateDomain(const TNewProjectRecord& record);
+  // The domain and its first project, listed together or not at all.
+  void CreateDomainWithProject(const TNewProjectRecord& record);
   void CreateProject(const TNewProjectRecord& record);
+  // Called before each write of a creation. For tests: one that throws ends the creation
+  // there, as if the process had been killed at that moment.
+  std::function<void(TCreationStep)> OnCreationStep;
 
   // A value another writer has just stored in the loaded project's file: the field shows it,
   // nothing is written.
@@ -159,6 +183,12 @@ class TProjectEditor {
   void ScheduleFieldLeft();
   void RemoveHistoryAndReports();
   void DeleteProjectAt(int index);
+  void AddDomain(const TNewProjectRecord& record, bool withProject);
+  void CheckNewProject(const TNewProjectRecord& record) const;
+  void WriteNewProjectFile(const TNewProjectRecord& record) const;
+  void Step(TCreationStep step) const {
+    if (OnCreationStep) OnCreationStep(step);
+  }
   void ReportSkipped(const std::string& list, const std::vector<std::string>& skipped);
   std::string Lookup(std::string_view key) const { return state_.languageTable.Lookup(key); }
   void RankingUrlChanged();

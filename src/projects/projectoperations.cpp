@@ -32,32 +32,60 @@ class FlagScope {
 
 // ---- deleting ------------------------------------------------------------------------------
 
+namespace {
+
+// Removes the project's history, its ranking history and the reports its history links to:
+// only the names the report writer gives this project, whatever a history line names.
+void RemoveHistoryFiles(const TDomainStore& store, const TAppFolder& folder,
+                        std::string_view domain, std::string_view key) {
+  const std::string history = store.HistoryFile(domain, key);
+  for (const std::string& file : ReportFilesOf(folder, ReadHistoryLines(history)))
+    if (store.IsReportFile(domain, key, file)) RemoveFile(file);
+  RemoveFile(history);
+  RemoveFile(store.RankHistoryFile(domain, key));
+}
+
+void RemoveProjectFiles(const TDomainStore& store, const TAppFolder& folder,
+                        std::string_view domain, std::string_view key) {
+  RemoveFile(store.ProjectFile(domain, key));
+  RemoveHistoryFiles(store, folder, domain, key);
+}
+
+void ThrowIfProblem(const std::string& problem) {
+  if (!problem.empty()) throw IoError(problem);
+}
+
+// Throws IoError when one of the project's files cannot be removed.
+void CheckRemovable(const TDomainStore& store, std::string_view domain, std::string_view key) {
+  for (const std::string& file : {store.ProjectFile(domain, key), store.HistoryFile(domain, key),
+                                  store.RankHistoryFile(domain, key)})
+    ThrowIfProblem(RemoveProblem(file));
+}
+
+}  // namespace
+
 void TProjectEditor::RemoveHistoryAndReports() {
-  // Only this project's own reports are removed (the names the report writer gives it),
-  // whatever a history line names.
-  for (size_t i = 1; i < history_.size(); ++i) {
-    const std::string file = ResolvedReportPath(state_.folder, ReportFileOf(history_[i]));
-    if (store_.IsReportFile(state_.currentDomain, state_.currentProjectKey, file)) RemoveFile(file);
-  }
-  RemoveFile(store_.HistoryFile(state_.currentDomain, state_.currentProjectKey));
-  RemoveFile(store_.RankHistoryFile(state_.currentDomain, state_.currentProjectKey));
+  RemoveHistoryFiles(store_, state_.folder, state_.currentDomain, state_.currentProjectKey);
   history_ = ReadHistoryLines(state_.folder.Path(kDefaultHistoryFile));
 }
 
 void TProjectEditor::DeleteProjectAt(int index) {
   const std::string listed = state_.projects[static_cast<size_t>(index)];
+  const std::string domain = state_.currentDomain;
   const std::string key = ProjectKeyOf(listed);
+  // The list line goes first, then the files; the project's files share one folder.
+  ThrowIfProblem(WriteProblem(store_.ProjectListFile(domain)));
+  CheckRemovable(store_, domain, key);
+
   selectedProject_ = index;
   state_.currentProjectKey = key;
-  ReloadHistory();  // the rows of this project name its report files
-
   const int last = static_cast<int>(state_.projects.size()) - 1;
   const int next = index == last ? index - 1 : index;
-  RemoveFile(store_.ProjectFile(state_.currentDomain, key));
-  RemoveHistoryAndReports();
   checked_.erase(listed);
   // The list as the file holds it now, less this project: another process may have added one.
-  state_.projects = store_.RemoveFromProjectList(state_.currentDomain, listed);
+  state_.projects = store_.RemoveFromProjectList(domain, listed);
+  RemoveProjectFiles(store_, state_.folder, domain, key);
+  history_ = ReadHistoryLines(state_.folder.Path(kDefaultHistoryFile));
   if (state_.projects.empty()) {
     selectedProject_ = -1;
     state_.currentProjectKey.clear();
@@ -104,13 +132,17 @@ void TProjectEditor::DeleteSelectedDomain(bool ask) {
   const int last = static_cast<int>(state_.domains.size()) - 1;
   const std::string domain = state_.domains[static_cast<size_t>(index)];
   state_.currentDomain = domain;
-  const std::vector<std::string> names = state_.projects;
-  for (const auto& name : names) {
-    // Another process may have removed it meanwhile.
-    if (int i = IndexOfProject(name); i >= 0) DeleteProjectAt(i);
-  }
-  RemoveFile(store_.ProjectListFile(domain));
+  const std::string listFile = store_.ProjectListFile(domain);
+  // The domain's line goes first; then its projects' files and its list, all unlisted.
+  const std::vector<std::string> projects = store_.ReadProjectList(domain);
+  ThrowIfProblem(WriteProblem(store_.DomainListFile()));
+  ThrowIfProblem(RemoveProblem(listFile));
+  for (const auto& name : projects) CheckRemovable(store_, domain, ProjectKeyOf(name));
   state_.domains = store_.RemoveFromDomainList(domain);
+  for (const auto& name : projects)
+    RemoveProjectFiles(store_, state_.folder, domain, ProjectKeyOf(name));
+  RemoveFile(listFile);
+  checked_.clear();
   if (state_.domains.empty()) {
     selectedDomain_ = -1;
     LoadProjectList();
@@ -144,33 +176,13 @@ bool TProjectEditor::MayCreateProject() {
   return false;
 }
 
-void TProjectEditor::CreateDomain(const TNewProjectRecord& record) {
-  const std::string& domain = record.domain;
-  CheckDomainName(domain);
-  if (std::string problem = store_.DomainProblem(domain); !problem.empty())
-    throw NameError("The domain name \"" + domain + "\" cannot be used: " + problem + ".");
-  // The domain's folder first (with data/domains if a new application folder lacks it), so
-  // the domain list never names a domain without one.
-  store_.CreateDomainFolder(domain);
-  // Under the list's lock: another process may have added this host in another spelling.
-  state_.domains = store_.AddToDomainList(domain, [&](const std::vector<std::string>& lines) {
-    const int same = IndexOfSameDomain(lines, domain);
-    if (same >= 0 && lines[static_cast<size_t>(same)] != domain)
-      throw NameError(Lookup("duplicatedomain") + " (" + lines[static_cast<size_t>(same)] + ")");
-  });
-  SelectDomain(IndexOfDomain(domain));
-}
+namespace {
 
-void TProjectEditor::CreateProject(const TNewProjectRecord& record) {
-  const std::string key = ProjectKeyOf(record.listedName);
-  CheckProjectKey(key);
-  // Everything that could refuse the project is checked before anything is written.
-  if (std::string problem = store_.ProjectProblem(record.domain, record.listedName);
-      !problem.empty())
-    throw NameError("The project name \"" + record.listedName + "\" cannot be used: " + problem +
-                    ".");
+// The values of a new project's file, in the order they are written.
+std::vector<std::pair<std::string_view, const std::string*>> NewProjectValues(
+    const TNewProjectRecord& record) {
   const TContactData& c = record.contact;
-  const std::pair<std::string_view, const std::string*> keys[] = {
+  return {
       {"url", &record.url},
       {"title", &record.title},
       {"email", &c.email},
@@ -191,21 +203,83 @@ void TProjectEditor::CreateProject(const TNewProjectRecord& record) {
       {"key1", &record.keywords},
       {"password", &c.password},
   };
-  for (auto [name, value] : keys) TProjectFields::CheckLength(name, *value);
-  // Under the list's lock, so that another process adding the other name at the same moment
-  // cannot slip between the check and the change.
-  state_.projects = store_.AddToProjectList(
-      record.domain, record.listedName, [&](const std::vector<std::string>& lines) {
-        for (const std::string& other : lines)
-          if (other != record.listedName && ProjectKeyOf(other) == key)
-            throw NameError(Lookup("sharedprojectfile") + " (" + other + ")");
-      });
+}
+
+}  // namespace
+
+void TProjectEditor::CheckNewProject(const TNewProjectRecord& record) const {
+  CheckProjectKey(ProjectKeyOf(record.listedName));
+  if (std::string problem = store_.ProjectProblem(record.domain, record.listedName);
+      !problem.empty())
+    throw NameError("The project name \"" + record.listedName + "\" cannot be used: " + problem +
+                    ".");
+  for (auto [name, value] : NewProjectValues(record)) TProjectFields::CheckLength(name, *value);
+}
+
+void TProjectEditor::WriteNewProjectFile(const TNewProjectRecord& record) const {
+  const std::string key = ProjectKeyOf(record.listedName);
+  Step(TCreationStep::ProjectFile);
+  store_.CreateDomainFolder(record.domain);
+  // No list names this project yet, so whatever files carry its name are what a creation or
+  // a delete ended early left behind: the new project starts without their history.
+  RemoveHistoryFiles(store_, state_.folder, record.domain, key);
   TBigIniFile ini(store_.ProjectFile(record.domain, key));
-  for (auto [name, value] : keys) ini.WriteText(key, name, *value);
+  std::vector<std::string> sections;
+  ini.ReadSectionNames(sections);
+  for (const std::string& section : sections) ini.DropSection(section);
+  for (auto [name, value] : NewProjectValues(record)) ini.WriteText(key, name, *value);
   ini.WriteText(key, "submitcustom", "0");
   for (const char* flag : {"submitengines", "submitffa", "submitnetworks", "genreport"})
     ini.WriteText(key, flag, "-1");
   ini.Close();
+}
+
+void TProjectEditor::CreateDomain(const TNewProjectRecord& record) {
+  AddDomain(record, false);
+}
+
+void TProjectEditor::CreateDomainWithProject(const TNewProjectRecord& record) {
+  AddDomain(record, true);
+}
+
+void TProjectEditor::AddDomain(const TNewProjectRecord& record, bool withProject) {
+  const std::string& domain = record.domain;
+  CheckDomainName(domain);
+  if (std::string problem = store_.DomainProblem(domain); !problem.empty())
+    throw NameError("The domain name \"" + domain + "\" cannot be used: " + problem + ".");
+  // Everything that could refuse the project is checked before anything is written.
+  if (withProject) CheckNewProject(record);
+  Step(TCreationStep::DomainFolder);
+  store_.CreateDomainFolder(domain);
+  // Under the domain list's lock: another process may have added this host in any spelling.
+  state_.domains = store_.AddToDomainList(domain, [&](const std::vector<std::string>& lines) {
+    if (const int same = IndexOfSameDomain(lines, domain); same >= 0)
+      throw NameError(Lookup("duplicatedomain") + " (" + lines[static_cast<size_t>(same)] + ")");
+    if (withProject) WriteNewProjectFile(record);
+    // Written whole: a list left by an earlier domain of this name names nothing of this one.
+    Step(TCreationStep::ProjectList);
+    store_.SaveProjectList(domain, withProject ? std::vector<std::string>{record.listedName}
+                                               : std::vector<std::string>{});
+    Step(TCreationStep::DomainList);
+  });
+  SelectDomain(IndexOfDomain(domain));
+}
+
+void TProjectEditor::CreateProject(const TNewProjectRecord& record) {
+  CheckNewProject(record);
+  const std::string key = ProjectKeyOf(record.listedName);
+  // Under the list's lock, so that another process adding this name or one sharing its file
+  // at the same moment cannot slip between the check and the change.
+  state_.projects = store_.AddToProjectList(
+      record.domain, record.listedName, [&](const std::vector<std::string>& lines) {
+        for (const std::string& other : lines) {
+          if (other == record.listedName) throw NameError(Lookup("duplicateproject"));
+          if (ProjectKeyOf(other) == key)
+            throw NameError(Lookup("sharedprojectfile") + " (" + other + ")");
+        }
+        WriteNewProjectFile(record);
+        Step(TCreationStep::ProjectList);
+      });
   SelectProject(IndexOfProject(record.listedName));
 }
 

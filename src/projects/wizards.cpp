@@ -94,8 +94,7 @@ bool TNewDomainWizard::Add() {
       record.title.clear();
       record.description.clear();
       record.keywords.clear();
-      editor_.CreateDomain(record);
-      editor_.CreateProject(record);
+      editor_.CreateDomainWithProject(record);
       return true;
     }
     if (!Connected()) return false;

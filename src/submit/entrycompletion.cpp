@@ -3,11 +3,24 @@
 #include <exception>
 
 #include "base/clock.h"
+#include "base/filesystem.h"
+#include "projects/domainstore.h"
 #include "projects/naming.h"
 #include "submit/runreport.h"
 #include "submit/submithistory.h"
 
 namespace qs {
+
+std::string TEntryCompletion::WriteProblem(const RunEntry& entry) const {
+  const std::string key = ProjectKeyOf(entry.project);
+  const TDomainStore store(state_.folder);
+  std::vector<std::string> files = {store.ProjectFile(entry.domain, key),
+                                    store.HistoryFile(entry.domain, key)};
+  if (entry.report) files.push_back(store.ReportFile(entry.domain, key, clock::Today()));
+  for (const std::string& file : files)
+    if (std::string problem = qs::WriteProblem(file); !problem.empty()) return problem;
+  return {};
+}
 
 bool TEntryCompletion::Write(RunEntry& entry, const std::vector<ActivityRow>& rows,
                              bool scheduled) const {

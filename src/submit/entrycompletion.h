@@ -29,6 +29,11 @@ class TEntryCompletion {
   // False when OnStep ended the writes early.
   bool Write(RunEntry& entry, const std::vector<ActivityRow>& rows, bool scheduled) const;
 
+  // Why Write could not make one of the entry's writes today (the first file that does not
+  // take writes, with the reason), or an empty text. Asked before anything is sent, so that
+  // a run never sends what it could not record.
+  std::string WriteProblem(const RunEntry& entry) const;
+
   // Called before each write; false ends the writes there, as if the process had been killed
   // at that moment. For tests.
   std::function<bool(TCompletionStep)> OnStep;

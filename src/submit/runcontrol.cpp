@@ -237,6 +237,12 @@ void TRunControl::ChooseNext() {
   if (next < 0) return;
   current_ = next;
   RunEntry& e = CurrentEntry();
+  // An entry whose dates, report or history could not be written is not sent at all: sent
+  // and not recorded, it would be sent again by the next run.
+  if (std::string problem = completion_.WriteProblem(e); !problem.empty()) {
+    RefuseCurrent(problem);
+    return;
+  }
   scheduledRun_ = e.state == TEntryState::WaitingScheduled;
   if (OnTrayLook) OnTrayLook(scheduledRun_);
   e.state = TEntryState::UnderPromotion;
@@ -246,6 +252,22 @@ void TRunControl::ChooseNext() {
   Changed();
   StartTimer();
   walk_.Start(e.mode);
+}
+
+void TRunControl::RefuseCurrent(const std::string& problem) {
+  // As a project file that cannot be read (OnFailed): the entry ends as Stop would end it,
+  // here with nothing sent and nothing to record, and the run goes on with the next Start.
+  dialogs_.Message(problem, TMsgDlgType::Error);
+  ++completed_;
+  RunEntry& e = CurrentEntry();
+  e.state = TEntryState::Stopped;
+  e.lines[kStatusLine] = state_.languageTable.Lookup("131");
+  e.completionErrors.push_back(problem);
+  Changed();
+  scheduledRun_ = false;
+  SetButtons(run_state::Stopped(total_ != completed_));
+  if (OnEntryEnded) OnEntryEnded(e);
+  Quieted();
 }
 
 void TRunControl::EndEntry() {

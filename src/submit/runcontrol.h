@@ -127,6 +127,8 @@ class TRunControl {
   void SetButtons(TRunButtons b);
   void ChooseNext();
   void EndEntry();
+  // Ends the current entry unsent, for `problem`, and stops the run.
+  void RefuseCurrent(const std::string& problem);
   void Quieted();
   void CompletionActions(RunEntry& entry);
   void StopCurrent();

@@ -167,6 +167,8 @@ std::vector<std::string> ExpectedKeys() {
                                         "ranknotinany", "rankexportcsv"});
   // A site named by an IPv6 address, and the domains that name one host.
   Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
+  // The names a list held without their files, taken out at start-up.
+  Append(keys, std::vector<std::string>{"droppedentries"});
   return keys;
 }
 
@@ -193,7 +195,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 498u);
+  EXPECT_EQ(ExpectedKeys().size(), 499u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

@@ -122,6 +122,8 @@ TEST_F(StartupTest, LoadsDomainsTheFirstDomainsProjectsAndTheSettings) {
   dir.Write("data/domains/domains.zro",
             "[Domains]\nCount=9\n[List]\nzeta.com\nAlpha.com\nbeta.com\n");
   dir.Write("data/domains/Alpha.com.zro", "[List]\n/b/c.htm\n/a.htm\n");
+  dir.Write("data/domains/projects/Alpha.com/_b_c.htm.zro", "[_b_c.htm]\n");
+  dir.Write("data/domains/projects/Alpha.com/_a.htm.zro", "[_a.htm]\n");
   dir.Write("data/ranking.czc", "[List]\nEngine B\nEngine A\n");
   dir.Write("dfd.ini",
             "[Application]\nschedule=1\nlang=spanish\napp=Site Promoter\nsubtemplate=/t/r.htm\n"
@@ -199,6 +201,24 @@ TEST_F(StartupTest, SpellingsOfOneHostAreReadAsTheyAreWithOneWarning) {
                                          "\nb\xC3\xBC"
                                          "cher.de, xn--bcher-kva.de" +
                                          "\nExample.COM, example.com");
+}
+
+// A project listed without its file (left by a creation or delete of an earlier version that
+// was ended early) is taken out of its list with one warning, before the lists are read.
+TEST_F(StartupTest, ListedProjectsWithoutTheirFilesAreDroppedWithOneWarning) {
+  dir.Write("data/domains/domains.zro", "[List]\na.com\nb.com\n");
+  dir.Write("data/domains/a.com.zro", "[List]\n/gone.htm\nIndex\n");
+  dir.Write("data/domains/projects/a.com/Index.zro", "[Index]\nurl=http://a.com/\n");
+  dir.Write("data/domains/b.com.zro", "[List]\nIndex\n");
+  EXPECT_TRUE(RunStartup());
+  EXPECT_EQ(state.domains, (std::vector<std::string>{"a.com", "b.com"}));
+  EXPECT_EQ(state.projects, std::vector<std::string>{"Index"});
+  ASSERT_EQ(answers.Calls().size(), 1u);
+  EXPECT_EQ(answers.Calls()[0].type, TMsgDlgType::Warning);
+  EXPECT_EQ(answers.Calls()[0].text,
+            state.languageTable.Lookup("droppedentries") + "\na.com: /gone.htm\nb.com: Index");
+  EXPECT_TRUE(RunStartup());
+  EXPECT_EQ(answers.Calls().size(), 1u);  // once
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ class CommandLineTest : public ::testing::Test {
   CommandLineTest() {
     dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=2\r\n[List]\r\nb.com\r\na.com\r\n");
     dir.Write("data/domains/a.com.zro", "[List]\r\n/z.htm\r\nIndex\r\n");
+    dir.Write("data/domains/projects/a.com/_z.htm.zro", "[_z.htm]\r\n");
+    dir.Write("data/domains/projects/a.com/Index.zro", "[Index]\r\n");
     dir.Write("data/datam.czc", "Hand,http://hand.example/,http://hand.example/add\r\n");
     dir.Write(
         "data/data.czc",

@@ -1,5 +1,6 @@
 // The domain and project commands on a fresh application folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QStringList>
@@ -268,6 +269,33 @@ TEST_F(ProjectCommandsTest, NewDomainTakesABareHostAndRefusesAnUnusableUrl) {
   EXPECT_NE(Invoke({"show", "shop.example", "/offers.htm"})
                 .out.find("url=http://www.shop.example/offers.htm\n"),
             std::string::npos);
+}
+
+// A delete that could not take the project out of its list (read-only by its mode, which the
+// program honours whoever runs it) fails before it removes anything, naming the list; a
+// project listed without its file (left by an earlier version) is dropped with one warning
+// and can be made again.
+TEST_F(ProjectCommandsTest, ADeleteChecksFirstAndAProjectWithoutItsFileCanBeMadeAgain) {
+  ASSERT_EQ(NewDomain("http://art.example/").code, kExitOk);
+  const std::string list = dir.Path("data/domains/art.example.zro");
+  ASSERT_EQ(::chmod(list.c_str(), 0444), 0);
+  Result r = Invoke({"delete-project", "art.example", "Index"});
+  ::chmod(list.c_str(), 0644);
+  EXPECT_EQ(r.code, kExitFailure);
+  EXPECT_NE(r.err.find(list), std::string::npos) << r.err;
+  EXPECT_TRUE(dir.Exists("data/domains/projects/art.example/Index.zro"));
+  EXPECT_EQ(Invoke({"projects", "art.example"}).out, "Index\n");
+
+  std::filesystem::remove(dir.Path("data/domains/projects/art.example/Index.zro"));
+  std::vector<std::string> again = {"new-project", "art.example", "--url", "http://art.example/"};
+  for (auto& a : Contact()) again.push_back(a);
+  r = Invoke(again);
+  EXPECT_NE(r.err.find("art.example: Index"), std::string::npos) << r.err;
+  EXPECT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_EQ(Invoke({"projects", "art.example"}).out, "Index\n");
+  r = Invoke({"show", "art.example", "Index"});
+  EXPECT_NE(r.out.find("email=a@x.org\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");  // the warning came once
 }
 
 }  // namespace

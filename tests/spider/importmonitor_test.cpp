@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "base/filesystem.h"
 #include "projects/domainstore.h"
 #include "spider/importfixture.h"
 #include "support/scriptserver.h"
@@ -321,6 +324,35 @@ TEST_F(ImportMonitorTest, PagesGoToTheListOfTheirOwnDomainWhateverIsSelected) {
     return line.find(R"("_bad\name.html" cannot be used as a file name)") != std::string::npos;
   }));
   EXPECT_EQ(Status(2), "Status: <b>OK Succesfully added new project</b>");
+}
+
+// An import ended while it adds a page (as if killed before each write of the creation)
+// leaves no list naming a missing file, and the next import adds that page whole.
+TEST_F(ImportMonitorTest, AnImportEndedWhileAddingAPageLeavesNoHalfMadeProject) {
+  struct Killed : std::runtime_error {
+    Killed() : std::runtime_error("ended here") {}
+  };
+  const TCreationStep steps[] = {TCreationStep::ProjectFile, TCreationStep::ProjectList};
+  for (const TCreationStep stopAt : steps) {
+    const std::string listed = "/s" + std::to_string(static_cast<int>(stopAt)) + ".html";
+    SCOPED_TRACE(listed);
+    editor.OnCreationStep = [&](TCreationStep step) {
+      if (step == stopAt) throw Killed();
+    };
+    server.SetScripts({Page("<title>First</title>")});
+    EXPECT_EQ(Run(TImportMode::AddSpidered, Url(listed), "1", "1"), TImportEnd::Failed);
+    const TDomainStore store(dir.AppFolder());
+    for (const std::string& name : store.ReadProjectList("127.0.0.1")) {
+      EXPECT_NE(name, listed);
+      EXPECT_TRUE(FileExists(store.ProjectFile("127.0.0.1", ProjectKeyOf(name)))) << name;
+    }
+
+    editor.OnCreationStep = nullptr;
+    server.SetScripts({Page("<title>Second</title>")});
+    ASSERT_EQ(Run(TImportMode::AddSpidered, Url(listed), "1", "1"), TImportEnd::Finished);
+    EXPECT_EQ(Status(0), "Status: <b>OK Succesfully added new project</b>");
+    EXPECT_EQ(ProjectValue(listed, "title"), "Second");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "submit/runcontrol.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -551,6 +552,36 @@ TEST_F(SubmitRun, AProjectSavedDuringTheRunAppliesToTheRecordsThatFollow) {
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"Before", "After", "Again", "Again"}));
   EXPECT_EQ(Line(kOkLine), "OK 4");
+}
+
+// An entry whose end could not be recorded (its project file read-only by its mode, which
+// the program honours whoever runs it) sends nothing: it ends as Stop would, with the reason
+// shown and kept, and the next Start goes on with the next entry.
+TEST_F(SubmitRun, AnEntryWhoseEndCouldNotBeWrittenSendsNothing) {
+  WriteProject("dom.example", "Index", Project({{"submitcustom", "0"}}));
+  WriteProject("dom.example", "_b.htm", Project({{"submitcustom", "0"}}));
+  Prepare({Engine("a", "ok")});
+  Add({"Index", "/b.htm"});
+  const std::string file = dir.Path("data/domains/projects/dom.example/Index.zro");
+  const std::string before = dir.Read("data/domains/projects/dom.example/Index.zro");
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  run->Start();
+  ::chmod(file.c_str(), 0644);
+  const RunEntry& refused = run->Queue().Entries()[0];
+  EXPECT_EQ(refused.state, TEntryState::Stopped);
+  ASSERT_EQ(refused.completionErrors.size(), 1u);
+  EXPECT_NE(refused.completionErrors[0].find(file), std::string::npos);
+  ASSERT_EQ(answerer.Calls().size(), 1u);
+  EXPECT_EQ(answerer.Calls()[0].text, refused.completionErrors[0]);
+  EXPECT_EQ(run->Buttons(), (TRunButtons{true, false, false, true}));
+  EXPECT_EQ(run->LiveRequests(), 0);
+  EXPECT_TRUE(run->Rows().empty());
+  EXPECT_EQ(dir.Read("data/domains/projects/dom.example/Index.zro"), before);
+  EXPECT_FALSE(dir.Exists("data/domains/projects/dom.example/Index.hst"));
+  run->Start();
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(run->Queue().Entries()[1].lines[kOkLine], "OK 1");
+  EXPECT_EQ(server.Received().size(), 1u);
 }
 
 TEST_F(SubmitRun, AFileThatCannotBeReadIsShownAndTheRunGoesOn) {

@@ -2,12 +2,15 @@
 #include "cli/submitcommand.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "cli/commandline.h"
@@ -75,21 +78,72 @@ TEST_F(SubmitCommand, RunsTheNamedProjectsToTheirEnd) {
   EXPECT_NE(err.str().find("already been submitted today"), std::string::npos);
 }
 
-// A history that cannot be written (a folder stands where the file goes) fails the command,
-// and the output names what was not written instead of a history file that is not there.
+// A report that cannot be written once the run has ended (its template is missing) fails
+// the command, and the output names what was not written; the history says no report.
 TEST_F(SubmitCommand, AnEndThatCannotBeWrittenFailsTheCommandAndSaysWhat) {
-  ASSERT_TRUE(std::filesystem::create_directories(
-      dir.Path("data/domains/projects/dom.example/_b.htm.hst")));
+  dir.Write("dfd.ini", "[Application]\r\nupdate=1\r\nports=5\r\ntimeout=30\r\nsubtemplate=" +
+                           dir.Path("missing-template.htm") + "\r\n");
+  WriteProject("dom.example", "_b.htm",
+               {{"url", "http://dom.example/b.htm"},
+                {"submitengines", "-1"},
+                {"submitcustom", "0"},
+                {"genreport", "-1"}});
   EXPECT_EQ(Run({"dom.example", "/b.htm"}), kExitFailure);
-  EXPECT_NE(out.str().find("History: not written\nNot written: Cannot read " +
-                           dir.Path("data/domains/projects/dom.example/_b.htm.hst")),
+  EXPECT_EQ(server.Received().size(), 2u);
+  EXPECT_NE(out.str().find("Not written: "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("missing-template.htm"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("History: " + dir.Path("data/domains/projects/dom.example/_b.htm.hst")),
             std::string::npos)
       << out.str();
-  EXPECT_EQ(out.str().find("History: " + dir.Path("")), std::string::npos) << out.str();
   // The dates did move: the project is not sent twice today.
   EXPECT_NE(dir.Read("data/domains/projects/dom.example/_b.htm.zro")
                 .find("lastsub=" + regional::FormatDate(clock::Today())),
             std::string::npos);
+}
+
+// Files the end of an entry would write that cannot be written are found before anything is
+// sent: the entry ends unsent with the reason, and the next run sends it as if for the first
+// time. Read-only marks are mode bits, which the program honours under any user, root too.
+TEST_F(SubmitCommand, NothingIsSentThatCouldNotBeRecorded) {
+  const std::string folder = "data/domains/projects/dom.example";
+  struct Case {
+    const char* name;
+    std::function<void()> make, undo;
+    std::string named;  // the file the refusal names
+    // Whether the project can still be read: in a read-only folder, a user other than root
+    // cannot even take the project file's lock to read it, and that refuses the run first.
+    bool readable;
+  };
+  const std::vector<Case> cases = {
+      {"a read-only project folder", [&] { ::chmod(dir.Path(folder).c_str(), 0555); },
+       [&] { ::chmod(dir.Path(folder).c_str(), 0755); }, folder, ::geteuid() == 0},
+      {"a read-only project file", [&] { ::chmod(dir.Path(folder + "/_b.htm.zro").c_str(), 0444); },
+       [&] { ::chmod(dir.Path(folder + "/_b.htm.zro").c_str(), 0644); }, folder + "/_b.htm.zro",
+       true},
+      {"a folder where the history goes",
+       [&] { std::filesystem::create_directories(dir.Path(folder + "/_b.htm.hst")); },
+       [&] { std::filesystem::remove(dir.Path(folder + "/_b.htm.hst")); }, folder + "/_b.htm.hst",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearReceived();
+    const std::string project = dir.Read(folder + "/_b.htm.zro");
+    c.make();
+    EXPECT_EQ(Run({"dom.example", "/b.htm"}), kExitFailure);
+    c.undo();
+    EXPECT_EQ(server.Received().size(), 0u);
+    EXPECT_NE(err.str().find(dir.Path(c.named)), std::string::npos) << err.str();
+    if (c.readable) {
+      EXPECT_NE(out.str().find("Not written: Cannot write " + dir.Path(c.named)), std::string::npos)
+          << out.str();
+    }
+    EXPECT_EQ(dir.Read(folder + "/_b.htm.zro"), project);
+    EXPECT_FALSE(dir.Exists(folder + "/_b.htm.hst"));
+  }
+  // Writable again, the same run goes through.
+  ASSERT_EQ(Run({"dom.example", "/b.htm"}), kExitOk) << err.str();
+  EXPECT_EQ(server.Received().size(), 2u);
 }
 
 TEST_F(SubmitCommand, ASignalStopsTheRunAsStopDoesAndItsHistoryIsWritten) {
