@@ -27,6 +27,7 @@
 #include "schedule/scheduler.h"
 #include "spider/importmonitor.h"
 #include "submit/runcontrol.h"
+#include "ui/filedialogs.h"
 
 class QAction;
 class QLabel;
@@ -126,6 +127,8 @@ class TForm1 : public QMainWindow {
 
   // The folder of the restart program (default: the application's own executable folder).
   std::string restartProgramFolder;
+  // The file dialogs of export, import, backup and restore (none: the real dialogs).
+  TPickFile pickOpenFile, pickSaveFile;
 
  signals:
   // The window closed for good: the program ends.
@@ -161,6 +164,13 @@ class TForm1 : public QMainWindow {
   void OpenNewDomain();
   void OpenNewProject();
   void UpdateMetaInfo();
+  // datamenus.cpp
+  QString PickDataFile(bool save, const char* titleKey, const QString& filter,
+                       const QString& suffix);
+  void ExportDomain();
+  void ImportDomainCsv();
+  void BackUpFolder();
+  void RestoreFolder();
   void OpenHelp(const std::string& file);
   void SwitchTo(TLanguage language);
   TLanguageChoice Languages();

@@ -167,6 +167,10 @@ std::vector<std::string> ExpectedKeys() {
                                         "ranknotinany", "rankexportcsv"});
   // A site named by an IPv6 address, and the domains that name one host.
   Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
+  // A domain's projects as CSV and back; the application folder backed up and restored.
+  Append(keys, std::vector<std::string>{"domainexport", "domainimportcsv", "backupmenu",
+                                        "restoremenu", "exportdone", "importcsvdone",
+                                        "backupdone", "restoreask", "restoredone"});
   return keys;
 }
 
@@ -193,7 +197,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 498u);
+  EXPECT_EQ(ExpectedKeys().size(), 507u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
