@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli/commandline.h"
-#include "support/desktopfixture.h"
+#include "ui/desktopfixture.h"
 
 namespace qs::test {
 namespace {
