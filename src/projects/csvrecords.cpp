@@ -73,7 +73,12 @@ std::string CsvLine(const std::vector<std::string>& fields) {
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i) line += ',';
-    AppendCsvField(line, fields[i]);
+    // A byte-order mark at the start of a line would be read as nothing when the line is
+    // the first of a file: a first field that starts with one is quoted.
+    if (i == 0 && WithoutByteOrderMark(fields[0]).size() != fields[0].size())
+      line += "\"" + ReplaceAll(fields[0], "\"", "\"\"") + "\"";
+    else
+      AppendCsvField(line, fields[i]);
   }
   return line + "\r\n";
 }

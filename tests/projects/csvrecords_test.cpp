@@ -28,6 +28,10 @@ TEST(CsvRecords, WrittenRecordsReadBackWithTheirLines) {
     EXPECT_EQ(read[i].fields, records[i]) << "record " << i;
     EXPECT_EQ(read[i].line, lines[i]) << "record " << i;
   }
+  // A first field that starts with a byte-order mark keeps it, also on a file's first line.
+  const Fields bom = {"\xEF\xBB\xBFx", "y"};
+  ASSERT_EQ(ReadCsvRecords(CsvLine(bom)).size(), 1u);
+  EXPECT_EQ(ReadCsvRecords(CsvLine(bom))[0].fields, bom);
 }
 
 TEST(CsvRecords, ReadsFilesOtherProgramsWrite) {
