@@ -21,6 +21,7 @@
 #include "metatags/metahtmleditor.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
+#include "platform/notifier.h"
 #include "platform/signature.h"
 #include "projects/projecteditor.h"
 #include "projects/wizards.h"
@@ -66,6 +67,7 @@ struct TFormOptions {
   std::function<TSchedulerPlatform()> schedulerPlatform;  // none: real timer and autostart
   std::optional<TPublicKey> updateKey;  // none: the publisher's key checks update archives
   std::function<bool()> systemTray;     // none: whether the desktop has a system tray
+  INotifier* notifier = nullptr;        // none: the desktop's notices, else the tray's message
 };
 
 class TForm1 : public QMainWindow {
@@ -175,6 +177,8 @@ class TForm1 : public QMainWindow {
   void SwitchTo(TLanguage language);
   TLanguageChoice Languages();
 
+  // The desktop's notices (made in Connect) unless the options gave a notifier.
+  std::unique_ptr<INotifier> ownNotifier_;
   TSummit summit_;
   std::unique_ptr<TDialog97> ownDialog_;
   // The splash stays on top of every window while the program starts: a message shown then

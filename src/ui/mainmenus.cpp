@@ -132,6 +132,12 @@ void TForm1::BuildMenus() {
     ShowRankKeys();
     options_->OpenPanel(TOptionsPanel::RankKeys);
   });
+  QAction* notify = Action(options, "notifyoption", "actNotifications", [] {});
+  notify->setCheckable(true);
+  notify->setChecked(TNotifications::Enabled(summit_.state.folder));
+  connect(notify, &QAction::toggled, this, [this](bool on) {
+    Guarded(*dialogs_, [&] { TNotifications::SetEnabled(summit_.state.folder, on); });
+  });
   options->addSeparator();
   Action(options, "backupmenu", "actBackUp", [this] { BackUpFolder(); });
   Action(options, "restoremenu", "actRestore", [this] { RestoreFolder(); });

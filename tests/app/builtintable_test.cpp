@@ -171,6 +171,9 @@ std::vector<std::string> ExpectedKeys() {
   Append(keys, std::vector<std::string>{"domainexport", "domainimportcsv", "backupmenu",
                                         "restoremenu", "exportdone", "importcsvdone",
                                         "backupdone", "restoreask", "restoredone"});
+  // The notices outside the window and their switch in Options.
+  Append(keys, std::vector<std::string>{"notifyrunended", "notifynotstarted", "notifyindexnow",
+                                        "notifyupdate", "notifyoption"});
   return keys;
 }
 
@@ -197,7 +200,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 507u);
+  EXPECT_EQ(ExpectedKeys().size(), 512u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
