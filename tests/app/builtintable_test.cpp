@@ -169,8 +169,8 @@ std::vector<std::string> ExpectedKeys() {
   Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
   // A domain's projects as CSV and back; the application folder backed up and restored.
   Append(keys, std::vector<std::string>{"domainexport", "domainimportcsv", "backupmenu",
-                                        "restoremenu", "exportdone", "importcsvdone",
-                                        "backupdone", "restoreask", "restoredone"});
+                                        "restoremenu", "exportdone", "importcsvdone", "backupdone",
+                                        "restoreask", "restoredone"});
   // The notices outside the window and their switch in Options.
   Append(keys, std::vector<std::string>{"notifyrunended", "notifynotstarted", "notifyindexnow",
                                         "notifyupdate", "notifyoption"});
