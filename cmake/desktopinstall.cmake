@@ -7,6 +7,7 @@
 #   share/icons/hicolor/<size>/apps/<id>.png     the icons, drawn from dist/<id>.svg
 #   share/metainfo/<id>.metainfo.xml             the software centres' description
 #   share/man/man1/quorvex-summit.1.gz           the manual page
+#   share/bash-completion/completions/quorvex-summit   bash completion (loaded on demand)
 #   share/doc/quorvex-summit/                    copyright and change log
 # and the Debian package of that tree (cpack -G DEB, see scripts/package).
 include(GNUInstallDirs)
@@ -61,6 +62,10 @@ install(FILES ${QS_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/
 install(FILES ${QS_DIST_DIR}/${QS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QS_DIST_DIR}/${QS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${QS_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# bash-completion loads completions/<command> the first time the command is completed.
+install(FILES ${QS_DIST_DIR}/quorvex-summit.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME quorvex-summit)
 install(FILES ${QS_DIST_DIR}/copyright ${QS_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvex-summit)
 

@@ -209,6 +209,15 @@ TScheduler& TSummit::AttachScheduler(TRunControl& run, TConnectionSettings& conn
                                      TSchedulerPlatform platform) {
   scheduler =
       std::make_unique<TScheduler>(state, run, connection, internet, dialogs, std::move(platform));
+  if (services_.notifier) {
+    notifications_ = std::make_unique<TNotifications>(state, *services_.notifier);
+    notify_ += run.OnEntryEnded.Subscribe([this](const RunEntry& entry) {
+      if (entry.scheduled) notifications_->ScheduledRunEnded(entry);
+    });
+    notify_ += scheduler->OnCouldNotStart.Subscribe([this](const ScheduledRow& row) {
+      notifications_->ScheduledRunNotStarted(row.domain, row.project, row.moment);
+    });
+  }
   return *scheduler;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/notifications.h"
 #include "app/startup.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
@@ -55,6 +56,8 @@ struct TSummitServices {
   // The scheduler's timer, autostart folders and program; made when the scheduler is.
   std::function<TSchedulerPlatform()> schedulerPlatform;
   TPublicKey updateKey = PublisherKey();  // the key update archives must be signed with
+  // Where notices outside the window go (notifications.h); none: no notices.
+  INotifier* notifier = nullptr;
 };
 
 class TSummit {
@@ -95,6 +98,9 @@ class TSummit {
   TDoorwayPage& DoorwayPage();
   TDatabaseUpdate& Update();  // reloads the lists after new data
   TRankingSet& Ranking();     // the run over rankEngineList, its result tree and history
+
+  // The notices, when Connect() was given a notifier; else none.
+  TNotifications* Notifications() { return notifications_.get(); }
 
   // Attaches a scheduler over another run (tests).
   TScheduler& AttachScheduler(TRunControl& run, TConnectionSettings& connection,
@@ -140,6 +146,10 @@ class TSummit {
   std::unique_ptr<TDoorwayPage> doorwayPage_;
   std::unique_ptr<TDatabaseUpdate> update_;
   std::unique_ptr<TRankingSet> ranking_;
+  // The notices of the scheduled runs, when a notifier was given; listening to the run and
+  // the scheduler.
+  std::unique_ptr<TNotifications> notifications_;
+  TSubscriptions notify_;
 };
 
 }  // namespace qs

@@ -90,7 +90,7 @@ int32_t WholeNumber(std::string_view text) {
 }
 
 void AppendCsvField(std::string& line, std::string_view field) {
-  const bool quote = field.find_first_of(",\"") != std::string_view::npos ||
+  const bool quote = field.find_first_of(",\"\r\n") != std::string_view::npos ||
                      (!field.empty() && (field.front() == ' ' || field.back() == ' '));
   if (!quote) {
     line += field;

@@ -54,7 +54,7 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 int32_t WholeNumber(std::string_view text);
 
 // Appends `field` to a CSV line as it stands, or in double quotes (each one in it doubled)
-// when it holds a comma or a double quote, or starts or ends with a blank.
+// when it holds a comma, a double quote or a line break, or starts or ends with a blank.
 void AppendCsvField(std::string& line, std::string_view field);
 
 // The text as HTML text or attribute value: "&", "\"", "<" and ">" become entities, so that

@@ -6,6 +6,7 @@
 
 #include "app/summit.h"
 #include "base/appstate.h"
+#include "cli/datacommands.h"
 #include "cli/enginescommand.h"
 #include "cli/fetchcommand.h"
 #include "cli/importcommand.h"
@@ -110,6 +111,17 @@ std::string UsageText() {
          "                     installed at the next start (an installed program leaves\n"
          "                     its software to the package manager). Prints the status\n"
          "                     lines\n"
+         "  export DOMAIN [--out FILE]\n"
+         "                     write the projects of DOMAIN as CSV (RFC 4180, UTF-8): a\n"
+         "                     header of project keys, then one project a line (default:\n"
+         "                     stdout)\n"
+         "  import-csv DOMAIN FILE\n"
+         "                     add the projects of a CSV file as export writes it; every\n"
+         "                     line is checked first, and a bad line (named by its number)\n"
+         "                     or an unknown column adds nothing\n"
+         "  backup FILE        write the whole application folder into FILE (.tar.gz)\n"
+         "  restore FILE       replace the application folder by a backup; the folder\n"
+         "                     before is kept beside it as NAME.before-restore\n"
          "\n"
          "Options:\n"
          "  --home DIR         use DIR as the application folder (also: QUORVEX_HOME)\n"
@@ -238,6 +250,8 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exec
     if (command == "indexnow")
       return RunIndexNowCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "update") return RunUpdateCommand(folder, {rest.begin() + 1, rest.end()}, io);
+    if (int code = 0; RunDataCommand(folder, command, {rest.begin() + 1, rest.end()}, io, code))
+      return code;
     return Usage(io.err, "unknown command " + command);
   } catch (const std::exception& e) {
     io.err << "quorvex-summit: " << e.what() << '\n';

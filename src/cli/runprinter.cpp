@@ -52,9 +52,10 @@ void PrintRunProgress(TRunControl& run, std::ostream& out, int* failedEntries) {
 
 namespace {
 
-TRunControl& ConnectedRun(TSummit& summit, IDialogs& dialogs) {
+TRunControl& ConnectedRun(TSummit& summit, IDialogs& dialogs, INotifier* notifier) {
   TSummitServices services;
   services.dialogs = &dialogs;
+  services.notifier = notifier;
   summit.Connect(std::move(services));
   summit.Connection().ReadTimeoutsPorts();
   return summit.Run();
@@ -62,8 +63,8 @@ TRunControl& ConnectedRun(TSummit& summit, IDialogs& dialogs) {
 
 }  // namespace
 
-TCommandRun::TCommandRun(TSummit& summit, IDialogs& dialogs, std::ostream& out)
-    : run(ConnectedRun(summit, dialogs)) {
+TCommandRun::TCommandRun(TSummit& summit, IDialogs& dialogs, std::ostream& out, INotifier* notifier)
+    : run(ConnectedRun(summit, dialogs, notifier)) {
   PrintRunProgress(run, out, &failedEntries);
 }
 

@@ -7,6 +7,7 @@
 #include "base/appfolder.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
+#include "platform/notifier.h"
 #include "submit/runcontrol.h"
 
 namespace qs {
@@ -21,7 +22,8 @@ void PrintRunProgress(TRunControl& run, std::ostream& out, int* failedEntries = 
 // The run of a started program, connected to `dialogs` and the platform's connection state
 // with the stored time-out and ports, printing its progress to `out`.
 struct TCommandRun {
-  TCommandRun(TSummit& summit, IDialogs& dialogs, std::ostream& out);
+  // `notifier`: where the scheduled runs' notices go (none: no notices).
+  TCommandRun(TSummit& summit, IDialogs& dialogs, std::ostream& out, INotifier* notifier = nullptr);
   TRunControl& run;
   int failedEntries = 0;  // entries whose end could not be written whole
 };

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <csignal>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "engines/enginecatalogue.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
+#include "platform/notifier.h"
 #include "schedule/scheduledlist.h"
 #include "schedule/scheduler.h"
 #include "submit/runcontrol.h"
@@ -64,7 +66,11 @@ int RunCommand(const TAppFolder& folder, bool yes, TCommandLineIo io, int frameI
     summit.catalogue.Close();
     return kExitFailure;
   }
-  TCommandRun commandRun(summit, answerer, io.out);
+  // The desktop's notices when a session bus is there (a terminal in a desktop session);
+  // nothing otherwise: a service started without a desktop has no one to tell.
+  std::unique_ptr<TDBusNotifier> notifier;
+  if (TDBusNotifier::SessionBusConnected()) notifier = std::make_unique<TDBusNotifier>();
+  TCommandRun commandRun(summit, answerer, io.out, notifier.get());
   TRunControl& run = commandRun.run;
 
   int code = kExitFailure;

@@ -167,7 +167,13 @@ void TScheduler::SchedulerTick() {
   // command, a second program): the tick decides on what the files hold now.
   if (running_ && ScheduleSources(state_.folder) != listSources_) RebuildList();
   connection_.ConnectForScheduler(web_);
-  if (!TConnectionSettings::CheckInternet(internet_, nullptr, state_.languageTable)) return;
+  if (!TConnectionSettings::CheckInternet(internet_, nullptr, state_.languageTable)) {
+    const TRunButtons idle = run_.Buttons();
+    if (OnCouldNotStart && !list_.Empty() && !idle.pause && !idle.stop &&
+        clock::Now() >= list_.Rows().front().moment)
+      OnCouldNotStart(list_.Rows().front());
+    return;
+  }
   const TRunButtons b = run_.Buttons();
   if (b.start || b.pause || b.stop || list_.Empty()) return;
   run_.Reset();

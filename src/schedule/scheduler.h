@@ -96,6 +96,9 @@ class TScheduler {
   TEvent<int, bool> OnFrameChanged;      // every 100 ms
   TEvent<const std::string&> OnLogLine;  // a line was added to the log
   TEvent<> OnLogCleared;                 // the log was emptied
+  // A tick found the first scheduled project due but no connection to run it on. Raised at
+  // every such tick; the listener decides what to repeat.
+  TEvent<const ScheduledRow&> OnCouldNotStart;
 
  private:
   void AnimationStep();

@@ -30,6 +30,7 @@ struct RunEntry {
   std::string domain;
   std::string project;  // the listed name
   TEntryState state = TEntryState::Waiting;
+  bool scheduled = false;  // queued by the scheduler (its state changes, this stays)
   bool engines = false, ffa = false, networks = false;
   DatabaseMode mode = DatabaseMode::MainThenCustom;
   int expectedTotal = 0;

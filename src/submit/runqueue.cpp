@@ -42,6 +42,7 @@ RunEntry RunQueue::MakeEntry(const std::string& domain, const std::string& proje
   e.domain = domain;
   e.project = project;
   e.state = scheduled ? TEntryState::WaitingScheduled : TEntryState::Waiting;
+  e.scheduled = scheduled;
   e.engines = engines;
   e.ffa = ffa;
   e.networks = networks;

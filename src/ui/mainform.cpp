@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -121,6 +122,16 @@ IInternetConnection* TForm1::Connect(TFormOptions& options) {
   services.internet = options.internet;
   services.schedulerPlatform = std::move(options.schedulerPlatform);
   if (options.updateKey) services.updateKey = *options.updateKey;
+  services.notifier = options.notifier;
+  if (!services.notifier) {
+    // Where no notification service runs, the tray icon's message (while it is shown).
+    ownNotifier_ = std::make_unique<TDBusNotifier>(
+        std::string(), [this](const std::string& title, const std::string& body) {
+          if (QSystemTrayIcon* icon = Tray(); icon && icon->isVisible())
+            icon->showMessage(QString::fromStdString(title), QString::fromStdString(body));
+        });
+    services.notifier = ownNotifier_.get();
+  }
   summit_.Connect(std::move(services));
   return &summit_.Internet();
 }

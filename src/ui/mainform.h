@@ -21,12 +21,14 @@
 #include "metatags/metahtmleditor.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
+#include "platform/notifier.h"
 #include "platform/signature.h"
 #include "projects/projecteditor.h"
 #include "projects/wizards.h"
 #include "schedule/scheduler.h"
 #include "spider/importmonitor.h"
 #include "submit/runcontrol.h"
+#include "ui/filedialogs.h"
 
 class QAction;
 class QLabel;
@@ -65,6 +67,7 @@ struct TFormOptions {
   std::function<TSchedulerPlatform()> schedulerPlatform;  // none: real timer and autostart
   std::optional<TPublicKey> updateKey;  // none: the publisher's key checks update archives
   std::function<bool()> systemTray;     // none: whether the desktop has a system tray
+  INotifier* notifier = nullptr;        // none: the desktop's notices, else the tray's message
 };
 
 class TForm1 : public QMainWindow {
@@ -126,6 +129,8 @@ class TForm1 : public QMainWindow {
 
   // The folder of the restart program (default: the application's own executable folder).
   std::string restartProgramFolder;
+  // The file dialogs of export, import, backup and restore (none: the real dialogs).
+  TPickFile pickOpenFile, pickSaveFile;
 
  signals:
   // The window closed for good: the program ends.
@@ -161,10 +166,19 @@ class TForm1 : public QMainWindow {
   void OpenNewDomain();
   void OpenNewProject();
   void UpdateMetaInfo();
+  // datamenus.cpp
+  QString PickDataFile(bool save, const char* titleKey, const QString& filter,
+                       const QString& suffix);
+  void ExportDomain();
+  void ImportDomainCsv();
+  void BackUpFolder();
+  void RestoreFolder();
   void OpenHelp(const std::string& file);
   void SwitchTo(TLanguage language);
   TLanguageChoice Languages();
 
+  // The desktop's notices (made in Connect) unless the options gave a notifier.
+  std::unique_ptr<INotifier> ownNotifier_;
   TSummit summit_;
   std::unique_ptr<TDialog97> ownDialog_;
   // The splash stays on top of every window while the program starts: a message shown then

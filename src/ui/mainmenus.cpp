@@ -75,6 +75,8 @@ void TForm1::BuildMenus() {
          [this] { Run([this] { editor_.DeleteSelectedDomain(); }); });
   Action(deleteDomain, "347", "actDeleteAllDomains",
          [this] { Run([this] { editor_.DeleteAllDomains(); }); });
+  Action(domains, "domainexport", "actExportDomain", [this] { ExportDomain(); });
+  Action(domains, "domainimportcsv", "actImportDomainCsv", [this] { ImportDomainCsv(); });
   QMenu* projectMenu = Menu(projects, "45", "MenuProjectsProjects");
   Action(projectMenu, "349", "actNewProject", [this] { OpenNewProject(); });
   QMenu* deleteProject = Menu(projectMenu, "348", "MenuDeleteProject");
@@ -130,6 +132,15 @@ void TForm1::BuildMenus() {
     ShowRankKeys();
     options_->OpenPanel(TOptionsPanel::RankKeys);
   });
+  QAction* notify = Action(options, "notifyoption", "actNotifications", [] {});
+  notify->setCheckable(true);
+  notify->setChecked(TNotifications::Enabled(summit_.state.folder));
+  connect(notify, &QAction::toggled, this, [this](bool on) {
+    Guarded(*dialogs_, [&] { TNotifications::SetEnabled(summit_.state.folder, on); });
+  });
+  options->addSeparator();
+  Action(options, "backupmenu", "actBackUp", [this] { BackUpFolder(); });
+  Action(options, "restoremenu", "actRestore", [this] { RestoreFolder(); });
   QMenu* languages = options->addMenu(QStringLiteral("Languages"));
   languages->setObjectName(QStringLiteral("MenuLanguages"));
   languages->menuAction()->setVisible(false);  // hidden, as it always was

@@ -169,6 +169,13 @@ std::vector<std::string> ExpectedKeys() {
   Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
   // The names a list held without their files, taken out at start-up.
   Append(keys, std::vector<std::string>{"droppedentries"});
+  // A domain's projects as CSV and back; the application folder backed up and restored.
+  Append(keys, std::vector<std::string>{"domainexport", "domainimportcsv", "backupmenu",
+                                        "restoremenu", "exportdone", "importcsvdone", "backupdone",
+                                        "restoreask", "restoredone"});
+  // The notices outside the window and their switch in Options.
+  Append(keys, std::vector<std::string>{"notifyrunended", "notifynotstarted", "notifyindexnow",
+                                        "notifyupdate", "notifyoption"});
   return keys;
 }
 
@@ -195,7 +202,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 499u);
+  EXPECT_EQ(ExpectedKeys().size(), 513u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

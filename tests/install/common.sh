@@ -19,6 +19,7 @@ installed_files() {
   echo share/applications/$app_id.desktop
   echo share/metainfo/$app_id.metainfo.xml
   echo share/man/man1/quorvex-summit.1.gz
+  echo share/bash-completion/completions/quorvex-summit
   echo share/icons/hicolor/scalable/apps/$app_id.svg
   for s in $icon_sizes; do echo "share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
   echo share/doc/quorvex-summit/copyright

@@ -37,7 +37,7 @@ contents)
   grep -qx ' Section: web' "$tmp/info" || fail "section"
   grep -qx " Architecture: $(dpkg --print-architecture)" "$tmp/info" || fail "architecture"
   # Depends comes from the libraries the executables link.
-  for lib in libqt6core6 libqt6widgets6 libqt6network6 libmspack0 libc6; do
+  for lib in libqt6core6 libqt6widgets6 libqt6network6 libmspack0 libarchive13 libc6; do
     grep -E "^ Depends: .*\b$lib\b" "$tmp/info" >/dev/null || fail "Depends lacks $lib"
   done
   # No maintainer scripts: the package's files are all it brings.

@@ -1,0 +1,159 @@
+// Notices through the desktop's notification service, on a private session bus (a
+// dbus-daemon of the test's own) with a small notification service of the test's own; and
+// the stand-in where no service or no bus is there.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app/notifications.h"
+#include "platform/notifier.h"
+#include "support/tempfolder.h"
+
+namespace qs {
+namespace {
+
+// org.freedesktop.Notifications as a desktop offers it: records each Notify and answers with
+// a notice number.
+class FakeNotificationService : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.interface() != TDBusNotifier::kService || message.member() != "Notify")
+      return false;
+    calls.push_back(message.arguments());
+    connection.send(message.createReply(QVariant::fromValue(uint(calls.size()))));
+    return true;
+  }
+  std::vector<QList<QVariant>> calls;
+};
+
+// A session bus of its own for one test: dbus-daemon in the foreground, ended at the end.
+class PrivateBus {
+ public:
+  PrivateBus() {
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) return;
+    daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    if (!daemon_.waitForStarted(5000)) return;
+    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
+    }
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+  }
+  ~PrivateBus() {
+    for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
+    daemon_.kill();
+    daemon_.waitForFinished(5000);
+  }
+  bool Running() const { return !address_.isEmpty(); }
+  QDBusConnection Connect(const QString& name) {
+    names_.push_back(name);
+    return QDBusConnection::connectToBus(address_, name);
+  }
+
+ private:
+  QProcess daemon_;
+  QString address_;
+  std::vector<QString> names_;
+};
+
+void NeedBus(const PrivateBus& bus) {
+  if (bus.Running()) return;
+  if (qEnvironmentVariableIsSet("CI")) FAIL() << "dbus-daemon did not start";
+  GTEST_SKIP() << "no dbus-daemon (scripts/bootstrap installs it)";
+}
+
+using Notices = std::vector<std::pair<std::string, std::string>>;
+
+TEST(DesktopNotifier, SendsNotifyToTheServiceAndUsesTheStandInWithoutOne) {
+  PrivateBus bus;
+  NeedBus(bus);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  Notices standIn;
+  auto record = [&](const std::string& title, const std::string& body) {
+    standIn.emplace_back(title, body);
+  };
+
+  // No service yet: the bus answers with an error, and the notice goes to the stand-in.
+  ASSERT_TRUE(bus.Connect("notifier-client").isConnected());
+  TDBusNotifier notifier("notifier-client", record);
+  notifier.Notify("Scheduled run ended", "dom.example [Index]");
+  QTRY_COMPARE_WITH_TIMEOUT(standIn.size(), size_t(1), 5000);
+  EXPECT_EQ(standIn[0],
+            (std::pair<std::string, std::string>{"Scheduled run ended", "dom.example [Index]"}));
+
+  FakeNotificationService service;
+  QDBusConnection desktop = bus.Connect("notification-service");
+  ASSERT_TRUE(desktop.registerVirtualObject(TDBusNotifier::kPath, &service));
+  ASSERT_TRUE(desktop.registerService(TDBusNotifier::kService));
+  notifier.Notify("Título ✓", "línea 1\nlínea 2");
+  QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), size_t(1), 5000);
+  const QList<QVariant>& args = service.calls[0];
+  ASSERT_EQ(args.size(), 8);
+  EXPECT_EQ(args[0].toString(), "Quorvex Summit");
+  EXPECT_EQ(args[1].toUInt(), 0u);  // a new notice, replacing none
+  EXPECT_EQ(args[3].toString(), QString::fromUtf8("Título ✓"));
+  EXPECT_EQ(args[4].toString(), QString::fromUtf8("línea 1\nlínea 2"));
+  EXPECT_EQ(args[7].toInt(), -1);  // the desktop's own time-out
+  QTest::qWait(100);
+  EXPECT_EQ(standIn.size(), 1u) << "a delivered notice is not given to the stand-in too";
+}
+
+TEST(DesktopNotifier, WithoutABusEveryNoticeGoesToTheStandIn) {
+  Notices standIn;
+  TDBusNotifier notifier("no such connection", [&](const std::string& t, const std::string& b) {
+    standIn.emplace_back(t, b);
+  });
+  notifier.Notify("A", "B");
+  EXPECT_EQ(standIn, (Notices{{"A", "B"}}));
+}
+
+class RecordingNotifier : public INotifier {
+ public:
+  void Notify(const std::string& title, const std::string& body) override {
+    notices.emplace_back(title, body);
+  }
+  Notices notices;
+};
+
+TEST(Notifications, EachEventIsToldOnceAndNothingWhileSwitchedOff) {
+  test::TempFolder dir;
+  TAppState state;
+  state.folder = dir.AppFolder();
+  state.languageTable.LoadBuiltin();
+  RecordingNotifier notifier;
+  TNotifications notices(state, notifier);
+  EXPECT_TRUE(TNotifications::Enabled(state.folder)) << "on until switched off";
+
+  RunEntry entry;
+  entry.domain = "dom.example";
+  entry.project = "/a.htm";
+  entry.lines[kOkLine] = "OK: 3";
+  entry.lines[kFailedLine] = "Failed: 1";
+  entry.lines[kTimeoutLine] = "Timeout: 0";
+  const QDateTime due(QDate(2026, 12, 10), QTime(13, 0));
+  notices.ScheduledRunNotStarted("dom.example", "/a.htm", due);
+  notices.ScheduledRunNotStarted("dom.example", "/a.htm", due);  // the next tick: the same
+  notices.ScheduledRunEnded(entry);
+  notices.ScheduledRunEnded(entry);
+  notices.ScheduledRunNotStarted("dom.example", "/a.htm", due.addDays(7));  // another time due
+  ASSERT_EQ(notifier.notices.size(), 3u);
+  EXPECT_EQ(notifier.notices[0].first, state.languageTable.Lookup("notifynotstarted"));
+  EXPECT_EQ(notifier.notices[1].first, state.languageTable.Lookup("notifyrunended"));
+  EXPECT_EQ(notifier.notices[1].second, "dom.example [/a.htm]\nOK: 3  Failed: 1  Timeout: 0");
+
+  TNotifications::SetEnabled(state.folder, false);
+  EXPECT_FALSE(TNotifications::Enabled(state.folder));
+  const QDateTime later = due.addDays(14);
+  notices.ScheduledRunNotStarted("dom.example", "/a.htm", later);
+  EXPECT_EQ(notifier.notices.size(), 3u);
+  TNotifications::SetEnabled(state.folder, true);
+  notices.ScheduledRunNotStarted("dom.example", "/a.htm", later);
+  EXPECT_EQ(notifier.notices.size(), 4u) << "an event passed over while off is told when on";
+}
+
+}  // namespace
+}  // namespace qs
