@@ -91,7 +91,7 @@ TImportLines TImportMonitor::InitialLines() const {
 void TImportMonitor::Start() {
   ++generation_;
   texts_ = TImportTexts(state_.languageTable);
-  TConnectionSettings::ApplyProxyTo(TConnectionSettings(state_.folder).ReadProxy(), *http_);
+  TConnectionSettings::ApplyStoredTo(state_.folder, *http_);
   running_ = true;
   current_.reset();
   links_.clear();
