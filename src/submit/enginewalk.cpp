@@ -193,7 +193,9 @@ void TEngineWalk::Send(size_t row, const TBuiltRequest& request) {
   cli.SetReference(request.referrer);
   cli.OnHeaderEnd = [this, r](THttpCli& c) { HeaderEnd(*r, c); };
   cli.OnRequestDone = [this, r](THttpCli& c, THttpRequest, int error) {
-    if (r->status == 0 && error != 0) {
+    // An abort is the walk's own (at the header's end, Stop, the scan), which set the result
+    // itself.
+    if (r->status == 0 && error != 0 && error != http_error::kAborted) {
       if (error == socket_error::kTimedOut) {
         r->status = 408;
         r->text = state_.languageTable.Lookup("128") + " (" + c.ReasonPhrase() + ")";
