@@ -61,4 +61,13 @@ void AppendCsvField(std::string& line, std::string_view field);
 // text from outside can neither end an attribute nor make markup of its own.
 std::string HtmlEscaped(std::string_view value);
 
+// Whether `text` is well-formed UTF-8 (no overlong form, no surrogate, nothing above
+// U+10FFFF).
+bool IsUtf8(std::string_view text);
+// `text` as UTF-8. Well-formed UTF-8 stays as it is; any other text is taken for the 8-bit
+// text that older engine tables and servers write, Latin-1 as the web reads that label
+// (windows-1252: bytes 80-9F are the typographic quotes, dashes and the euro sign), and each
+// byte converted.
+std::string AsUtf8(std::string_view text);
+
 }  // namespace qs

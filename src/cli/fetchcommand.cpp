@@ -39,9 +39,8 @@ int RunFetchCommand(const TAppFolder& folder, const std::vector<std::string>& ar
   }
   if (url.empty()) return FetchUsage(io.err, "a URL is needed");
 
-  TConnectionSettings settings(folder);
   THttpCli cli;
-  TConnectionSettings::ApplyProxyTo(settings.ReadProxy(), cli);
+  TConnectionSettings::ApplyStoredTo(folder, cli);
   cli.SetURL(url);
   cli.SetReference(referer);
   QBuffer body;

@@ -96,7 +96,7 @@ int RunRankCommand(const TAppFolder& folder, const std::vector<std::string>& arg
   summit.Connect(std::move(services));
   TRankRun& run = summit.Ranking().run;
   const TRankView& view = summit.Ranking().view;
-  TConnectionSettings::ApplyProxyTo(TConnectionSettings(folder).ReadProxy(), run.HttpRank());
+  TConnectionSettings::ApplyStoredTo(folder, run.HttpRank());
   run.SetRankUrl(url);
   run.SetRankKey(keyword);
   run.SetRankPage(depth);

@@ -1,5 +1,9 @@
 #include "engines/databaseupdate.h"
 
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+
 #include "base/clock.h"
 #include "base/errors.h"
 #include "base/filesystem.h"
@@ -21,12 +25,21 @@ std::string_view Bytes(const QByteArray& a) {
   return std::string_view(a.constData(), static_cast<size_t>(a.size()));
 }
 
+std::string SizeText(int64_t bytes) {
+  if (bytes >= receive_limit::kMiB && bytes % receive_limit::kMiB == 0)
+    return std::to_string(bytes / receive_limit::kMiB) + " MB";
+  return std::to_string(bytes) + " bytes";
+}
+
 }  // namespace
 
 TDatabaseUpdate::TDatabaseUpdate(TAppState& state, TEngineCatalogue& catalogue, IDialogs& dialogs,
                                  TPublicKey trustedKey)
     : state_(state), catalogue_(catalogue), dialogs_(dialogs), trustedKey_(trustedKey) {
   http_.SetAgent(std::string(kUpdateAgent));
+  http_.OnHeaderEnd = [this](THttpCli& c) {
+    headerStatus_ = c.RcvdHeader().empty() ? 0 : c.StatusCode();
+  };
   http_.OnDocData = [this](THttpCli&, const char*, int) { DocData(); };
   http_.OnRequestDone = [this](THttpCli&, THttpRequest, int error) { RequestDone(error); };
 }
@@ -55,7 +68,7 @@ void TDatabaseUpdate::Update() {
     base_ = settings->Text(setting::kUpdateUrl);
     settings.Close();
     while (!base_.empty() && base_.back() == '/') base_.pop_back();
-    TConnectionSettings::ApplyProxyTo(TConnectionSettings(folder).ReadProxy(), http_);
+    TConnectionSettings::ApplyStoredTo(folder, http_);
   } catch (const std::exception& e) {
     Abandon(e.what());
     return;
@@ -73,6 +86,7 @@ std::string TDatabaseUpdate::ArchivePath(TPhase phase) const {
 
 void TDatabaseUpdate::Start(TPhase phase, TPart part, const std::string& path) {
   part_ = part;
+  headerStatus_ = 0;
   stream_.close();
   body_.clear();
   stream_.setBuffer(&body_);
@@ -101,6 +115,7 @@ void TDatabaseUpdate::DocData() {
 }
 
 void TDatabaseUpdate::RequestDone(int error) {
+  lastError_ = error;
   stream_.close();
   // A body cut short (a reset connection, an answer beyond its bound) is no answer, whatever
   // its status line said; it is reported with the status code received.
@@ -119,7 +134,8 @@ void TDatabaseUpdate::RequestDone(int error) {
       }
       CheckDone();
     } else if (part_ == TPart::Archive) {
-      tree_.SetText(TUpdateTree::Status, Lookup("146"));
+      // "Update Completed" waits until the archive is in place: a download that fails after
+      // this point never shows it above its red line.
       if (!answered) {
         if (phase == kDataPhase) {
           ShowFailure(TUpdateTree::Status, "# 01-");
@@ -174,6 +190,17 @@ void TDatabaseUpdate::ShowFailure(TUpdateTree::TChild child, const std::string& 
                   TUpdateColour::Red);
     return;
   }
+  if (lastError_ != 0 && headerStatus_ != 0) {
+    // The server answered, and the transfer failed after that (cut off, too slow, beyond its
+    // bound): the status the server gave, then what ended it.
+    const std::string why = lastError_ == http_error::kReceiveLimit
+                                ? "stopped at its limit of " + SizeText(http_.RcvdStreamLimit())
+                                : http_.ReasonPhrase();
+    tree_.AddLine(child,
+                  Lookup("144") + code + std::to_string(headerStatus_) + ": " + HtmlEscaped(why),
+                  TUpdateColour::Red);
+    return;
+  }
   tree_.AddLine(child, Lookup("144") + code + std::to_string(http_.StatusCode()),
                 TUpdateColour::Red);
 }
@@ -186,12 +213,7 @@ void TDatabaseUpdate::CheckDone() {
   settings.Close();
 
   const bool dataDue = VersionNumber(localUpdate) < VersionOf(answer, "update");
-  if (dataDue) {
-    tree_.SetText(TUpdateTree::Databases, Lookup("157"));
-  } else {
-    tree_.SetText(TUpdateTree::Databases, Lookup("156"));
-    tree_.SetText(TUpdateTree::Status, Lookup("146"));
-  }
+  tree_.SetText(TUpdateTree::Databases, Lookup(dataDue ? "157" : "156"));
   softwareDue_ = VersionNumber(localSoftware) < VersionOf(answer, "software");
   // Only the direct path (no data download) keeps the server's number for later.
   serverSoftware_ = dataDue ? "" : answer.at("software");
@@ -209,6 +231,7 @@ void TDatabaseUpdate::CheckDone() {
   } else if (softwareDue_) {
     StartSoftware();
   } else {
+    tree_.SetText(TUpdateTree::Status, Lookup("146"));
     Finish();
   }
 }
@@ -221,8 +244,37 @@ void TDatabaseUpdate::StartSoftware() {
 void TDatabaseUpdate::InstallData() {
   const TAppFolder& folder = state_.folder;
   TSdfDataSet& table = catalogue_.EnginesTable;
-  WriteFileAtomically(folder.Path(kDataArchiveFile), archive_);
-  archive_.clear();
+  // An archive the extraction would refuse is refused before anything in the folder
+  // changes: the table stays open, and data.cab and update-info.txt of the last update stay
+  // as they are.
+  {
+    TCABFile check(folder.Path(kDataArchiveFile));
+    std::vector<TCabEntry> entries;
+    std::string refusal;
+    if (!check.ListBytes(archive_, entries)) {
+      refusal = check.ErrorText();
+    } else if (std::none_of(entries.begin(), entries.end(), [](const TCabEntry& e) {
+                 return e.path == kUpdateInfoFile.substr(1);
+               })) {
+      refusal = "the archive holds no update-info.txt";
+    }
+    if (!refusal.empty()) {
+      archive_.clear();
+      tree_.AddLine(TUpdateTree::Status, Lookup("144") + "# 01-" + kUnpackFailure + refusal,
+                    TUpdateColour::Red);
+      Finish();
+      return;
+    }
+  }
+  // Unpacked from a file of its own; it becomes data.cab only once everything is in place.
+  QTemporaryFile unpacked(QString::fromStdString(folder.Path("\\data.cab.XXXXXX")));
+  if (!unpacked.open() ||
+      unpacked.write(archive_.data(), static_cast<qint64>(archive_.size())) !=
+          static_cast<qint64>(archive_.size()) ||
+      !unpacked.flush()) {
+    Abandon(OsErrorText("Cannot write file", unpacked.fileName().toStdString(), errno));
+    return;
+  }
   // Closing writes the user's changes first; when they cannot be written the table stays
   // open with them and nothing is unpacked.
   table.Close();
@@ -231,14 +283,16 @@ void TDatabaseUpdate::InstallData() {
 
   std::string unpackFailure, error;
   try {
-    // An update-info.txt left by an earlier update must not pass for this archive's.
-    RemoveFile(folder.Path(kUpdateInfoFile));
-    TCABFile cab(folder.Path(kDataArchiveFile));
+    // The archive holds an update-info.txt (checked above), so the one read below is this
+    // archive's once the extraction succeeded.
+    TCABFile cab(unpacked.fileName().toStdString());
     cab.OnWriteError = [this](const std::string& text) {
       dialogs_.Message(text, TMsgDlgType::Error);
     };
+    const bool extracted = cab.ExtractTo(folder.Root());
+    if (extracted) WriteFileAtomically(folder.Path(kDataArchiveFile), archive_);
     const std::optional<std::string> info =
-        cab.ExtractTo(folder.Root()) ? ReadFileBytes(folder.Path(kUpdateInfoFile)) : std::nullopt;
+        extracted ? ReadFileBytes(folder.Path(kUpdateInfoFile)) : std::nullopt;
     if (!cab.ErrorText().empty()) {
       unpackFailure = cab.ErrorText();
     } else if (!info) {
@@ -298,6 +352,7 @@ void TDatabaseUpdate::InstallData() {
     Finish();
     return;
   }
+  tree_.SetText(TUpdateTree::Status, Lookup("146"));
   state_.dbUp = regional::FormatDate(clock::Today());
   {
     TSettingsFile settings(folder);
@@ -317,6 +372,7 @@ void TDatabaseUpdate::InstallSoftware() {
   WriteFileAtomically(folder.Path(kSoftwareSignatureFile), Bytes(body_));
   WriteFileAtomically(folder.Path(kSoftwareArchiveFile), archive_);
   archive_.clear();
+  tree_.SetText(TUpdateTree::Status, Lookup("146"));
   restartRequested_ = true;
   tree_.AddLine(TUpdateTree::Software, Lookup("145"), TUpdateColour::Red);
   state_.softUp = regional::FormatDate(clock::Today());

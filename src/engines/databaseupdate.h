@@ -121,6 +121,8 @@ class TDatabaseUpdate {
   bool busy_ = false;
   bool failed_ = false;
   bool unreachable_ = false;  // the request just ended brought nothing back
+  int headerStatus_ = 0;      // the status of its answer header; 0 before one came
+  int lastError_ = 0;         // its error
   bool restartRequested_ = false;
   TPart part_ = TPart::Archive;
   std::string base_, lang_;

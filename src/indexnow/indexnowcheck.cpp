@@ -79,6 +79,7 @@ void TIndexNowCheck::Request(const std::string& scheme) {
   bodyStream_.open(QIODevice::WriteOnly);
   client_ = std::make_unique<THttpCli>();
   TConnectionSettings::ApplyProxyTo(proxy_, *client_);
+  TConnectionSettings::ApplyTimeoutsTo(kTimeoutMs / 1000, *client_);
   client_->SetURL(scheme + "://" + host_ + "/" + IndexNowKeyFileName(key_));
   client_->SetRcvdStream(&bodyStream_);
   client_->SetRcvdStreamLimit(kMaxBodyBytes);

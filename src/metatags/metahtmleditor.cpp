@@ -87,6 +87,7 @@ void TMetaHtmlEditor::Go() {
   received_.open(QIODevice::WriteOnly);
   httpMeta_->SetRcvdStream(&received_);
   httpMeta_->SetURL(metaUrl_);
+  TConnectionSettings::ApplyStoredTo(state_.folder, *httpMeta_);
   try {
     httpMeta_->Get();
     loading_ = true;

@@ -78,6 +78,21 @@ void TConnectionSettings::ApplyProxyTo(const TProxyValues& proxy, THttpCli& clie
   client.SetProxyPassword(proxy.password);
 }
 
+void TConnectionSettings::ApplyTimeoutsTo(int seconds, THttpCli& client) {
+  THttpTimeouts t;
+  t.connectMs = seconds * 1000;
+  t.idleMs = seconds * 1000;
+  t.minBytesPerSecond = kSlowestAnswer;
+  client.SetTimeouts(t);
+}
+
+void TConnectionSettings::ApplyStoredTo(const TAppFolder& folder, THttpCli& client) {
+  TConnectionSettings settings(folder);
+  ApplyProxyTo(settings.ReadProxy(), client);
+  settings.ReadTimeoutsPorts();
+  settings.ApplyTimeoutsTo(client);
+}
+
 void TConnectionSettings::ReadTimeoutsPorts() {
   using namespace setting;
   TSettingsFile file(folder_);

@@ -66,6 +66,19 @@ class TConnectionSettings {
   TNumberField& Ports() { return ports_; }
   void ApplyTimeoutsPorts();
 
+  // Every client's time-outs come from Timeout (`seconds`): as long to reach the server
+  // (lookup, connection, tunnel, TLS handshake), as long of silence once the request is
+  // sent, and an answer no slower than kSlowestAnswer bytes a second over each such stretch.
+  // The rate is far below any working link, dial-up included, and far above a peer that
+  // drips a byte now and then to keep a request alive.
+  static constexpr int64_t kSlowestAnswer = 256;
+  static void ApplyTimeoutsTo(int seconds, THttpCli& client);
+  // With the value now in the Timeout field.
+  void ApplyTimeoutsTo(THttpCli& client) { ApplyTimeoutsTo(timeout_.Value(), client); }
+  // The proxy and the time-outs as the settings file holds them, for the client of a command
+  // or of a subsystem that has no Options dialog to ask.
+  static void ApplyStoredTo(const TAppFolder& folder, THttpCli& client);
+
   // The dial-up check boxes: read when the dialog is created, written when clicked.
   struct TDialup {
     bool onDemand = false, conPrompt = false, hangUp = false;

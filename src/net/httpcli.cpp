@@ -1,7 +1,9 @@
 #include "net/httpcli.h"
 
 #include <QIODevice>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 #include "net/queuedcall.h"
 #include "net/tlstrust.h"
@@ -31,10 +33,30 @@ std::string TlsReason(int code, const std::string& host, const std::string& deta
   }
 }
 
+// "30 s", "0.25 s": a time-out as the reason phrase names it.
+std::string SecondsText(int64_t ms) {
+  std::string text = std::to_string(ms / 1000);
+  if (int64_t rest = ms % 1000; rest != 0) {
+    std::string fraction = std::to_string(1000 + rest).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + " s";
+}
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 THttpCli::THttpCli(std::unique_ptr<TWSocket> socket)
-    : socket_(socket ? std::move(socket) : std::make_unique<TWSocket>()) {
+    : socket_(socket ? std::move(socket) : std::make_unique<TWSocket>()),
+      timer_(std::make_unique<QTimer>()) {
+  timer_->setSingleShot(true);
+  QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { TimerExpired(); });
   socket_->OnDnsLookupDone = [this](int error) { SocketDnsLookupDone(error); };
   socket_->OnSessionConnected = [this](int error) { SocketSessionConnected(error); };
   socket_->OnDataAvailable = [this] { SocketDataAvailable(); };
@@ -137,6 +159,7 @@ void THttpCli::BeginConnection() {
   lineStart_ = 0;
   link_ = TLink::Plain;
   tunnelAnswer_ = tunnelStatusSeen_ = false;
+  ArmConnectTimer();
   if (Encrypted()) {
     std::string problem;
     if (!ClientTlsConfiguration(tlsConfig_, problem)) {
@@ -171,6 +194,8 @@ void THttpCli::Fail(int error, const std::string& reason) {
 }
 
 void THttpCli::EndRequest(int error) {
+  timer_->stop();
+  idlePhase_ = false;
   socket_->Abort();
   sendingBody_ = false;
   closing_ = false;
@@ -264,8 +289,85 @@ void THttpCli::SendRequest() {
   if (!Fire(OnSessionConnected)) return;
   const std::string header = BuildRequestHeader();
   sendingBody_ = requestType_ == THttpRequest::Post;
+  ArmIdleTimer();
   socket_->Send(header.data(), header.size());
   SetState(THttpState::WaitingHeader);
+}
+
+void THttpCli::ArmConnectTimer() {
+  idlePhase_ = false;
+  tooSlow_ = false;
+  windowStart_ = -1;
+  if (timeouts_.connectMs > 0)
+    timer_->start(timeouts_.connectMs);
+  else
+    timer_->stop();
+}
+
+void THttpCli::ArmIdleTimer() {
+  idlePhase_ = true;
+  tooSlow_ = false;
+  windowStart_ = -1;
+  windowBytes_ = 0;
+  if (timeouts_.idleMs > 0)
+    timer_->start(timeouts_.idleMs);
+  else
+    timer_->stop();
+}
+
+void THttpCli::Progress(size_t bytes) {
+  if (!idlePhase_ || timeouts_.idleMs <= 0 || tooSlow_) return;
+  if (timeouts_.minBytesPerSecond > 0 && bytes > 0) {
+    // The rate is measured from the answer's first byte, so the time a server takes to
+    // think before it answers is judged by the silence rule alone.
+    const int64_t now = SteadyMs();
+    if (windowStart_ < 0) {
+      windowStart_ = now;
+      windowBytes_ = static_cast<int64_t>(bytes);
+    } else {
+      windowBytes_ += static_cast<int64_t>(bytes);
+      const int64_t elapsed = now - windowStart_;
+      if (elapsed >= timeouts_.idleMs) {
+        if (windowBytes_ * 1000 < timeouts_.minBytesPerSecond * elapsed) {
+          // Ended from the event loop: the caller is in the middle of taking these bytes.
+          tooSlow_ = true;
+          timer_->start(0);
+          return;
+        }
+        windowStart_ = now;
+        windowBytes_ = 0;
+      }
+    }
+  }
+  timer_->start(timeouts_.idleMs);
+}
+
+std::string THttpCli::PhaseOfTimeout() const {
+  const std::string host = target_.host;
+  if (!idlePhase_) {
+    const std::string limit = SecondsText(timeouts_.connectMs);
+    if (state_ == THttpState::NotConnected || state_ == THttpState::DnsLookup)
+      return "Timed out: no address for " + connectHost_ + " within " + limit;
+    if (socket_->State() != TSocketState::Connected)
+      return "Timed out: no connection to " + connectHost_ + ":" + std::to_string(connectPort_) +
+             " within " + limit;
+    if (link_ == TLink::Tunnel)
+      return "Timed out: the proxy " + connectHost_ + " opened no tunnel to " + host + " within " +
+             limit;
+    return "Timed out: no TLS handshake with " + host + " within " + limit;
+  }
+  if (tooSlow_) {
+    return "Timed out: the answer from " + host + " came slower than " +
+           std::to_string(timeouts_.minBytesPerSecond) + " bytes a second";
+  }
+  const std::string limit = SecondsText(timeouts_.idleMs);
+  if (!headerBegun_) return "Timed out: no answer from " + host + " within " + limit;
+  return "Timed out: the answer from " + host + " stopped for " + limit;
+}
+
+void THttpCli::TimerExpired() {
+  if (state_ == THttpState::Ready || state_ == THttpState::Aborting) return;
+  Fail(socket_error::kTimedOut, PhaseOfTimeout());
 }
 
 void THttpCli::StartHandshake() {
@@ -326,6 +428,7 @@ bool THttpCli::TakeTunnelAnswer() {
 }
 
 void THttpCli::SocketDataSent() {
+  Progress(0);  // a peer that takes what is sent is not silent
   if (!sendingBody_ || !sendStream_) return;
   if (state_ != THttpState::WaitingHeader && state_ != THttpState::WaitingBody) return;
   piece_.resize(kSendPieceSize);
@@ -351,6 +454,7 @@ void THttpCli::SocketDataAvailable() {
     } else if (state_ == THttpState::WaitingBody) {
       const size_t n = socket_->Receive(body, kLineBufferSize);
       if (n == 0) return;
+      Progress(n);
       body[n] = '\0';
       if (!DeliverBody(body, n)) return;
     } else {
@@ -375,6 +479,7 @@ size_t THttpCli::ReadIntoLineBuffer() {
   line_.resize(kLineBufferSize);
   const size_t n = socket_->Receive(line_.data() + used, room);
   line_.resize(used + n);
+  Progress(n);
   return n;
 }
 
@@ -538,6 +643,16 @@ void THttpCli::SocketSessionClosed(int error) {
   }
   if (state_ == THttpState::DnsLookupDone && link_ == TLink::Handshake) {
     Fail(http_error::kTlsClosed, TlsReason(http_error::kTlsClosed, target_.host, {}));
+    return;
+  }
+  if (state_ == THttpState::WaitingHeader && !headerBegun_ && error != 0) {
+    // Ended before a byte of the answer: no status line to show, so the failure is the
+    // answer, with its cause.
+    const std::string& tls = socket_->TlsCloseDetail();
+    if (Encrypted() && !tls.empty())
+      Fail(http_error::kTlsHandshake, TlsReason(http_error::kTlsHandshake, target_.host, tls));
+    else
+      Fail(error, SocketErrorDesc(error) + " (Error #" + std::to_string(error) + ")");
     return;
   }
   if (state_ != THttpState::WaitingHeader) {

@@ -13,6 +13,12 @@
 // same order as for a plain request. Through a proxy it first asks for a tunnel with
 // CONNECT. A TLS failure ends the request like any other failure: status 404, the failure
 // in the reason phrase, and one of the kTls codes as the error.
+//
+// A request can be given time-outs (SetTimeouts): one for reaching the server (name lookup,
+// connection, proxy tunnel and TLS handshake until the request is sent), one for silence
+// once it is sent, and a slowest rate the answer may arrive at. One that runs out ends the
+// request like any other failure: status 404, the phase that ran out in the reason phrase,
+// and socket_error::kTimedOut as the error.
 #pragma once
 
 #include <QDateTime>
@@ -30,6 +36,7 @@
 #include "net/wsocket.h"
 
 class QIODevice;
+class QTimer;
 
 namespace qs {
 
@@ -69,6 +76,20 @@ inline constexpr int kTlsClosed = tls_error::kClosed;
 // TLS is not available, or the trusted certificates file cannot be read or holds none
 inline constexpr int kTlsSetup = 15;
 }  // namespace http_error
+
+// How long each part of a request may take; 0 for no limit.
+struct THttpTimeouts {
+  // From the start (and from each relocation) until the request is sent: the lookup, the
+  // connection, a proxy's tunnel and the TLS handshake together.
+  int connectMs = 0;
+  // Once the request is sent: the longest time without a byte sent or received.
+  int idleMs = 0;
+  // Once the answer has begun: over every stretch of idleMs, at least this many bytes a
+  // second on average. A peer that sends one byte now and then is never silent, yet never
+  // done; this ends it. 0 checks nothing but silence.
+  int64_t minBytesPerSecond = 0;
+  bool operator==(const THttpTimeouts&) const = default;
+};
 
 // A request that cannot be started (busy, nothing to post). Nothing else is ever thrown.
 class THttpCliError : public std::runtime_error {
@@ -148,6 +169,9 @@ class THttpCli {
   void SetRcvdStreamLimit(int64_t v) { rcvdStreamLimit_ = v; }
   int Tag() const { return tag_; }
   void SetTag(int v) { tag_ = v; }
+  // Applies from the next request on.
+  const THttpTimeouts& Timeouts() const { return timeouts_; }
+  void SetTimeouts(THttpTimeouts v) { timeouts_ = v; }
 
   // The four proxy values, as every new submission client takes them from HttpSubmit.
   void CopyProxyFrom(const THttpCli& other);
@@ -209,6 +233,14 @@ class THttpCli {
   bool DeliverBody(const char* data, size_t length);
   void FollowRelocation();
 
+  // The time-outs: the connect phase is armed by BeginConnection, the idle phase by
+  // SendRequest; Progress is told of every byte that moves.
+  void ArmConnectTimer();
+  void ArmIdleTimer();
+  void Progress(size_t bytes);
+  void TimerExpired();
+  std::string PhaseOfTimeout() const;
+
   std::unique_ptr<TWSocket> socket_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   uint64_t requestId_ = 0;
@@ -228,6 +260,7 @@ class THttpCli {
   QIODevice* rcvdStream_ = nullptr;
   int64_t rcvdStreamLimit_ = 4 * 1024 * 1024;
   int tag_ = 0;
+  THttpTimeouts timeouts_;
 
   THttpAnswer answer_;
   int64_t rcvdCount_ = 0;
@@ -258,6 +291,11 @@ class THttpCli {
   size_t lineStart_ = 0;  // bytes of line_ already taken
   std::string piece_;     // the body piece being sent, or a body piece being delivered
   bool sendingBody_ = false;
+  std::unique_ptr<QTimer> timer_;
+  bool idlePhase_ = false;    // the request is sent: the timer measures silence
+  bool tooSlow_ = false;      // the rate window ended short of its bytes
+  int64_t windowStart_ = -1;  // when the answer's current rate window began; -1 before
+  int64_t windowBytes_ = 0;   // bytes moved in it
 };
 
 }  // namespace qs

@@ -33,7 +33,13 @@ std::string HttpRequestHeader(const THttpRequestHead& head) {
   const bool post = head.kind == THttpRequest::Post;
   std::string h = post ? "POST" : head.kind == THttpRequest::Head ? "HEAD" : "GET";
   h += ' ';
-  h += head.viaProxy ? head.target.Absolute() : head.target.path;
+  if (head.viaProxy) {
+    THttpUrl absolute = head.target;
+    absolute.path = RequestTargetPath(absolute.path);
+    h += absolute.Absolute();
+  } else {
+    h += RequestTargetPath(head.target.path);
+  }
   h += " HTTP/1.0\r\n";
   auto line = [&h](std::string_view name, const std::string& value) {
     if (value.empty()) return;

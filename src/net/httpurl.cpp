@@ -1,5 +1,9 @@
 #include "net/httpurl.h"
 
+#include <algorithm>
+
+#include "base/text.h"
+
 namespace qs {
 
 namespace {
@@ -77,6 +81,32 @@ unsigned PortNumber(std::string_view text, unsigned fallback) {
     value = value * 10 + static_cast<unsigned>(c - '0');
   }
   return value >= 1 && value <= 65535 ? value : 0;
+}
+
+std::string RequestTargetPath(std::string_view path) {
+  const size_t queryAt = path.find('?');
+  const std::string_view beforeQuery = path.substr(0, queryAt);
+  const bool plain = std::all_of(beforeQuery.begin(), beforeQuery.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b > 0x20 && b < 0x7F && c != '"' && c != '<' && c != '>' && c != '`' && c != '{' &&
+           c != '}';
+  });
+  if (plain) return std::string(path);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : AsUtf8(beforeQuery)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b > 0x20 && b < 0x7F && c != '"' && c != '<' && c != '>' && c != '`' && c != '{' &&
+        c != '}') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  if (queryAt != std::string_view::npos) out += path.substr(queryAt);
+  return out;
 }
 
 }  // namespace qs

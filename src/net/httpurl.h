@@ -33,6 +33,14 @@ THttpUrl SplitHttpUrl(std::string_view url);
 // fragment is dropped.
 THttpUrl ResolveLocation(const THttpUrl& current, std::string_view value);
 
+// The path (with its query) as it goes into the request line: a byte no request line may
+// carry in a path (a control character, a blank, a byte above 7F, "\"", "<", ">", "`", "{",
+// "}") is percent-encoded, as a browser sends a link it found. Non-ASCII text is taken as
+// UTF-8 (8-bit text is converted first), so a page named "ümläut.html" is asked for as
+// "%C3%BCml%C3%A4ut.html". The query is left as it is: its bytes are the form's, in whatever
+// encoding the form expects. An existing "%" escape is kept.
+std::string RequestTargetPath(std::string_view path);
+
 // The port of an address: 1 to 65535, `fallback` when none is written, 0 when the text is
 // not a port.
 unsigned PortNumber(std::string_view text, unsigned fallback);

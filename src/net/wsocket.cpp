@@ -207,6 +207,7 @@ int TWSocket::Connect(const std::string& address, uint16_t port, const std::stri
   if (!target.setAddress(QString::fromStdString(address)) || port == 0)
     return socket_error::kInvalidArgument;
   lastError_ = 0;
+  tlsCloseDetail_.clear();
   handshaking_ = false;
   peerClosed_ = false;
   socket_ = tlsCapable_ ? new QSslSocket(&context_) : new QTcpSocket(&context_);
@@ -239,19 +240,36 @@ void TWSocket::Wire() {
       if (OnSessionConnected) OnSessionConnected(0);
     });
   });
-  QObject::connect(s, &QAbstractSocket::errorOccurred, &context_,
-                   [this, s](QAbstractSocket::SocketError error) {
-                     // An orderly close by the peer is reported as an error too; it is not one.
-                     if (error == QAbstractSocket::RemoteHostClosedError) {
-                       peerClosed_ = true;
-                       return;
-                     }
-                     if (handshaking_) {
-                       if (tlsDetail_.empty()) tlsDetail_ = s->errorString().toStdString();
-                       return;
-                     }
-                     lastError_ = CodeOf(error, s->errorString());
-                   });
+  QObject::connect(
+      s, &QAbstractSocket::errorOccurred, &context_, [this, s](QAbstractSocket::SocketError error) {
+        // The end of the handshake is handled from the event loop, so an error
+        // may come while handshaking_ is still set although the connection is
+        // encrypted: the socket itself tells which it is.
+        const bool encrypted = tlsCapable_ && static_cast<QSslSocket*>(s)->isEncrypted();
+        // An orderly close by the peer is reported as an error too; it is not one.
+        if (error == QAbstractSocket::RemoteHostClosedError) {
+          peerClosed_ = true;
+          // Over TLS this is the peer's close_notify, which may come while
+          // the TCP connection stays open: the data ends here all the same.
+          if (encrypted && state_ == TSocketState::Connected)
+            Queue([this] {
+              if (state_ == TSocketState::Connected && !handshaking_) PeerEnded();
+            });
+          return;
+        }
+        if (handshaking_ && !encrypted) {
+          if (tlsDetail_.empty()) tlsDetail_ = s->errorString().toStdString();
+          return;
+        }
+        lastError_ = CodeOf(error, s->errorString());
+        // A TLS 1.3 server refuses a client only after the client has finished
+        // its part of the handshake: its alert arrives as an error of the
+        // encrypted connection, and its text is the only account of why.
+        if (error == QAbstractSocket::SslHandshakeFailedError ||
+            error == QAbstractSocket::SslInternalError ||
+            error == QAbstractSocket::SslInvalidUserDataError)
+          tlsCloseDetail_ = s->errorString().toStdString();
+      });
   QObject::connect(
       s, &QAbstractSocket::stateChanged, &context_, [this](QAbstractSocket::SocketState st) {
         if (st != QAbstractSocket::UnconnectedState) return;
@@ -263,21 +281,7 @@ void TWSocket::Wire() {
           } else if (state_ == TSocketState::Connected && handshaking_) {
             HandshakeEnded();
           } else if (state_ == TSocketState::Connected) {
-            // Data that came before the close is handed over first.
-            int64_t before = BytesAvailable();
-            while (before > 0 && state_ == TSocketState::Connected && OnDataAvailable) {
-              const uint64_t generation = generation_;
-              const std::weak_ptr<int> alive = alive_;
-              OnDataAvailable();
-              if (alive.expired() || generation != generation_) return;
-              const int64_t after = BytesAvailable();
-              if (after >= before) break;
-              before = after;
-            }
-            if (state_ != TSocketState::Connected) return;
-            const int code = lastError_;
-            DropSocket();
-            if (OnSessionClosed) OnSessionClosed(code);
+            PeerEnded();
           }
         });
       });
@@ -293,6 +297,24 @@ void TWSocket::Wire() {
       if (state_ == TSocketState::Connected && OnDataSent) OnDataSent();
     });
   });
+}
+
+void TWSocket::PeerEnded() {
+  // Data that came before the end is handed over first.
+  int64_t before = BytesAvailable();
+  while (before > 0 && state_ == TSocketState::Connected && OnDataAvailable) {
+    const uint64_t generation = generation_;
+    const std::weak_ptr<int> alive = alive_;
+    OnDataAvailable();
+    if (alive.expired() || generation != generation_) return;
+    const int64_t after = BytesAvailable();
+    if (after >= before) break;
+    before = after;
+  }
+  if (state_ != TSocketState::Connected) return;
+  const int code = lastError_;
+  DropSocket();
+  if (OnSessionClosed) OnSessionClosed(code);
 }
 
 void TWSocket::WireTls() {

@@ -94,6 +94,9 @@ class TWSocket {
   virtual void Abort();
 
   virtual TSocketState State() const { return state_; }
+  // The TLS layer's text when it ended an encrypted connection after the handshake (an alert
+  // of the server, say); empty otherwise. Valid until the next Connect().
+  const std::string& TlsCloseDetail() const { return tlsCloseDetail_; }
 
   std::function<void(int error)> OnDnsLookupDone;
   std::function<void(int error)> OnSessionConnected;
@@ -115,6 +118,9 @@ class TWSocket {
   void Wire();
   void WireTls();
   void HandshakeEnded();
+  // The peer ended the connection (a close, or TLS close_notify): what it sent before is
+  // handed over, then OnSessionClosed.
+  void PeerEnded();
 
   QObject context_;  // receiver of the Qt socket's signals
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -125,8 +131,9 @@ class TWSocket {
   int lastError_ = 0;
   bool tlsCapable_ = false;
   bool handshaking_ = false;
-  int tlsError_ = 0;         // the first certificate failure reported in the handshake
-  std::string tlsDetail_;    // its text, or the TLS layer's last error text
+  int tlsError_ = 0;       // the first certificate failure reported in the handshake
+  std::string tlsDetail_;  // its text, or the TLS layer's last error text
+  std::string tlsCloseDetail_;
   bool peerClosed_ = false;  // the peer ended the connection
   uint64_t generation_ = 0;  // raised by every Close/Abort so stale queued events are dropped
 };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/errors.h"
+#include "base/text.h"
 #include "net/connectionsettings.h"
 #include "net/queuedcall.h"
 #include "net/receivelimits.h"
@@ -91,7 +92,7 @@ TImportLines TImportMonitor::InitialLines() const {
 void TImportMonitor::Start() {
   ++generation_;
   texts_ = TImportTexts(state_.languageTable);
-  TConnectionSettings::ApplyProxyTo(TConnectionSettings(state_.folder).ReadProxy(), *http_);
+  TConnectionSettings::ApplyStoredTo(state_.folder, *http_);
   running_ = true;
   current_.reset();
   links_.clear();
@@ -232,7 +233,26 @@ void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
       // A page that cannot become a project (its name cannot be a file name, its domain
       // is gone, a value too long for its line) is not added; the reason goes to the log and the
       // import goes on.
-      status.text = texts_.status + " <b>" + reason + " " + texts_.failed + "</b>";
+      // The status line says why after its own text; a quoted name that is the problem itself
+      // (5,000 characters, say) is shown by its start there, and whole in the log.
+      constexpr size_t kShownName = 60;
+      std::string shown;
+      for (size_t at = 0; at < problem.size();) {
+        const size_t open = problem.find('"', at);
+        const size_t close = open == std::string::npos ? open : problem.find('"', open + 1);
+        if (close == std::string::npos) {
+          shown.append(problem, at);
+          break;
+        }
+        const std::string_view name = std::string_view(problem).substr(open + 1, close - open - 1);
+        shown.append(problem, at, open + 1 - at);
+        shown += name.size() > kShownName ? std::string(CutUtf8(name, kShownName)) + "..."
+                                          : std::string(name);
+        shown += '"';
+        at = close + 1;
+      }
+      status.text =
+          texts_.status + " <b>" + reason + " " + texts_.failed + "</b>: " + HtmlEscaped(shown);
       log_.Add(problem, false);
     }
   }

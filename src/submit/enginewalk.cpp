@@ -12,6 +12,13 @@
 
 namespace qs {
 
+namespace {
+
+// A scan runs every 1.7 s; the clients' own time-outs wait this much longer than Timeout.
+constexpr int kClientSlackSeconds = 3;
+
+}  // namespace
+
 struct TEngineWalk::TLiveRequest {
   std::unique_ptr<THttpCli> client;
   size_t row = 0;
@@ -178,14 +185,28 @@ void TEngineWalk::Send(size_t row, const TBuiltRequest& request) {
   THttpCli& cli = *r->client;
   cli.SetTag(static_cast<int>(row));
   TConnectionSettings::ApplyProxyTo(proxy_, cli);
+  // The client's own time-outs run a little longer than the scan's deadline, so while the
+  // run is active the scan ends a late request as the run always did; they end what the scan
+  // does not reach: a request left under way while the run is paused, or after it stopped.
+  TConnectionSettings::ApplyTimeoutsTo(connection_.Timeout().Value() + kClientSlackSeconds, cli);
   cli.SetURL(request.url);
   cli.SetReference(request.referrer);
   cli.OnHeaderEnd = [this, r](THttpCli& c) { HeaderEnd(*r, c); };
   cli.OnRequestDone = [this, r](THttpCli& c, THttpRequest, int error) {
-    // A secure connection that failed has no answer header, so it stays a request without an
-    // answer (status 0, Failed); its row tells why instead of "Could not resolve to host".
-    if (r->status == 0 && error >= http_error::kTlsUntrusted && error <= http_error::kTlsSetup)
-      r->text = c.ReasonPhrase();
+    // An abort is the walk's own (at the header's end, Stop, the scan), which set the result
+    // itself.
+    if (r->status == 0 && error != 0 && error != http_error::kAborted) {
+      if (error == socket_error::kTimedOut) {
+        r->status = 408;
+        r->text = state_.languageTable.Lookup("128") + " (" + c.ReasonPhrase() + ")";
+      } else if (error != socket_error::kHostNotFound) {
+        // A request that failed before its answer header stays a request without an answer
+        // (status 0, Failed); its row tells why (a refused connection, a TLS failure, an
+        // answer that is no HTTP) instead of "Could not resolve to host", which is kept for
+        // the host that could not be resolved.
+        r->text = c.ReasonPhrase();
+      }
+    }
     RequestDone(r);
   };
   rows_[row].image = TRowImage::UnderWay;
@@ -287,17 +308,24 @@ const TEngineWalk::TStamp& TEngineWalk::StampOf(int64_t msecs) {
 void TEngineWalk::Scan() {
   // Rows keep the whole moment they were made, so a request under way across midnight
   // reaches its deadline like any other.
+  //
+  // Every overdue request is aborted at once, not the first one alone. One a scan made a
+  // late request wait 1.7 s for each overdue request before it: with many stalled engines
+  // and few ports, requests outlived the time-out by half a minute or more, the ports they
+  // held stayed blocked as long, and the run took twice its length. Aborting all of them
+  // costs nothing more, since each abort only queues the request's end.
   const int64_t now = clock::NowMSecs();
   const int64_t timeout = connection_.Timeout().Value();
+  std::vector<TLiveRequest*> overdue;
   for (auto& r : live_) {
     if (r->generation != generation_ || r->timedOut || r->row >= rows_.size()) continue;
-    if (rows_[r->row].started + timeout * 1000 < now) {
-      r->timedOut = true;
-      r->status = 408;
-      r->text = state_.languageTable.Lookup("128");
-      r->client->Abort();
-      return;
-    }
+    if (rows_[r->row].started + timeout * 1000 < now) overdue.push_back(r.get());
+  }
+  for (TLiveRequest* r : overdue) {
+    r->timedOut = true;
+    r->status = 408;
+    r->text = state_.languageTable.Lookup("128");
+    r->client->Abort();
   }
 }
 

@@ -54,8 +54,8 @@ class TEngineWalk {
   void Abandon(const std::string& text);
   // No rows, nothing in flight, no table left to walk.
   void Clear();
-  // The time-out scan: the first request of this entry older than the time-out is aborted
-  // as timed out (408).
+  // The time-out scan: every request of this entry older than the time-out is aborted as
+  // timed out (408).
   void Scan();
 
   const std::vector<ActivityRow>& Rows() const { return rows_; }

@@ -1,5 +1,7 @@
 #include "submit/runreport.h"
 
+#include "base/text.h"
+
 namespace qs {
 
 std::string WriteRunReport(const TReportWriter& writer, const RunEntry& entry,
@@ -16,7 +18,9 @@ std::string WriteRunReport(const TReportWriter& writer, const RunEntry& entry,
       entry.domain, entry.project, head, rows.size(),
       [&rows](size_t i) {
         const ActivityRow& r = rows[i];
-        return TReportRow{r.engine, r.url, r.result, r.date, r.type, r.count};
+        // Engine tables and servers' reason phrases may be 8-bit text; the report is UTF-8.
+        return TReportRow{AsUtf8(r.engine), AsUtf8(r.url), AsUtf8(r.result),
+                          r.date,           r.type,        r.count};
       },
       day);
 }

@@ -167,6 +167,7 @@ QWidget* TRankingPage::BuildCheck() {
   connect(startRank_, &QPushButton::clicked, this, [this] {
     Guarded(dialogs_, [&] {
       TConnectionSettings::ApplyProxyTo(connection_.ReadProxy(), run_.HttpRank());
+      connection_.ApplyTimeoutsTo(run_.HttpRank());
       run_.Start();
     });
   });

@@ -18,6 +18,7 @@
 #include "base/text.h"
 #include "engines/updatefixture.h"
 #include "engines/updateinfo.h"
+#include "net/receivelimits.h"
 #include "net/tlstrust.h"
 #include "support/peers.h"
 #include "support/scriptserver.h"
@@ -104,8 +105,10 @@ class UpdateTest : public testing::Test {
     update =
         std::make_unique<TDatabaseUpdate>(summit->state, summit->catalogue, answerer, signer.Key());
     update->OnReloadLists = [this] { summit->ReloadLists(); };
+    statusTexts.clear();
     update->Tree().OnTextChange = [this](TUpdateTree::TChild child, bool progress) {
       if (progress) progressLines.push_back(update->Tree().Child(child).text);
+      if (child == TUpdateTree::Status) statusTexts.push_back(update->Tree().Child(child).text);
     };
     QEventLoop loop;
     QTimer guard;
@@ -141,6 +144,7 @@ class UpdateTest : public testing::Test {
   std::unique_ptr<TSummit> summit;
   std::unique_ptr<TDatabaseUpdate> update;
   std::vector<std::string> progressLines;
+  std::vector<std::string> statusTexts;  // every text the status line had in the last run
   clock::Fixed today{QDateTime(QDate(2026, 12, 10), QTime(12, 0), Qt::LocalTime)};
 };
 
@@ -391,6 +395,12 @@ TEST_F(UpdateTest, FailedTransfersAreRedLinesWithTheirPhaseAndStatus) {
        TUpdateTree::Status,
        "There was an error downloading the update Code# 00-500",
        "55"},
+      {"check answer beyond its bound",
+       {Answer(std::string(receive_limit::kUpdateInfo + 10, 'x'))},
+       "",
+       TUpdateTree::Status,
+       "There was an error downloading the update Code# 00-200: stopped at its limit of 1 MB",
+       "55"},
       {"no connection",
        {},
        deadBase,
@@ -432,6 +442,9 @@ TEST_F(UpdateTest, FailedTransfersAreRedLinesWithTheirPhaseAndStatus) {
     ASSERT_EQ(u.Tree().Child(c.child).lines.size(), 1u);
     EXPECT_EQ(u.Tree().Child(c.child).lines[0].Html(), kRedOpen + c.line + "</font>");
     EXPECT_EQ(u.StatusLine(), "Status: <b>Update failed</b>");
+    // Not even for a moment does a failed update say that it completed.
+    EXPECT_EQ(std::count(statusTexts.begin(), statusTexts.end(), "Status: <b>Update Completed</b>"),
+              0);
     EXPECT_FALSE(u.Succeeded());
     EXPECT_FALSE(u.Busy());
     EXPECT_EQ(Setting("software"), c.software);
@@ -531,8 +544,11 @@ TEST_F(UpdateTest, AnArchiveThatCannotBeInstalledIsReportedAndTheTableReopened) 
        test::RawCabinet({{"update-info.txt", "db=9\r\nupdate=9\r\n"}, {"..\\escaped.txt", "evil"}}),
        "outside the target folder"},
   };
-  // An update-info.txt of an earlier update must not pass for the new archive's.
-  dir.Write("update-info.txt", Info("db=8\r\nupdate=8\r\n"));
+  // An update-info.txt of an earlier update must not pass for the new archive's; a refused
+  // archive leaves it, and the archive of that update, as they were.
+  const std::string earlierInfo = Info("db=8\r\nupdate=8\r\n");
+  dir.Write("update-info.txt", earlierInfo);
+  dir.Write("data.cab", "the earlier archive");
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteVersions("4", "6", "55");
@@ -550,6 +566,11 @@ TEST_F(UpdateTest, AnArchiveThatCannotBeInstalledIsReportedAndTheTableReopened) 
     EXPECT_EQ(Setting("db"), "6");
     EXPECT_FALSE(
         std::filesystem::exists(std::filesystem::path(dir.Root()).parent_path() / "escaped.txt"));
+    EXPECT_EQ(dir.Read("data.cab"), "the earlier archive");
+    EXPECT_EQ(dir.Read("update-info.txt"), earlierInfo);
+    EXPECT_EQ(u.StatusLine(), "Status: <b>Update failed</b>");
+    EXPECT_EQ(std::count(statusTexts.begin(), statusTexts.end(), "Status: <b>Update Completed</b>"),
+              0);
   }
 }
 

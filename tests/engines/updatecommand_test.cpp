@@ -69,8 +69,8 @@ TEST_F(UpdateCommandTest, PrintsTheTreeAsItChangesAndBringsTheFolderUpToDate) {
             "  Databases: Update available\n"
             "  Software Updates: Current\n"
             "  Status: Connecting...\n"
-            "  Status: Update Completed\n"
-            "    Main Database Updated\n");
+            "    Main Database Updated\n"
+            "  Status: Update Completed\n");
   EXPECT_EQ(Setting("db"), "7");
   EXPECT_EQ(Setting("update"), "5");
   EXPECT_EQ(dir.Read("data/datam.czc"), "Only,http://only/,http://only/add\r\n");

@@ -88,6 +88,38 @@ TEST(HttpRequestWriter, HeaderPerKindAndRoute) {
   }
 }
 
+// A link as a page holds it may carry text no request line may: the path goes out
+// percent-encoded as UTF-8, the query as the form made it.
+TEST(HttpRequestWriter, APathThatIsNoPlainAsciiIsPercentEncodedAsUtf8) {
+  const struct {
+    const char* name;
+    const char* url;
+    bool viaProxy;
+    const char* requestLine;
+  } cases[] = {
+      {"UTF-8 letters", "http://site.test/\xc3\xbcml\xc3\xa4ut.html", false,
+       "GET /%C3%BCml%C3%A4ut.html HTTP/1.0"},
+      {"Latin-1 letters become UTF-8", "http://site.test/\xfcml\xe4ut.html", false,
+       "GET /%C3%BCml%C3%A4ut.html HTTP/1.0"},
+      {"a blank, quotes, an escape kept", "http://site.test/a b\"c%41.htm", false,
+       "GET /a%20b%22c%41.htm HTTP/1.0"},
+      {"through a proxy", "http://site.test/\xc3\xbc", true,
+       "GET http://site.test/%C3%BC HTTP/1.0"},
+      {"the query stays as the form made it", "http://site.test/f\xc3\xbc?q=\xfc", false,
+       "GET /f%C3%BC?q=\xfc HTTP/1.0"},
+      {"plain ASCII untouched", "http://site.test/a/b.php?x=%7e", false,
+       "GET /a/b.php?x=%7e HTTP/1.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    THttpRequestHead head;
+    head.target = SplitHttpUrl(c.url);
+    head.viaProxy = c.viaProxy;
+    const std::string h = HttpRequestHeader(head);
+    EXPECT_EQ(h.substr(0, h.find("\r\n")), c.requestLine);
+  }
+}
+
 TEST(HttpRequestWriter, ConnectNamesTheAuthorityWithItsPort) {
   struct Case {
     std::string url, agent, user, expected;

@@ -173,6 +173,47 @@ TEST_F(ReportFiles, AReportOfTheDayReplacesTheEarlierOne) {
             std::string::npos);
 }
 
+// The report is UTF-8: a name or reason of 8-bit text (an older engine table, a server's
+// reason phrase) is converted, one already in UTF-8 is kept as it is.
+TEST_F(ReportFiles, EightBitNamesAndReasonsAreWrittenAsUtf8) {
+  const struct {
+    const char* name;
+    const char* engine;
+    const char* result;
+    const char* written;  // the row as the report holds it
+  } cases[] = {
+      {"Latin-1",
+       "Caf\xe9 B\xfc"
+       "cher",
+       "Trouv\xe9",
+       "Caf\xc3\xa9 B\xc3\xbc"
+       "cher Trouv\xc3\xa9"},
+      {"windows-1252 quotes and euro",
+       "\x93"
+       "Best\x94 \x80",
+       "OK",
+       "\xe2\x80\x9c"
+       "Best\xe2\x80\x9d \xe2\x82\xac OK"},
+      {"UTF-8 kept",
+       "B\xc3\xbc"
+       "cher",
+       "OK",
+       "B\xc3\xbc"
+       "cher OK"},
+      {"a cut UTF-8 sequence is 8-bit text", "x\xc3", "OK", "x\xc3\x83 OK"},
+  };
+  RunEntry e;
+  e.domain = "dom.example";
+  e.project = "/a/b.htm";
+  TReportWriter writer(folder, language, settings);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRunReport(writer, e, {Row(c.engine, c.result)}, QDate(2024, 8, 12));
+    const std::string report = dir.Read("data/domains/projects/dom.example/_a_b.htm8122024.htm");
+    EXPECT_NE(report.find(std::string("<td>") + c.written + "</td>"), std::string::npos) << report;
+  }
+}
+
 TEST_F(ReportFiles, ALongReportIsWrittenAsComposed) {
   // More rows than one piece of the stream holds.
   RunEntry e;

@@ -237,6 +237,43 @@ namespace {
 
 // A page whose title or keywords do not fit on their stored line becomes no project: the
 // log names the page, the field and its limit, and the import goes on.
+// A link to a page named in non-ASCII letters is asked for percent-encoded as UTF-8, and
+// shown and stored as the page wrote it.
+TEST_F(ImportCommandTest, ANonAsciiPathIsRequestedPercentEncodedAndShownAsWritten) {
+  server.SetScripts({Page("<a href=\"/\xc3\xbc"
+                          "ml\xc3\xa4ut.html\">"),
+                     Page("<title>U</title>")});
+  const Result r = Command({"import", "--mode", "addspidered", "--max", "10", server.Base() + "/"});
+  ASSERT_EQ(r.exit, kExitOk) << r.err;
+  ASSERT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Requests()[1].rfind("GET /%C3%BCml%C3%A4ut.html HTTP/1.0\r\n", 0), 0u)
+      << server.Requests()[1];
+  EXPECT_NE(r.out.find(server.Base() + "/\xc3\xbc"
+                                       "ml\xc3\xa4ut.html"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Projects(), (std::vector<std::string>{"/\xc3\xbc"
+                                                  "ml\xc3\xa4ut.html",
+                                                  "Index"}));
+}
+
+// The page's status line says why it is not added; a name of 5,000 characters is shown by
+// its start there.
+TEST_F(ImportCommandTest, AnAddressTooLongForAProjectSaysSoInItsStatus) {
+  const std::string name = std::string(5000, 'z') + ".htm";
+  server.SetScripts({Page("<title>Long</title>")});
+  const Result r =
+      Command({"import", "--mode", "addspidered", "--max", "10", server.Base() + "/" + name});
+  ASSERT_EQ(r.exit, kExitOk) << r.err;
+  const size_t status = r.out.find("Status: OK Failed to add project: The project name ");
+  ASSERT_NE(status, std::string::npos) << r.out;
+  const std::string line = r.out.substr(status, r.out.find('\n', status) - status);
+  EXPECT_NE(line.find(std::string(59, 'z') + "..."), std::string::npos) << line;
+  EXPECT_NE(line.find("the name is longer than 240 characters"), std::string::npos) << line;
+  EXPECT_LT(line.size(), 300u);
+  EXPECT_EQ(Projects(), (std::vector<std::string>{"Index"}));
+}
+
 TEST_F(ImportCommandTest, APageWithAValueTooLongForItsLineIsLoggedAndNotAdded) {
   server.SetScripts({Page("<a href=\"/long.html\"><a href=\"/keys.html\"><a href=\"/ok.html\">"),
                      Page("<title>" + std::string(300, 't') + "</title>"),

@@ -318,7 +318,11 @@ TEST_F(ImportMonitorTest, PagesGoToTheListOfTheirOwnDomainWhateverIsSelected) {
   ASSERT_EQ(Urls().size(), 3u);
   EXPECT_EQ(Status(0), "Status: <b>OK Succesfully added new project</b>");
   EXPECT_EQ(Urls()[1], Url(R"(/bad\name.html)"));
-  EXPECT_EQ(Status(1), "Status: <b>OK Failed to add project</b>");
+  EXPECT_EQ(Status(1).rfind("Status: <b>OK Failed to add project</b>: The project name "
+                            "&quot;_bad\\name.html&quot; cannot be used as a file name",
+                            0),
+            0u)
+      << Status(1);
   const auto& log = monitor.Log().Lines();
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
     return line.find(R"("_bad\name.html" cannot be used as a file name)") != std::string::npos;

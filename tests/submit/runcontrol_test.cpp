@@ -480,7 +480,7 @@ TEST_F(SubmitRun, ResetWhileRequestsAreUnderWayLeavesAnEmptyRun) {
   EXPECT_EQ(run->Completed(), 0);
 }
 
-TEST_F(SubmitRun, TheScanAbortsOneOverdueRequestPerScanAcrossMidnight) {
+TEST_F(SubmitRun, TheScanAbortsEveryOverdueRequestAtOnceAcrossMidnight) {
   now = QDateTime(QDate(2024, 8, 12), QTime(23, 59, 50));
   WriteProject("dom.example", "Index", Project({{"submitcustom", "0"}}));
   Prepare({Engine("silent1", "silent"), Engine("silent2", "silent")}, {}, 5);
@@ -498,12 +498,9 @@ TEST_F(SubmitRun, TheScanAbortsOneOverdueRequestPerScanAcrossMidnight) {
   for (int i = 0; i < 16; ++i) run->Tick();
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(run->LiveRequests(), 2);  // sixteen ticks are not a scan
-  run->Tick();
-  ASSERT_TRUE(RunUntil([&] { return run->LiveRequests() == 1; }));
-  EXPECT_EQ(run->Rows()[0].result, "Request Timeout");
-  EXPECT_EQ(run->Rows()[1].result, "");
-  scan();
+  run->Tick();                        // one scan ends both
   ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+  EXPECT_EQ(run->Rows()[0].result, "Request Timeout");
   EXPECT_EQ(run->Rows()[1].result, "Request Timeout");
   EXPECT_EQ(Line(kTimeoutLine), "Timeout: 2");
 }

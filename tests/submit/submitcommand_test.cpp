@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QTcpServer>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include "platform/regional.h"
 #include "practiceserver.h"
 #include "submitfixture.h"
+#include "support/scriptserver.h"
 
 namespace qs {
 namespace {
@@ -76,6 +78,33 @@ TEST_F(SubmitCommand, RunsTheNamedProjectsToTheirEnd) {
   // Submitted today: refused, nothing queued.
   EXPECT_EQ(Run({"dom.example", "/b.htm"}), kExitFailure);
   EXPECT_NE(err.str().find("already been submitted today"), std::string::npos);
+}
+
+// A request that fails before an answer header says what happened in its row; "Could not
+// resolve to host" stays for the host that could not be resolved.
+TEST_F(SubmitCommand, ARowWithoutAnAnswerNamesItsCause) {
+  test::ScriptServer garbage({{test::WriteForever(std::string(4096, '\x01'))}});
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closed.serverPort());
+  closed.close();
+  auto engine = [](const char* name, const std::string& cgi) {
+    return test::TValues{{"e_name", name}, {"enginetype", "ENGINE"}, {"e_url", "http://x/"},
+                         {"cgi_url", cgi}, {"method", "GET"},        {"url", "u"}};
+  };
+  WriteTables({engine("Garbage", garbage.Base() + "/g"), engine("Refused", refused + "/r"),
+               engine("Nowhere", "http://no-such-host.invalid/n")});
+  ASSERT_EQ(Run({"dom.example", "/b.htm"}), kExitOk) << err.str();
+  EXPECT_NE(out.str().find("Garbage\thttp://x/\tHTTP line too long\tENGINE\tFailed\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(
+      out.str().find("Refused\thttp://x/\tConnection refused (Error #10061)\tENGINE\tFailed\n"),
+      std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("Nowhere\thttp://x/\tCould not resolve to host\tENGINE\tFailed\n"),
+            std::string::npos)
+      << out.str();
 }
 
 // A report that cannot be written once the run has ended (its template is missing) fails
