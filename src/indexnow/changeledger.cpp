@@ -1,6 +1,7 @@
 #include "indexnow/changeledger.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "base/errors.h"
 #include "base/filesystem.h"
@@ -36,8 +37,27 @@ std::string FieldText(std::string_view value) {
   return out;
 }
 
+// Ledger times are written in one form, YYYY-MM-DDTHH:MM:SSZ, and read by hand: a ledger of
+// many pages holds two of them a line, and Qt's general ISO 8601 reading is the slow part of
+// reading it. Another valid ISO 8601 text (an edited line) still reads through Qt.
+int Digits(std::string_view text, size_t at, size_t count) {
+  int value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
 std::optional<QDateTime> ParseTime(std::string_view text) {
   if (text.empty()) return QDateTime();
+  if (text.size() == 20 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
+      text[16] == ':' && text[19] == 'Z') {
+    const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+    const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+  }
   const QDateTime time =
       QDateTime::fromString(QString::fromUtf8(text.data(), qsizetype(text.size())), Qt::ISODate);
   if (!time.isValid()) return std::nullopt;
@@ -132,7 +152,14 @@ bool TLedgerEntry::Pending() const {
 
 std::string LedgerTimeText(const QDateTime& time) {
   if (!time.isValid()) return {};
-  return time.toUTC().toString(Qt::ISODate).toStdString();
+  const QDateTime utc = time.timeSpec() == Qt::UTC ? time : time.toUTC();
+  const QDate d = utc.date();
+  const QTime t = utc.time();
+  if (d.year() < 0 || d.year() > 9999) return utc.toString(Qt::ISODate).toStdString();
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(),
+                t.hour(), t.minute(), t.second());
+  return text;
 }
 
 TChangeLedger TChangeLedger::Parse(std::string_view text, int* damaged) {
@@ -157,15 +184,25 @@ TChangeLedger TChangeLedger::Parse(std::string_view text, int* damaged) {
 
 std::string TChangeLedger::Text() const {
   std::string out(kHeader);
+  out.reserve(entries_.size() * 200 + kHeader.size());
+  auto field = [&out](std::string_view value) {
+    for (char c : value) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    out += '\t';
+  };
   for (const auto& [url, e] : entries_) {
-    std::string flags;
-    if (e.gone) flags = "gone";
-    if (e.cut) flags += flags.empty() ? "cut" : ",cut";
-    out += FieldText(e.url) + '\t' + std::string(LedgerStateName(e.state)) + '\t' + e.fingerprint +
-           '\t' + FieldText(e.lastModified) + '\t' + FieldText(e.etag) + '\t' +
-           LedgerTimeText(e.changed) + '\t' + LedgerTimeText(e.sent) + '\t' +
-           FieldText(e.endpoint) + '\t' + std::to_string(e.answer) + '\t' +
-           std::to_string(e.attempts) + '\t' + flags + '\n';
+    field(e.url);
+    field(LedgerStateName(e.state));
+    field(e.fingerprint);
+    field(e.lastModified);
+    field(e.etag);
+    field(LedgerTimeText(e.changed));
+    field(LedgerTimeText(e.sent));
+    field(e.endpoint);
+    field(std::to_string(e.answer));
+    field(std::to_string(e.attempts));
+    if (e.gone) out += "gone";
+    if (e.cut) out += e.gone ? ",cut" : "cut";
+    out += '\n';
   }
   return out;
 }
@@ -199,9 +236,13 @@ const TLedgerEntry* TChangeLedger::Find(std::string_view url) const {
 
 void TChangeLedger::Put(TLedgerEntry entry) {
   // A URL is one line whatever it held: what a tab or line end would split is a blank.
-  entry.url = FieldText(entry.url);
+  if (entry.url.find_first_of("\t\r\n") != std::string::npos) entry.url = FieldText(entry.url);
+  if (const auto it = entries_.find(entry.url); it != entries_.end()) {
+    it->second = std::move(entry);
+    return;
+  }
   std::string url = entry.url;
-  entries_.insert_or_assign(std::move(url), std::move(entry));
+  entries_.emplace(std::move(url), std::move(entry));
 }
 
 std::optional<QDateTime> TChangeLedger::ChangeTimeOf(std::string_view url) const {
