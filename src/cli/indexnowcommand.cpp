@@ -10,6 +10,7 @@
 #include "indexnow/changeledger.h"
 #include "indexnow/indexnowkey.h"
 #include "indexnow/indexnowrun.h"
+#include "indexnow/indexnowsettings.h"
 #include "indexnow/keyactions.h"
 #include "indexnow/sitekeys.h"
 #include "projects/domainstore.h"
@@ -22,7 +23,8 @@ constexpr const char* kUsage =
     "Usage: quorvex-summit [--home DIR] indexnow key DOMAIN [--generate] [--save FILE]\n"
     "       quorvex-summit [--home DIR] indexnow check DOMAIN\n"
     "       quorvex-summit [--home DIR] indexnow submit DOMAIN [--all] [--dry-run] [URL...]\n"
-    "       quorvex-summit [--home DIR] indexnow ledger DOMAIN [--csv]\n";
+    "       quorvex-summit [--home DIR] indexnow ledger DOMAIN [--csv]\n"
+    "       quorvex-summit [--home DIR] indexnow schedule DOMAIN [on|off]\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "quorvex-summit: indexnow: " << problem << "\n" << kUsage;
@@ -125,10 +127,17 @@ int RunIndexNowCommand(const TAppFolder& folder, const std::vector<std::string>&
   }
   const std::string verb = positional.empty() ? std::string() : positional[0];
   const bool submit = verb == "submit";
+  const bool schedule = verb == "schedule";
   if (positional.size() < 2 ||
-      (verb != "key" && verb != "check" && verb != "submit" && verb != "ledger"))
-    return Usage(io.err, "key, check, submit or ledger, and a DOMAIN");
-  if (!submit && positional.size() != 2) return Usage(io.err, "only submit takes URLs");
+      (verb != "key" && verb != "check" && verb != "submit" && verb != "ledger" && !schedule))
+    return Usage(io.err, "key, check, submit, ledger or schedule, and a DOMAIN");
+  if (schedule) {
+    if (positional.size() > 3 ||
+        (positional.size() == 3 && positional[2] != "on" && positional[2] != "off"))
+      return Usage(io.err, "schedule takes on or off");
+  } else if (!submit && positional.size() != 2) {
+    return Usage(io.err, "only submit takes URLs");
+  }
   if ((all || dryRun) && !submit) return Usage(io.err, "--all and --dry-run are for submit");
   if (csv && verb != "ledger") return Usage(io.err, "--csv is for ledger");
   if ((generate || !save.empty()) && verb != "key")
@@ -152,6 +161,12 @@ int RunIndexNowCommand(const TAppFolder& folder, const std::vector<std::string>&
     return Submit(folder, table, domain, options, io);
   }
   if (verb == "ledger") return PrintLedger(folder, table, domain, csv, io);
+  if (schedule) {
+    if (positional.size() == 3) SetSendsWithSchedule(folder, domain, positional[2] == "on");
+    io.out << "Send changed pages to IndexNow with each scheduled run: "
+           << (SendsWithSchedule(folder, domain) ? "on" : "off") << '\n';
+    return kExitOk;
+  }
 
   TKeyActions actions(folder, table);
   TDomainKeys keys = ReadDomainKeys(folder, domain);

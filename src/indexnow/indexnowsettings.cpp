@@ -88,6 +88,21 @@ std::string KeyLocationKey(std::string_view domain) {
   return "keylocation." + std::string(domain);
 }
 
+bool SendsWithSchedule(const TAppFolder& folder, std::string_view domain) {
+  const std::string key = "schedule." + std::string(domain);
+  TSettingsFile file(folder);
+  const bool on = file->Flag({"IndexNow", key, SettingType::Flag, "0"});
+  file.Close();
+  return on;
+}
+
+void SetSendsWithSchedule(const TAppFolder& folder, std::string_view domain, bool on) {
+  const std::string key = "schedule." + std::string(domain);
+  TSettingsFile file(folder);
+  file->WriteFlag({"IndexNow", key, SettingType::Flag, "0"}, on);
+  file.Close();
+}
+
 TIndexNowSettings ReadIndexNowSettings(const TAppFolder& folder, std::string_view domain,
                                        const TLanguageTable& table) {
   TIndexNowSettings out;

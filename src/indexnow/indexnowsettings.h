@@ -43,6 +43,11 @@ std::string ParseKeyLocation(std::string_view text, const TLanguageTable& table,
 // The settings file's key for a domain's key location: keylocation.<domain>.
 std::string KeyLocationKey(std::string_view domain);
 
+// Whether a scheduled run of any project of `domain` ends by finding and sending the
+// domain's changes: [IndexNow] schedule.<domain>, "1" or "0" (the default).
+bool SendsWithSchedule(const TAppFolder& folder, std::string_view domain);
+void SetSendsWithSchedule(const TAppFolder& folder, std::string_view domain, bool on);
+
 // Reads [IndexNow] of \dfd.ini for `domain`. Throws what the store throws.
 TIndexNowSettings ReadIndexNowSettings(const TAppFolder& folder, std::string_view domain,
                                        const TLanguageTable& table);
