@@ -173,6 +173,11 @@ std::vector<std::string> ExpectedKeys() {
                    "indexnowhint400", "indexnowbadendpoint", "indexnownoendpoint",
                    "indexnowbadcooldown", "indexnowbadkeylocation", "indexnowledgerdamaged",
                    "indexnowotherkeys", "indexnowotherhost", "indexnownotofdomain"});
+  // The Submit page's IndexNow panel: its title, buttons and the ledger's columns.
+  Append(keys, std::vector<std::string>{
+                   "indexnowpanel", "indexnowcheckchanges", "indexnowstop", "indexnowsendchecked",
+                   "indexnowcolurl", "indexnowcolstate", "indexnowcolchanged", "indexnowcolsent",
+                   "indexnowcolendpoint", "indexnowcolanswer", "indexnowcolattempts"});
   return keys;
 }
 
@@ -199,7 +204,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 507u);
+  EXPECT_EQ(ExpectedKeys().size(), 518u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
