@@ -52,7 +52,9 @@ TIndexNowPanel::TIndexNowPanel(const TAppFolder& folder, const TLanguageTable& l
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("IndexNowProgress"));
   progress_->setFormat(QStringLiteral("%v / %m"));
+  progress_->setRange(0, 1);
   progress_->setValue(0);
+  progress_->setTextVisible(false);  // until a check tells how many pages it reads
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("IndexNowStatus"));
   status_->setWordWrap(true);
@@ -154,6 +156,8 @@ void TIndexNowPanel::ShowLedger() {
     });
   }
   ledger_->Reset();
+  // Whole addresses, scrolled sideways when the view is too narrow for them.
+  ledgerView_->resizeColumnsToContents();
   ShowButtons();
 }
 
@@ -202,6 +206,7 @@ void TIndexNowPanel::StartRun(const TIndexNowOptions& options) {
   };
   run_->OnWarning = tell;
   run_->OnProgress = [this](int checked, int total) {
+    progress_->setTextVisible(true);
     progress_->setMaximum(std::max(total, 1));
     progress_->setValue(checked);
   };
