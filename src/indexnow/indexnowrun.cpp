@@ -38,6 +38,28 @@ bool OfDomain(const std::string& url, const std::string& domain) {
 
 }  // namespace
 
+std::string LastIndexNowAnswer(const TAppFolder& folder, const std::string& domain,
+                               const std::string& url, const TLanguageTable& table, bool* problem) {
+  if (problem) *problem = false;
+  if (domain.empty() || url.empty()) return {};
+  TChangeLedger ledger;
+  try {
+    ledger = TChangeLedger::Read(TChangeLedger::FileOf(folder, domain));
+  } catch (const std::exception&) {
+    // Only a note beside the key: the sending itself tells why the file cannot be read.
+    return {};
+  }
+  const TLedgerEntry* e = ledger.Find(url);
+  if (!e || e->answer == 0) return {};
+  std::string text =
+      table.Lookup("indexnowlastanswer") + " " + std::to_string(e->answer) + ", " + e->endpoint;
+  if (e->sent.isValid()) text += ", " + LedgerTimeText(e->sent);
+  if (const std::string hint = IndexNowHint(e->answer, table); !hint.empty())
+    text += " (" + hint + ")";
+  if (problem) *problem = e->answer != 200 && e->answer != 202;
+  return text;
+}
+
 std::string PageChangeLine(const TPageChange& c) {
   using TKind = TPageChange::TKind;
   const std::string cut = c.cut ? " (longer than 16 MB: the first 16 MB compared)" : "";

@@ -47,6 +47,14 @@ struct TIndexNowResult {
   bool Ok() const { return problem.empty() && !refused && !stopped && (dryRun || accepted == due); }
 };
 
+// What the domain's ledger holds of the last answer for `url`, for the project editor: the
+// answer, its endpoint, when the page was last taken, and the hint; empty when no request
+// carried it yet (or the ledger cannot be read). `problem` tells whether the answer was
+// anything but 200 or 202.
+std::string LastIndexNowAnswer(const TAppFolder& folder, const std::string& domain,
+                               const std::string& url, const TLanguageTable& table,
+                               bool* problem = nullptr);
+
 // The lines the command prints and the scheduler logs.
 std::string PageChangeLine(const TPageChange& change);
 std::string IndexNowAnswerLine(const TIndexNowAnswer& answer);

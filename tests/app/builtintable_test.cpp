@@ -178,6 +178,8 @@ std::vector<std::string> ExpectedKeys() {
                    "indexnowpanel", "indexnowcheckchanges", "indexnowstop", "indexnowsendchecked",
                    "indexnowcolurl", "indexnowcolstate", "indexnowcolchanged", "indexnowcolsent",
                    "indexnowcolendpoint", "indexnowcolanswer", "indexnowcolattempts"});
+  // The project editor's last IndexNow answer for the project's address.
+  Append(keys, std::vector<std::string>{"indexnowlastanswer"});
   return keys;
 }
 
@@ -204,7 +206,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 518u);
+  EXPECT_EQ(ExpectedKeys().size(), 519u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
