@@ -1,8 +1,10 @@
 #include "schedule/scheduler.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "base/clock.h"
+#include "indexnow/indexnowsettings.h"
 #include "platform/internetconnection.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
@@ -38,9 +40,15 @@ TScheduler::TScheduler(TAppState& state, TRunControl& run, TConnectionSettings& 
   log_.OnLogCleared = [this] {
     if (OnLogCleared) OnLogCleared();
   };
+  indexNowNext_.setSingleShot(true);
+  QObject::connect(&indexNowNext_, &QTimer::timeout, &indexNowNext_, [this] { StartIndexNow(); });
   runListeners_ += run_.OnScheduledListRebuild.Subscribe([this] {
     // Called from the end of a run entry: a failure here must not break the run.
     try {
+      if (run_.Current() >= 0) {
+        const RunEntry& entry = run_.Queue().Entries()[size_t(run_.Current())];
+        if (entry.state == TEntryState::Complete) QueueIndexNow(entry.domain);
+      }
       RebuildList();
     } catch (const std::exception& x) {
       dialogs_.Message(x.what(), TMsgDlgType::Error);
@@ -54,6 +62,42 @@ TScheduler::~TScheduler() = default;
 
 std::string TScheduler::StatusText() const {
   return state_.languageTable.Lookup(running_ ? "397" : "label15");
+}
+
+void TScheduler::QueueIndexNow(const std::string& domain) {
+  if (!SendsWithSchedule(state_.folder, domain)) return;
+  if (std::find(indexNowWaiting_.begin(), indexNowWaiting_.end(), domain) != indexNowWaiting_.end())
+    return;
+  indexNowWaiting_.push_back(domain);
+  if (!indexNow_ || !indexNow_->Running()) indexNowNext_.start(0);
+}
+
+void TScheduler::StartIndexNow() {
+  if (indexNow_ && indexNow_->Running()) return;
+  indexNow_.reset();
+  if (indexNowWaiting_.empty()) return;
+  const std::string domain = indexNowWaiting_.front();
+  indexNowWaiting_.erase(indexNowWaiting_.begin());
+  indexNow_ = std::make_unique<TIndexNowRun>(state_.folder, state_.languageTable);
+  TIndexNowRun& r = *indexNow_;
+  const std::string prefix = "IndexNow " + domain + ": ";
+  r.OnWarning = [this, prefix](const std::string& text) { log_.Add(prefix + text); };
+  r.OnPageChange = [this, prefix](const TPageChange& c) { log_.Add(prefix + PageChangeLine(c)); };
+  r.OnAnswer = [this, prefix](const TIndexNowAnswer& a) {
+    log_.Add(prefix + IndexNowAnswerLine(a));
+  };
+  r.OnDone = [this, prefix](const TIndexNowResult& result) {
+    if (!result.problem.empty()) log_.Add(prefix + result.problem);
+    // The run ends inside its own event: the next one starts from the event loop.
+    indexNowNext_.start(0);
+  };
+  try {
+    std::string problem;
+    if (!r.Start(domain, {}, problem)) log_.Add(prefix + problem);
+  } catch (const std::exception& x) {
+    log_.Add(prefix + x.what());
+    indexNowNext_.start(0);
+  }
 }
 
 void TScheduler::Log(std::string_view key) {

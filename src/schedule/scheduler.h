@@ -7,13 +7,16 @@
 // to the scheduler, while either may be destroyed first.
 #pragma once
 
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "base/event.h"
+#include "indexnow/indexnowrun.h"
 #include "net/connectionsettings.h"
 #include "net/webconnect.h"
 #include "platform/autostart.h"
@@ -106,6 +109,10 @@ class TScheduler {
   void Log(std::string_view key);
   void WriteScheduleFlag(bool on);
   void ShowProblems();
+  // The end of a scheduled entry of `domain`: its IndexNow changes are found and sent when
+  // the domain asks for it, one domain at a time, every line to the log.
+  void QueueIndexNow(const std::string& domain);
+  void StartIndexNow();
 
   TAppState& state_;
   TRunControl& run_;
@@ -120,6 +127,9 @@ class TScheduler {
   std::string listSources_;  // what the list was built from (ScheduleSources)
   bool running_ = false;
   bool ticking_ = false;
+  std::unique_ptr<TIndexNowRun> indexNow_;
+  std::vector<std::string> indexNowWaiting_;  // domains whose sending comes next
+  QTimer indexNowNext_;                       // starts the next from the event loop
   // What the scheduler listens to of the run and of the editor, for as long as it lives.
   TSubscriptions runListeners_;
   TSubscriptions editorListeners_;

@@ -36,6 +36,8 @@ std::span<const SettingKey* const> AllSettings() {
       &kProxyUsername,
       &kProxyPassword,
       &kCaFile,
+      &kIndexNowEndpoints,
+      &kIndexNowCooldown,
       &kReportBorder,
       &kReportCellPadding,
       &kReportCellSpacing,

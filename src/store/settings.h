@@ -76,6 +76,17 @@ inline constexpr SettingKey kProxyPassword{"Proxy", "ProxyPassword", Text, ""};
 // A PEM file of certificate authorities trusted beside the system's own (an inspecting
 // company proxy, a test authority); empty for none.
 inline constexpr SettingKey kCaFile{"Security", "cafile", Text, ""};
+// [IndexNow]
+// The endpoints a domain's changed pages are sent to, comma-separated https:// addresses: the
+// first is the one asked, the others are asked only when it cannot take the request (the
+// engines share what one of them receives). `keylocation.<domain>` (no fixed key, so not
+// listed here) names the key file when it is not at the site's root.
+inline constexpr SettingKey kIndexNowEndpoints{
+    "IndexNow", "endpoints", Text,
+    "https://api.indexnow.org/indexnow,https://www.bing.com/indexnow,https://yandex.com/indexnow,"
+    "https://search.seznam.cz/indexnow,https://searchadvisor.naver.com/indexnow"};
+// Minutes before a URL that an engine took may be sent again; never fewer than 10.
+inline constexpr SettingKey kIndexNowCooldown{"IndexNow", "cooldown", Number, "10"};
 // [Report]
 inline constexpr SettingKey kReportBorder{"Report", "border", Number, "10"};
 inline constexpr SettingKey kReportCellPadding{"Report", "cellpadding", Number, "5"};

@@ -237,6 +237,7 @@ void TForm1::BuildWindow() {
   projectsPage_ = new TProjectsPage(editor_, editorKeys_, *dialogs_, summit_.state);
   pageWidgets_[int(TPage::Projects)] = projectsPage_;
   submitPage_ = new TSubmitPage(*run_, Scheduler(), editor_, summit_.manualEngines, *dialogs_);
+  submitPage_->AddIndexNowPanel(summit_.state.folder, summit_.state.languageTable);
   connect(submitPage_, &TSubmitPage::progressChanged, this, &TForm1::ShowProgress);
   // The update itself belongs to the Database page's update panel.
   connect(submitPage_, &TSubmitPage::updateDatabaseRequested, this, [this] {

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "indexnow/indexnowrun.h"
 #include "platform/regional.h"
 #include "projects/contactfields.h"
 #include "projects/history.h"
@@ -375,7 +376,11 @@ void TProjectsPage::Refresh() {
   RefreshPasswordProblem();
   cut_.clear();  // the notes were about what was typed into the project shown before
   for (auto& [key, status] : statuses_) RefreshFieldStatus(key);
-  indexNow_->ShowStatus({}, false);  // what it told was about the project shown before
+  // What it told was about the project shown before; this one's last IndexNow answer instead.
+  bool refused = false;
+  const std::string lastAnswer = LastIndexNowAnswer(
+      state_.folder, state_.currentDomain, editor_.Text("url"), state_.languageTable, &refused);
+  indexNow_->ShowStatus(lastAnswer, refused);
   RefreshHistory();
   loading_ = false;
 }

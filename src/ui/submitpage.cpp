@@ -20,6 +20,7 @@
 #include "ui/activitymodel.h"
 #include "ui/busyindicator.h"
 #include "ui/htmldelegate.h"
+#include "ui/indexnowpanel.h"
 #include "ui/namedbutton.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/runqueuemodel.h"
@@ -437,6 +438,16 @@ void TSubmitPage::OpenManualCell(const QModelIndex& index) {
 
 // ---- panels and captions ------------------------------------------------------------------
 
+void TSubmitPage::AddIndexNowPanel(const TAppFolder& folder, const TLanguageTable& language) {
+  if (indexNow_) return;
+  indexNow_ = new TIndexNowPanel(
+      folder, language, [this] { return editor_.CurrentDomain(); }, dialogs_, this);
+  panels_->addItem(indexNow_, Q(language.Lookup("indexnowpanel")));
+  connect(panels_, &QToolBox::currentChanged, indexNow_, [this](int index) {
+    if (panels_->widget(index) == indexNow_) indexNow_->ShowLedger();
+  });
+}
+
 void TSubmitPage::OpenPanel(TSubmitPanel panel) {
   panels_->setCurrentIndex(int(panel));
 }
@@ -454,6 +465,10 @@ void TSubmitPage::ApplyTable(const TLanguageTable& table) {
   panels_->setItemText(0, t("61"));
   panels_->setItemText(1, t("62"));
   panels_->setItemText(2, t("63"));
+  if (indexNow_) {
+    panels_->setItemText(panels_->indexOf(indexNow_), t("indexnowpanel"));
+    indexNow_->ApplyTable(table);
+  }
   addChecked_->setText(t("65"));
   start_->setText(t("79"));
   pause_->setText(t("77"));

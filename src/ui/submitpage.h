@@ -31,7 +31,9 @@ class TBusyIndicator;
 class TReadOnlyTableModel;
 class TRunQueueModel;
 
-enum class TSubmitPanel { Auto, Manual, Scheduled };
+enum class TSubmitPanel { Auto, Manual, Scheduled, IndexNow };
+
+class TIndexNowPanel;
 
 class TSubmitPage : public QWidget {
   Q_OBJECT
@@ -41,6 +43,9 @@ class TSubmitPage : public QWidget {
               QWidget* parent = nullptr);
 
   void OpenPanel(TSubmitPanel panel);
+  // Adds the IndexNow panel of the current domain (the program's folder and texts).
+  void AddIndexNowPanel(const TAppFolder& folder, const TLanguageTable& language);
+  TIndexNowPanel* IndexNow() const { return indexNow_; }
   TSubmitPanel OpenedPanel() const;
   void ApplyTable(const TLanguageTable& table);
   // The scheduler started or stopped: its buttons, status text and list.
@@ -91,6 +96,7 @@ class TSubmitPage : public QWidget {
   IDialogs& dialogs_;
 
   QToolBox* panels_ = nullptr;
+  TIndexNowPanel* indexNow_ = nullptr;
   QPushButton *addChecked_ = nullptr, *start_ = nullptr, *pause_ = nullptr, *stop_ = nullptr,
               *reset_ = nullptr;
   TBusyIndicator* busy_ = nullptr;

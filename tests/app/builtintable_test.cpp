@@ -176,6 +176,19 @@ std::vector<std::string> ExpectedKeys() {
   // The notices outside the window and their switch in Options.
   Append(keys, std::vector<std::string>{"notifyrunended", "notifynotstarted", "notifyindexnow",
                                         "notifyupdate", "notifyoption"});
+  // IndexNow sending: the hint for 400, the settings' refusals, the ledger, the key and the
+  // hosts of a domain.
+  Append(keys, std::vector<std::string>{
+                   "indexnowhint400", "indexnowbadendpoint", "indexnownoendpoint",
+                   "indexnowbadcooldown", "indexnowbadkeylocation", "indexnowledgerdamaged",
+                   "indexnowotherkeys", "indexnowotherhost", "indexnownotofdomain"});
+  // The Submit page's IndexNow panel: its title, buttons and the ledger's columns.
+  Append(keys, std::vector<std::string>{
+                   "indexnowpanel", "indexnowcheckchanges", "indexnowstop", "indexnowsendchecked",
+                   "indexnowcolurl", "indexnowcolstate", "indexnowcolchanged", "indexnowcolsent",
+                   "indexnowcolendpoint", "indexnowcolanswer", "indexnowcolattempts"});
+  // The project editor's last IndexNow answer for the project's address.
+  Append(keys, std::vector<std::string>{"indexnowlastanswer"});
   return keys;
 }
 
@@ -202,7 +215,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 513u);
+  EXPECT_EQ(ExpectedKeys().size(), 534u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

@@ -89,7 +89,7 @@ TEST(Settings, EveryKeyIsListedOnceWithADefaultOfItsType) {
         break;
     }
   }
-  EXPECT_EQ(seen.size(), 43u);
+  EXPECT_EQ(seen.size(), 45u);
   ini.Close();
 }
 

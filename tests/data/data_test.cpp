@@ -294,8 +294,10 @@ TEST(DataEngines, IndexNowRecordsSendOnlyTheUrlAndTheKey) {
           "phone", "fax",   "key1",  "username", "password2", "hidden"})
       EXPECT_EQ(r[column], "") << column;
   }
-  EXPECT_GE(indexNow, 2);
-  // The shared endpoint is among them.
+  // One record: the shared endpoint passes a ping on to every participating engine, and the
+  // engines' own endpoints are the fallbacks of [IndexNow] endpoints, asked only when it fails.
+  EXPECT_EQ(indexNow, 1);
+  // The shared endpoint is the one.
   EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const TEngineRecord& r) {
     return r["cgi_url"] == "https://api.indexnow.org/indexnow";
   }));

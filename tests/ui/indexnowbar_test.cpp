@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "indexnow/changeledger.h"
 #include "indexnow/indexnowkey.h"
 #include "support/scriptserver.h"
 #include "ui/desktopfixture.h"
@@ -137,6 +138,33 @@ TEST_F(IndexNowBarTest, TheNewDomainWizardPutsANewKeyIntoItsPasswordField) {
   wizard.IndexNow()->GenerateButton()->click();
   wizard.IndexNow()->CheckButton()->click();
   EXPECT_EQ(wizard.IndexNow()->Status()->text().toStdString(), Text("indexnownosite"));
+}
+
+// The key's row tells the last answer an IndexNow endpoint gave for the project's address,
+// with its hint; a project never sent shows nothing.
+TEST_F(IndexNowBarTest, TheEditorShowsTheProjectsLastIndexNowAnswer) {
+  WriteSite("site.com");
+  TLedgerEntry e;
+  e.url = "http://site.com/";
+  e.state = TLedgerState::Refused;
+  e.endpoint = "https://api.indexnow.org/indexnow";
+  e.answer = 403;
+  e.attempts = 1;
+  TChangeLedger::Store(dir.Path("data/domains/projects/site.com/indexnow.ldg"), {e});
+  Open();
+  form->ChooseTab(TPage::Projects);
+  TIndexNowBar& bar = *form->ProjectsPage()->IndexNow();
+  EXPECT_FALSE(bar.Status()->isHidden());
+  EXPECT_EQ(bar.Status()->text().toStdString(), Text("indexnowlastanswer") +
+                                                    " 403, https://api.indexnow.org/indexnow (" +
+                                                    Text("indexnowhint403") + ")");
+
+  e.state = TLedgerState::New;
+  e.answer = 0;  // found, never sent
+  TChangeLedger::Store(dir.Path("data/domains/projects/site.com/indexnow.ldg"), {e});
+  Open();
+  form->ChooseTab(TPage::Projects);
+  EXPECT_TRUE(form->ProjectsPage()->IndexNow()->Status()->isHidden());
 }
 
 }  // namespace
