@@ -78,7 +78,7 @@ Figures RunOurs(const std::string& start, int maxPages, std::vector<std::string>
   editor.CreateDomain(domain);
   qs::TWizardHandOff handOff;
   qs::TImportMonitor monitor(state, handOff, editor, answers);
-  handOff.spiderOptions = {"All", "10", std::to_string(maxPages)};
+  handOff.spiderOptions = {"All", "10", std::to_string(maxPages), false};
 
   Figures f;
   QEventLoop loop;

@@ -167,6 +167,14 @@ std::vector<std::string> ExpectedKeys() {
                                         "ranknotinany", "rankexportcsv"});
   // A site named by an IPv6 address, and the domains that name one host.
   Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
+  // The site import's robots.txt lines, its option to ignore the file, and why a page is not
+  // indexable.
+  Append(keys, std::vector<std::string>{"robotsblocked", "robotsreading", "robotsanswered",
+                                        "robotsallowall", "robotsdisallowall", "robotsunreachable",
+                                        "robotsrules", "robotscut", "robotsdelay", "robotsignored",
+                                        "ignorerobots", "notindexable", "indexrelocated",
+                                        "indexstatus", "indexnoindexheader", "indexnoindexmeta",
+                                        "indexcanonical", "notadded"});
   return keys;
 }
 
@@ -193,7 +201,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 498u);
+  EXPECT_EQ(ExpectedKeys().size(), 516u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

@@ -191,7 +191,7 @@ TEST_F(SiteTest, UpdateMetaInfoReadsTheProjectsOwnPageAndUpdatesIt) {
   AddProject(site->Url(page->path), page->path, "Stale");
   editor.SelectProject(editor.IndexOfProject(page->path));
   test::FakeConnection connection;
-  handOff.spiderOptions = {"All", "2", "1"};
+  handOff.spiderOptions = {"All", "2", "1", false};
   std::optional<TImportEnd> end;
   QEventLoop loop;
   monitor.OnImportEnded = [&](TImportEnd e) {
