@@ -48,6 +48,9 @@ TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProje
   };
   http_->OnRequestDone = [this](THttpCli&, THttpRequest, int error) { RequestDone(error); };
   http_->OnLocationChange = [this](THttpCli&) { relocated_ = true; };
+  // A failure the client finds itself (the size bound among them) replaces the status code:
+  // the server's own is kept here.
+  http_->OnHeaderEnd = [this](THttpCli& client) { answerStatus_ = client.StatusCode(); };
   page_.open(QIODevice::ReadWrite);
   crawlDelay_.setSingleShot(true);
   // A coarse timer may fire a little early; the delay is a promise to the site.
@@ -140,11 +143,18 @@ const TRobotsRules* TImportMonitor::RobotsOf(std::string_view url) const {
 }
 
 TImportMonitor::TRobotsGate TImportMonitor::PassRobots(size_t node) {
-  if (handOff_.spiderOptions.ignoreRobots) return TRobotsGate::Fetch;
   const std::string url = tree_.Node(node).url;
   const std::string origin = RobotsOriginOf(url);
   if (origin.empty()) return TRobotsGate::Fetch;  // the request fails on its own
   const auto it = robots_.find(origin);
+  if (handOff_.spiderOptions.ignoreRobots) {
+    if (it == robots_.end()) {
+      // Said once per host; no rules are kept for it.
+      robots_.emplace(origin, TRobotsRules());
+      log_.Add(texts_.robotsIgnored, false);
+    }
+    return TRobotsGate::Fetch;
+  }
   if (it == robots_.end()) {
     ReadRobots(origin, url);
     return TRobotsGate::Wait;
@@ -188,6 +198,7 @@ void TImportMonitor::ReadRobots(const std::string& origin, const std::string& pa
   // One byte more than is read: a longer file is cut, and the cut is noticed.
   http_->SetRcvdStreamLimit(static_cast<int64_t>(kRobotsMaxBytes) + 1);
   http_->SetURL(robotsUrl);
+  answerStatus_ = 0;
   NoteRequest(robotsUrl);
   try {
     http_->Get();
@@ -211,15 +222,17 @@ void TImportMonitor::RobotsReceived(int error) {
     NextUrl();  // stopped while reading: nothing is remembered, the import ends
     return;
   }
-  const int code = http_->StatusCode();
+  const int code = answerStatus_;
   TRobotsRules rules;
   std::string line;
   const std::string answered = texts_.robotsAnswered + " " + std::to_string(code) + ": ";
   if ((error != 0 && error != http_error::kReceiveLimit) || code == 0) {
     // No answer at all: unreachable, so nothing of the host may be fetched.
     rules = TRobotsRules::DisallowAll();
-    line =
-        texts_.robotsUnreachable + " (" + http_->ReasonPhrase() + "): " + texts_.robotsDisallowAll;
+    // The client's reason when it has one (a connection closed before any answer has none).
+    const std::string& reason = http_->ReasonPhrase();
+    line = texts_.robotsUnreachable + (reason.empty() ? "" : " (" + reason + ")") + ": " +
+           texts_.robotsDisallowAll;
   } else if (code >= 500) {
     rules = TRobotsRules::DisallowAll();
     line = answered + texts_.robotsDisallowAll;
@@ -370,12 +383,7 @@ void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
   }
   const std::string whyNot = WhyNotIndexable(indexability, texts_);
   TPageStatus status = PageStatus(mode_, reason, url, isProject, texts_, whyNot);
-  if (!whyNot.empty()) {
-    // Which page and why; in addspidered mode that is also why it is no project.
-    std::string line = url + "  " + texts_.notIndexable + " " + whyNot;
-    if (mode_ == TImportMode::AddSpidered && !isProject) line += " (" + texts_.notAdded + ")";
-    log_.Add(std::move(line), true);
-  }
+
   if (status.createsProject) {
     std::string problem;
     if (!onDomain) {
@@ -406,6 +414,12 @@ void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
   }
   tree_.SetLine(node, kImportStatusLine, std::move(status.text));
   if (OnPageStatus) OnPageStatus(node);
+  if (!whyNot.empty()) {
+    // Which page and why; in addspidered mode that is also why it is no project.
+    std::string line = url + "  " + texts_.notIndexable + " " + whyNot;
+    if (mode_ == TImportMode::AddSpidered && !isProject) line += " (" + texts_.notAdded + ")";
+    log_.Add(std::move(line), true);
+  }
 }
 
 void TImportMonitor::CheckLinks(uint64_t generation) {
@@ -490,6 +504,8 @@ bool TImportMonitor::LinkClicked(size_t node, std::string_view href) {
 }
 
 bool TImportMonitor::AddLink(size_t node) {
+  // Only a line that offers adding adds: not a page that is not indexable, blocked or failed.
+  if (!MayAdd(node)) return false;
   const std::string url = tree_.Node(node).url;
   TakeRecordUrl(url);
   TNewProjectRecord& record = handOff_.newProject;

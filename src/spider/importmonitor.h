@@ -115,8 +115,8 @@ class TImportMonitor : public IImportHandOff {
   // Before the first page of each origin (scheme, host and port) an import reads that
   // origin's /robots.txt once, unless the spider options ignore it; a page its rules
   // disallow is never fetched, and its Crawl-delay spaces the requests to that origin.
-  // The rules read for the origin of `url` in this import, none before they were read (or
-  // when robots.txt is ignored).
+  // The rules read for the origin of `url` in this import, none before they were read; no
+  // rules at all when robots.txt is ignored.
   const TRobotsRules* RobotsOf(std::string_view url) const;
   // The longest Crawl-delay obeyed, in seconds; a longer one in a file is cut to this.
   static constexpr double kMaxCrawlDelaySeconds = 60;
@@ -178,6 +178,7 @@ class TImportMonitor : public IImportHandOff {
   int64_t pageLimit_;
   bool relocated_ = false;  // the request in flight followed a relocation
   int requestError_ = 0;    // how the last page request ended (0: whole)
+  int answerStatus_ = 0;    // the status code of the last answer header that arrived
   // robots.txt of every origin met in this import, and when each origin was last asked.
   std::map<std::string, TRobotsRules, std::less<>> robots_;
   std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> lastRequest_;

@@ -98,7 +98,9 @@ std::string NormaliseRobotsPath(std::string_view path, bool pattern) {
       else
         AppendEscape(out, decoded);
       i += 2;
-    } else if (c <= 0x20 || c >= 0x7f || (!pattern && (c == '*' || c == '$'))) {
+    } else if (c <= 0x20 || c >= 0x7f || (!pattern && (c == '*' || c == '$')) ||
+               (pattern && c == '$' && i + 1 < path.size())) {
+      // Only a final "$" anchors a pattern; one inside it is the octet itself.
       AppendEscape(out, c);
     } else {
       out += static_cast<char>(c);

@@ -74,7 +74,7 @@ std::string RobotsPathOf(std::string_view url);
 // The one form paths and patterns are compared in: octets outside printable ASCII
 // percent-encoded, escapes of unreserved characters decoded, hex digits in upper case. In a
 // path (not a `pattern`) "*" and "$" are octets like any other and are encoded too, so that
-// a pattern's "%2A" matches them while its "*" and "$" keep their meaning.
+// a pattern's "%2A" matches them while its "*" and final "$" keep their meaning.
 std::string NormaliseRobotsPath(std::string_view path, bool pattern);
 
 // Whether `pattern` (normalised) matches the start of `path` (normalised): "*" any run of

@@ -162,11 +162,14 @@ TEST_F(ImportMonitorTest, AddSpideredCreatesEachGoodPageAtOnceUnlessItIsAProject
   EXPECT_FALSE(monitor.StopEnabled());
   EXPECT_FALSE(monitor.Running());
   const auto& log = monitor.Log().Lines();
-  ASSERT_EQ(log.size(), 23u);  // four lines a page, one per page kept out, then the finish
-  EXPECT_EQ(log[6], Url("/b.html") + "  Not indexable: status 404 (not added to the projects)");
+  // robots.txt ignored, four lines a page, one per page kept out, then the finish.
+  ASSERT_EQ(log.size(), 24u);
+  EXPECT_EQ(log[0], "robots.txt is not read (Ignore robots.txt)");
+  EXPECT_EQ(log[10], Url("/b.html") + "  Not indexable: status 404 (not added to the projects)");
   EXPECT_EQ(std::vector<std::string>(log.end() - 5, log.end()),
-            (std::vector<std::string>{"Connecting...", "Extracting Urls", "Checking Duplicates",
-                                      "Complete", "Import Finished"}));
+            (std::vector<std::string>{
+                Url("/never.html") + "  Not indexable: status 404 (not added to the projects)",
+                "Extracting Urls", "Checking Duplicates", "Complete", "Import Finished"}));
   EXPECT_EQ(server.Connections(), 5);
 }
 
