@@ -98,9 +98,10 @@ std::string NormaliseRobotsPath(std::string_view path, bool pattern) {
       else
         AppendEscape(out, decoded);
       i += 2;
-    } else if (c <= 0x20 || c >= 0x7f || (!pattern && (c == '*' || c == '$')) ||
+    } else if (c == '%' || c <= 0x20 || c >= 0x7f || (!pattern && (c == '*' || c == '$')) ||
                (pattern && c == '$' && i + 1 < path.size())) {
-      // Only a final "$" anchors a pattern; one inside it is the octet itself.
+      // Only a final "$" anchors a pattern; one inside it is the octet itself. A "%" that
+      // starts no escape is one too: left bare it could join the octets after it into one.
       AppendEscape(out, c);
     } else {
       out += static_cast<char>(c);

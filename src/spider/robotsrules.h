@@ -71,8 +71,9 @@ class TRobotsRules {
 // path); a text that starts with "/" is taken as a path already. The fragment is dropped.
 std::string RobotsPathOf(std::string_view url);
 
-// The one form paths and patterns are compared in: octets outside printable ASCII
-// percent-encoded, escapes of unreserved characters decoded, hex digits in upper case. In a
+// The one form paths and patterns are compared in: octets outside printable ASCII and a "%"
+// that starts no escape percent-encoded, escapes of unreserved characters decoded, hex digits
+// in upper case; normalising twice gives the same text. In a
 // path (not a `pattern`) "*" and "$" are octets like any other and are encoded too, so that
 // a pattern's "%2A" matches them while its "*" and final "$" keep their meaning.
 std::string NormaliseRobotsPath(std::string_view path, bool pattern);

@@ -204,8 +204,10 @@ TEST(RobotsRulesTest, NormalisedPathsAndPatterns) {
       {"/a b\xC3\xA9", false, "/a%20b%C3%A9"},  // blank and UTF-8 encoded
       {"/a*b$", false, "/a%2Ab%24"},            // in a path, "*" and "$" are plain octets
       {"/a*b$", true, "/a*b$"},                 // in a pattern they keep their meaning
-      {"/100%", false, "/100%"},                // a lone "%" stays
-      {"/%zz", false, "/%zz"},
+      {"/100%", false, "/100%25"},              // a lone "%" stays
+      {"/%zz", false, "/%25zz"},
+      {"/%%62ar", false, "/%25bar"},  // and stays so: normalising again changes nothing
+      {"/%25bar", false, "/%25bar"},
   };
   for (const auto& c : cases) EXPECT_EQ(NormaliseRobotsPath(c.in, c.pattern), c.out) << c.in;
 }
