@@ -14,6 +14,31 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// The plain glob match, octet by octet with backtracking to the last "*": slow, and plainly
+// right, to hold the matcher's faster piece-by-piece search against.
+bool SlowMatch(std::string_view pattern, std::string_view path) {
+  const bool anchored = !pattern.empty() && pattern.back() == '$';
+  if (anchored) pattern.remove_suffix(1);
+  size_t p = 0, s = 0, star = std::string_view::npos, resume = 0;
+  for (;;) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = s;
+      continue;
+    }
+    if (p == pattern.size()) {
+      if (!anchored || s == path.size()) return true;
+    } else if (s < path.size() && pattern[p] == path[s]) {
+      ++p;
+      ++s;
+      continue;
+    }
+    if (star == std::string_view::npos || resume >= path.size()) return false;
+    p = star + 1;
+    s = ++resume;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -35,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (normal != "/robots.txt") {
     for (const qs::TRobotsRule& rule : rules.Rules()) {
       Check(rule.pattern.find("**") == std::string::npos);
-      if (!qs::RobotsPatternMatches(rule.pattern, normal)) continue;
+      const bool matches = qs::RobotsPatternMatches(rule.pattern, normal);
+      if (normal.size() <= 256) Check(matches == SlowMatch(rule.pattern, normal));
+      if (!matches) continue;
       if (!best || rule.pattern.size() > best->pattern.size() ||
           (rule.pattern.size() == best->pattern.size() && rule.allow && !best->allow))
         best = &rule;

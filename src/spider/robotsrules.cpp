@@ -71,6 +71,14 @@ TRobotsRule MakeRule(bool allow, std::string_view path) {
     if (c != '*') ++rule.literals;
   }
   if (!rule.pattern.empty() && rule.pattern.back() == '$') --rule.literals;
+  const size_t star = rule.pattern.find('*');
+  if (star != std::string::npos) {
+    for (size_t i = star + 1; i < rule.pattern.size(); ++i) {
+      const auto c = static_cast<unsigned char>(rule.pattern[i]);
+      if (c == '*' || (c == '$' && i + 1 == rule.pattern.size())) continue;
+      rule.needs[c >> 6] |= uint64_t{1} << (c & 63);
+    }
+  }
   return rule;
 }
 
@@ -113,26 +121,28 @@ std::string NormaliseRobotsPath(std::string_view path, bool pattern) {
 bool RobotsPatternMatches(std::string_view pattern, std::string_view path) {
   const bool anchored = !pattern.empty() && pattern.back() == '$';
   if (anchored) pattern.remove_suffix(1);
-  // A glob match with backtracking to the last "*": the part after it is retried one octet
-  // further on; an earlier "*" never needs retrying, as the last one can take up any slack.
-  size_t p = 0, s = 0;
-  size_t star = std::string_view::npos, resume = 0;
-  while (true) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = s;
-      continue;
+  // The literal pieces between the stars. The first must start the path; each later one is
+  // taken where it first occurs after the one before (an earlier place never spoils what
+  // follows, as a star may take up any slack); with "$" the last must end the path.
+  size_t star = pattern.find('*');
+  const std::string_view first = pattern.substr(0, star);
+  if (star == std::string_view::npos)
+    return anchored ? path == first : path.substr(0, first.size()) == first;
+  if (path.substr(0, first.size()) != first) return false;
+  size_t pos = first.size();
+  for (;;) {
+    const size_t next = pattern.find('*', star + 1);
+    const std::string_view piece = pattern.substr(star + 1, next - star - 1);
+    if (next == std::string_view::npos) {
+      if (!anchored) return piece.empty() || path.find(piece, pos) != std::string_view::npos;
+      return path.size() >= pos + piece.size() && path.substr(path.size() - piece.size()) == piece;
     }
-    if (p == pattern.size()) {
-      if (!anchored || s == path.size()) return true;
-    } else if (s < path.size() && pattern[p] == path[s]) {
-      ++p;
-      ++s;
-      continue;
+    if (!piece.empty()) {
+      const size_t at = path.find(piece, pos);
+      if (at == std::string_view::npos) return false;
+      pos = at + piece.size();
     }
-    if (star == std::string_view::npos || resume >= path.size()) return false;
-    p = star + 1;
-    s = ++resume;
+    star = next;
   }
 }
 
@@ -252,15 +262,46 @@ TRobotsRules TRobotsRules::Parse(std::string_view text, std::string_view product
                        return a.pattern.size() > b.pattern.size();
                      return a.allow && !b.allow;
                    });
+  result.BuildIndex();
   return result;
+}
+
+void TRobotsRules::BuildIndex() {
+  for (uint32_t i = 0; i < rules_.size(); ++i) {
+    const std::string& pattern = rules_[i].pattern;
+    const size_t first = std::min(pattern.find('*'), pattern.size() - (pattern.back() == '$'));
+    if (first <= 1 && (first == 0 || pattern[0] == '/'))
+      anyStart_.push_back(i);
+    else if (pattern[0] == '/')
+      bySecondOctet_[static_cast<unsigned char>(pattern[1])].push_back(i);
+  }
 }
 
 TRobotsVerdict TRobotsRules::Allowed(std::string_view urlOrPath) const {
   const std::string path = NormaliseRobotsPath(RobotsPathOf(urlOrPath), false);
   if (path == "/robots.txt") return {};
   if (disallowAll_) return {false, std::nullopt};
-  for (const TRobotsRule& rule : rules_) {
+  std::array<uint64_t, 4> has{};
+  for (const char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    has[c >> 6] |= uint64_t{1} << (c & 63);
+  }
+  // The candidates of both lists in the rules' order (longest first): the first match decides.
+  static const std::vector<uint32_t> kNone;
+  const std::vector<uint32_t>& starting =
+      path.size() > 1 ? bySecondOctet_[static_cast<unsigned char>(path[1])] : kNone;
+  size_t a = 0, b = 0;
+  while (a < anyStart_.size() || b < starting.size()) {
+    uint32_t i = 0;
+    if (b >= starting.size() || (a < anyStart_.size() && anyStart_[a] < starting[b]))
+      i = anyStart_[a++];
+    else
+      i = starting[b++];
+    const TRobotsRule& rule = rules_[i];
     if (rule.literals > path.size()) continue;
+    if ((rule.needs[0] & ~has[0]) | (rule.needs[1] & ~has[1]) | (rule.needs[2] & ~has[2]) |
+        (rule.needs[3] & ~has[3]))
+      continue;
     if (RobotsPatternMatches(rule.pattern, path)) return {rule.allow, rule};
   }
   return {};

@@ -7,6 +7,7 @@
 // and a final "$" anchors the end, and paths are compared in one percent-encoded form.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct TRobotsRule {
   std::string path;     // as written in the file (trimmed), for messages
   std::string pattern;  // normalised, runs of "*" collapsed; the "$" kept at its end
   size_t literals = 0;  // octets of `pattern` that must appear in a matching path
+  // The octets of the pieces after the first "*", as a set: a path without one of them
+  // cannot match.
+  std::array<uint64_t, 4> needs{};
 };
 
 struct TRobotsVerdict {
@@ -60,7 +64,14 @@ class TRobotsRules {
   bool Truncated() const { return truncated_; }
 
  private:
+  void BuildIndex();
+
   std::vector<TRobotsRule> rules_;
+  // Positions in rules_, ascending, by what a matching path must start with: rules whose
+  // text before the first "*" is "/" followed by the octet, and rules that need no more than
+  // "/" (or nothing) before a "*". A rule that starts with neither matches no path.
+  std::array<std::vector<uint32_t>, 256> bySecondOctet_;
+  std::vector<uint32_t> anyStart_;
   std::optional<double> crawlDelay_;
   std::vector<std::string> sitemaps_;
   bool disallowAll_ = false;

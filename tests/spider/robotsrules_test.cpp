@@ -194,6 +194,22 @@ TEST(RobotsRulesTest, HugeBinaryAndRuleHeavyFilesAreReadWithinBounds) {
   EXPECT_FALSE(stars.Allows("/" + std::string(5000, 'a') + "q"));
 }
 
+TEST(RobotsRulesTest, StarsTakeAnyRunAndAFinalDollarTheEnd) {
+  const struct {
+    const char* pattern;
+    const char* path;
+    bool matches;
+  } cases[] = {
+      {"/a", "/abc", true},       {"/a$", "/abc", false},     {"/abc$", "/abc", true},
+      {"/*", "/", true},          {"/*$", "/x", true},        {"/a*bc$", "/abcbc", true},
+      {"/a*bc$", "/abcb", false}, {"/*a*a$", "/a", false},    {"/*a*a$", "/aa", true},
+      {"/*b*b", "/abab", true},   {"/*b*b", "/ab", false},    {"/x*", "/y", false},
+      {"/*.php$", "/.php", true}, {"/*.php$", "/.ph", false}, {"/a*", "/a", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RobotsPatternMatches(c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
+}
+
 TEST(RobotsRulesTest, NormalisedPathsAndPatterns) {
   const struct {
     const char* in;
