@@ -14,6 +14,11 @@
 // Both fetch whole pages. Prints for both the requests per second, the CPU time per request
 // and the ratio (median of the rounds; goal at least 1.0x), and the time of the link pass
 // alone (extraction, resolution, the tests and the duplicate index) over every page.
+//
+// Then the import alone, in alternating rounds without a robots.txt (404) and with one of
+// 1,000 rules that disallow none of the site's pages, so both fetch the same pages: the
+// median time with the rules against without (goal: at most 5 % slower), and the rules'
+// matching alone over every URL of the crawl.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,6 +42,7 @@
 #include "spider/linkextract.h"
 #include "spider/linkrules.h"
 #include "spider/pagescan.h"
+#include "spider/robotsrules.h"
 #include "spider/sitegen.h"
 #include "spider/urlresolver.h"
 #include "support/peers.h"
@@ -78,7 +85,7 @@ Figures RunOurs(const std::string& start, int maxPages, std::vector<std::string>
   editor.CreateDomain(domain);
   qs::TWizardHandOff handOff;
   qs::TImportMonitor monitor(state, handOff, editor, answers);
-  handOff.spiderOptions = {"All", "10", std::to_string(maxPages)};
+  handOff.spiderOptions = {"All", "10", std::to_string(maxPages), false};
 
   Figures f;
   QEventLoop loop;
@@ -134,6 +141,29 @@ Figures RunCurl(const std::vector<std::string>& urls, const std::string& folder)
 
 // The link pass of every page of the site, without the network: extraction, resolution,
 // the tests and the duplicate index, as the import does it for a crawl of every page.
+// 1,000 rules of the kinds sites write (folders, file types with "$", queries with "*"), none
+// of which matches a page of the generated site.
+std::string ThousandRules() {
+  std::string text = "User-agent: *\n";
+  for (int i = 0; i < 1000; ++i) {
+    switch (i % 4) {
+      case 0:
+        text += "Disallow: /private-" + std::to_string(i) + "/\n";
+        break;
+      case 1:
+        text += "Disallow: /*.pdf" + std::to_string(i) + "$\n";
+        break;
+      case 2:
+        text += "Disallow: /*?session" + std::to_string(i) + "=*\n";
+        break;
+      default:
+        text += "Allow: /public-" + std::to_string(i) + "/*.html\n";
+        break;
+    }
+  }
+  return text + "Crawl-delay: 0\n";
+}
+
 double LinkPassSeconds(const qs::test::GeneratedSite& site, int maxPages, size_t& links) {
   qs::TImportTree tree;
   const qs::TImportLines lines{"Status: Waiting", "Level:", "Title:", "Description:", "Keywords:"};
@@ -225,5 +255,41 @@ int main(int argc, char** argv) {
       "  ratio import / curl (requests per second, median of the rounds): %.2fx (goal at least "
       "1.0x: %s)\n",
       m, m >= 1.0 ? "MET" : "MISSED");
+
+  // robots.txt of 1,000 rules against none, alternating.
+  const std::string rulesText = ThousandRules();
+  std::vector<double> slower;
+  for (int r = 0; r < std::max(rounds, 3); ++r) {
+    Figures plain, ruled;
+    for (int k = 0; k < 2; ++k) {
+      const bool withRules = (k == 0) == (r % 2 == 0);
+      if (withRules)
+        nginx.Folder().Write("www/robots.txt", rulesText);
+      else
+        std::filesystem::remove(nginx.Folder().Root() + "/www/robots.txt");
+      (withRules ? ruled : plain) = RunOurs(start, pages, nullptr);
+    }
+    if (!plain.ok || !ruled.ok || plain.pages != ruled.pages) {
+      std::fprintf(stderr, "bench_spider: the import with robots.txt did not finish alike\n");
+      return 1;
+    }
+    slower.push_back(ruled.seconds / plain.seconds - 1);
+    std::printf("  robots round %d: without %.3f s, with 1,000 rules %.3f s (%+.1f%%)\n", r + 1,
+                plain.seconds, ruled.seconds, 100 * slower.back());
+    std::fflush(stdout);
+  }
+  std::filesystem::remove(nginx.Folder().Root() + "/www/robots.txt");
+  const qs::TRobotsRules rules = qs::TRobotsRules::Parse(rulesText);
+  size_t blocked = 0;
+  const double t0 = Now();
+  for (const std::string& url : urls) blocked += rules.Allows(url) ? 0 : 1;
+  const double matching = Now() - t0;
+  std::printf("  matching alone: %zu URLs against %zu rules in %.4f s (%zu disallowed)\n",
+              urls.size(), rules.Rules().size(), matching, blocked);
+  const double s = Median(slower);
+  std::printf(
+      "  robots.txt of 1,000 rules: %+.1f%% time (median of the rounds; goal at most 5%% slower: "
+      "%s)\n",
+      100 * s, s <= 0.05 ? "MET" : "MISSED");
   return 0;
 }

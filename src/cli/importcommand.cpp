@@ -22,7 +22,8 @@ namespace {
 
 constexpr const char* kImportUsage =
     "Usage: quorvex-summit [--home DIR] import --mode addspidered|justspider|updateproject\n"
-    "       [--ext E] [--levels N] [--max N] [--contact DOMAIN/PROJECT] [--add-all] URL\n";
+    "       [--ext E] [--levels N] [--max N] [--contact DOMAIN/PROJECT] [--add-all]\n"
+    "       [--ignore-robots] URL\n";
 
 int ImportUsage(std::ostream& err, const std::string& problem) {
   err << "quorvex-summit: import: " << problem << "\n" << kImportUsage;
@@ -68,6 +69,8 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
         contact = value;
     } else if (a == "--add-all") {
       addAll = true;
+    } else if (a == "--ignore-robots") {
+      options.ignoreRobots = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return ImportUsage(io.err, "unknown option " + a);
     } else if (url.empty()) {

@@ -10,7 +10,7 @@
 namespace qs {
 
 // import --mode addspidered|justspider|updateproject [--ext E] [--levels N] [--max N]
-//        [--contact DOMAIN/PROJECT] [--add-all] URL
+//        [--contact DOMAIN/PROJECT] [--add-all] [--ignore-robots] URL
 int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& args,
                      TCommandLineIo io);
 

@@ -27,6 +27,9 @@ struct TSpiderOptions {
       "All";  // "All", ".htm", ".html", ".asp", ".php", ".cfm", ".shtml", ".shtm"
   std::string levelsDeep = "2";  // digits only
   std::string maxPages = "1";    // digits only
+  // When set, the site's robots.txt is neither read nor obeyed (a site owner crawling their
+  // own site).
+  bool ignoreRobots = false;
 };
 
 // The record and options the wizards fill in and hand to the site import, which fills in

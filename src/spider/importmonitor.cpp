@@ -1,6 +1,9 @@
 #include "spider/importmonitor.h"
 
+#include <cmath>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/text.h"
@@ -9,6 +12,7 @@
 #include "net/receivelimits.h"
 #include "projects/naming.h"
 #include "projects/projectfields.h"
+#include "spider/indexability.h"
 #include "spider/linkextract.h"
 #include "spider/linkrules.h"
 #include "spider/pagescan.h"
@@ -33,7 +37,8 @@ TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProje
       editor_(editor),
       dialogs_(dialogs),
       http_(std::make_unique<THttpCli>()),
-      texts_(state.languageTable) {
+      texts_(state.languageTable),
+      pageLimit_(receive_limit::kSpiderPage) {
   http_->SetAgent("Mozilla/3.0 (compatible)");
   http_->SetAccept("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
   http_->SetRcvdStreamLimit(receive_limit::kSpiderPage);
@@ -42,8 +47,16 @@ TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProje
     page_.buffer().clear();
     page_.seek(0);
   };
-  http_->OnRequestDone = [this](THttpCli&, THttpRequest, int) { RequestDone(); };
+  http_->OnRequestDone = [this](THttpCli&, THttpRequest, int error) { RequestDone(error); };
+  http_->OnLocationChange = [this](THttpCli&) { relocated_ = true; };
+  // A failure the client finds itself (the size bound among them) replaces the status code:
+  // the server's own is kept here.
+  http_->OnHeaderEnd = [this](THttpCli& client) { answerStatus_ = client.StatusCode(); };
   page_.open(QIODevice::ReadWrite);
+  crawlDelay_.setSingleShot(true);
+  // A coarse timer may fire a little early; the delay is a promise to the site.
+  crawlDelay_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&crawlDelay_, &QTimer::timeout, &crawlDelay_, [this] { NextUrl(); });
 }
 
 TImportMonitor::~TImportMonitor() {
@@ -97,6 +110,10 @@ void TImportMonitor::Start() {
   current_.reset();
   links_.clear();
   waitingFrom_ = 0;
+  robots_.clear();
+  lastRequest_.clear();
+  robotsOrigin_.clear();
+  crawlDelay_.stop();
   tree_.Clear();
   tree_.Add(startUrl_, InitialLines());
   if (inFlight_) {
@@ -111,6 +128,137 @@ void TImportMonitor::Start() {
 void TImportMonitor::Stop() {
   SetStopEnabled(false);
   if (inFlight_) http_->Abort();
+  if (crawlDelay_.isActive()) {
+    // Nothing is fetched while waiting for a Crawl-delay: the import ends at once.
+    crawlDelay_.stop();
+    const uint64_t generation = generation_;
+    QueueCall(alive_, [this, generation] {
+      if (generation == generation_ && running_) NextUrl();
+    });
+  }
+}
+
+const TRobotsRules* TImportMonitor::RobotsOf(std::string_view url) const {
+  const auto it = robots_.find(RobotsOriginOf(url));
+  return it == robots_.end() ? nullptr : &it->second;
+}
+
+TImportMonitor::TRobotsGate TImportMonitor::PassRobots(size_t node) {
+  const std::string url = tree_.Node(node).url;
+  const std::string origin = RobotsOriginOf(url);
+  if (origin.empty()) return TRobotsGate::Fetch;  // the request fails on its own
+  const auto it = robots_.find(origin);
+  if (handOff_.spiderOptions.ignoreRobots) {
+    if (it == robots_.end()) {
+      // Said once per host; no rules are kept for it.
+      robots_.emplace(origin, TRobotsRules());
+      log_.Add(texts_.robotsIgnored, false);
+    }
+    return TRobotsGate::Fetch;
+  }
+  if (it == robots_.end()) {
+    ReadRobots(origin, url);
+    return TRobotsGate::Wait;
+  }
+  const TRobotsVerdict verdict = it->second.Allowed(url);
+  if (!verdict.allowed) {
+    const std::string blocked = RobotsBlockedText(verdict, texts_);
+    tree_.SetLine(node, kLevelLine, texts_.level + " " + std::to_string(UrlLevel(url)));
+    tree_.SetLine(node, kImportStatusLine, texts_.status + " <b>" + blocked + "</b>");
+    tree_.Expand(node);
+    log_.Add(url + "  " + blocked, true);
+    if (OnPageStatus) OnPageStatus(node);
+    return TRobotsGate::Blocked;
+  }
+  if (const std::optional<double> delay = it->second.CrawlDelay(); delay && *delay > 0) {
+    const auto last = lastRequest_.find(origin);
+    if (last != lastRequest_.end()) {
+      const auto due = last->second +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(std::min(*delay, kMaxCrawlDelaySeconds)));
+      const auto now = std::chrono::steady_clock::now();
+      if (now < due) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+        crawlDelay_.start(static_cast<int>(wait.count()));
+        return TRobotsGate::Wait;
+      }
+    }
+  }
+  return TRobotsGate::Fetch;
+}
+
+void TImportMonitor::ReadRobots(const std::string& origin, const std::string& pageUrl) {
+  // The robots.txt of the page's own spelling of the origin: scheme, credentials, host, port.
+  const size_t authority = pageUrl.find("://") + 3;
+  const std::string robotsUrl =
+      pageUrl.substr(0, pageUrl.find_first_of("/?#", authority)) + "/robots.txt";
+  robotsOrigin_ = origin;
+  log_.Add(texts_.robotsReading + " " + robotsUrl, true);
+  page_.buffer().clear();
+  page_.seek(0);
+  // One byte more than is read: a longer file is cut, and the cut is noticed.
+  http_->SetRcvdStreamLimit(static_cast<int64_t>(kRobotsMaxBytes) + 1);
+  http_->SetURL(robotsUrl);
+  answerStatus_ = 0;
+  NoteRequest(robotsUrl);
+  try {
+    http_->Get();
+    inFlight_ = true;
+  } catch (const THttpCliError& e) {
+    // The client is busy with something else: as if the file could not be reached.
+    http_->SetRcvdStreamLimit(pageLimit_);
+    robotsOrigin_.clear();
+    robots_[origin] = TRobotsRules::DisallowAll();
+    log_.Add(texts_.robotsUnreachable + " (" + e.what() + "): " + texts_.robotsDisallowAll, false);
+    QueueCall(alive_, [this, generation = generation_] {
+      if (generation == generation_ && running_) NextUrl();
+    });
+  }
+}
+
+void TImportMonitor::RobotsReceived(int error) {
+  const std::string origin = std::exchange(robotsOrigin_, {});
+  http_->SetRcvdStreamLimit(pageLimit_);
+  if (!stopEnabled_) {
+    NextUrl();  // stopped while reading: nothing is remembered, the import ends
+    return;
+  }
+  const int code = answerStatus_;
+  TRobotsRules rules;
+  std::string line;
+  const std::string answered = texts_.robotsAnswered + " " + std::to_string(code) + ": ";
+  if ((error != 0 && error != http_error::kReceiveLimit) || code == 0) {
+    // No answer at all: unreachable, so nothing of the host may be fetched.
+    rules = TRobotsRules::DisallowAll();
+    // The client's reason when it has one (a connection closed before any answer has none).
+    const std::string& reason = http_->ReasonPhrase();
+    line = texts_.robotsUnreachable + (reason.empty() ? "" : " (" + reason + ")") + ": " +
+           texts_.robotsDisallowAll;
+  } else if (code >= 500) {
+    rules = TRobotsRules::DisallowAll();
+    line = answered + texts_.robotsDisallowAll;
+  } else if (code >= 200 && code < 300) {
+    const QByteArray& bytes = page_.buffer();
+    rules =
+        TRobotsRules::Parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    line = texts_.robotsRules + " " + std::to_string(rules.Rules().size());
+  } else {
+    // 4xx: there is no robots.txt; anything else (too many relocations end above) likewise.
+    line = answered + texts_.robotsAllowAll;
+  }
+  log_.Add(line, false);
+  if (rules.Truncated()) log_.Add(texts_.robotsCut, false);
+  if (const auto delay = rules.CrawlDelay(); delay && *delay > 0) {
+    std::ostringstream seconds;
+    seconds << std::min(*delay, kMaxCrawlDelaySeconds);
+    log_.Add(texts_.robotsDelay + " " + seconds.str(), false);
+  }
+  robots_[origin] = std::move(rules);
+  NextUrl();
+}
+
+void TImportMonitor::NoteRequest(const std::string& url) {
+  lastRequest_[RobotsOriginOf(url)] = std::chrono::steady_clock::now();
 }
 
 std::optional<size_t> TImportMonitor::FirstWaiting() {
@@ -129,7 +277,12 @@ void TImportMonitor::NextUrl() {
     return;
   }
   SetCounters(tree_.Count(), urlsSpidered_);
-  const std::optional<size_t> next = FirstWaiting();
+  std::optional<size_t> next;
+  while ((next = FirstWaiting())) {
+    const TRobotsGate gate = PassRobots(*next);
+    if (gate == TRobotsGate::Wait) return;
+    if (gate == TRobotsGate::Fetch) break;
+  }
   if (!next) {
     SetCounters(tree_.Count(), tree_.Count());
     SetStopEnabled(false);
@@ -146,6 +299,8 @@ void TImportMonitor::NextUrl() {
   page_.buffer().clear();
   page_.seek(0);
   http_->SetURL(tree_.Node(node).url);
+  relocated_ = false;
+  NoteRequest(tree_.Node(node).url);
   try {
     http_->Get();
     inFlight_ = true;
@@ -157,14 +312,25 @@ void TImportMonitor::NextUrl() {
   }
 }
 
-void TImportMonitor::RequestDone() {
+void TImportMonitor::RequestDone(int error) {
   inFlight_ = false;
   if (restartPending_) {
     restartPending_ = false;
+    robotsOrigin_.clear();
+    http_->SetRcvdStreamLimit(pageLimit_);
     NextUrl();
     return;
   }
+  if (running_ && !robotsOrigin_.empty()) {
+    try {
+      RobotsReceived(error);
+    } catch (const std::exception& e) {
+      Abandon(e);
+    }
+    return;
+  }
   if (!running_ || !current_) return;
+  requestError_ = error;
   try {
     PageReceived();
   } catch (const std::exception& e) {
@@ -186,7 +352,14 @@ void TImportMonitor::PageReceived() {
   if (meta.keywords) tree_.SetLine(node, kKeywordsLine, texts_.keywords + " " + *meta.keywords);
   tree_.SetLine(node, kLevelLine, texts_.level + " " + std::to_string(UrlLevel(url)));
 
-  SetPageStatus(node, http_->ReasonPhrase(), title, meta);
+  // A request that failed (no answer, aborted, cut at the size bound) has its failure for a
+  // status line; what arrived of it is no page to judge.
+  TIndexability indexability;
+  if (requestError_ == 0)
+    indexability = PageIndexability({url, http_->StatusCode(),
+                                     relocated_ ? std::string_view(http_->Location()) : "",
+                                     &http_->RcvdHeader(), page});
+  SetPageStatus(node, http_->ReasonPhrase(), title, meta, indexability);
 
   log_.Add(texts_.extracting, true);
   links_ = ExtractLinks(page);
@@ -199,7 +372,8 @@ void TImportMonitor::PageReceived() {
 }
 
 void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
-                                   const std::optional<std::string>& title, const TPageMeta& meta) {
+                                   const std::optional<std::string>& title, const TPageMeta& meta,
+                                   const TIndexability& indexability) {
   const std::string url = tree_.Node(node).url;
   const std::string listed = ListedNameOf(url);
   bool isProject = false;
@@ -208,7 +382,9 @@ void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
     onDomain = OnDomainOf(url);
     isProject = onDomain && editor_.IndexOfProject(listed) >= 0;
   }
-  TPageStatus status = PageStatus(mode_, reason, url, isProject, texts_);
+  const std::string whyNot = WhyNotIndexable(indexability, texts_);
+  TPageStatus status = PageStatus(mode_, reason, url, isProject, texts_, whyNot);
+
   if (status.createsProject) {
     std::string problem;
     if (!onDomain) {
@@ -258,6 +434,12 @@ void TImportMonitor::SetPageStatus(size_t node, const std::string& reason,
   }
   tree_.SetLine(node, kImportStatusLine, std::move(status.text));
   if (OnPageStatus) OnPageStatus(node);
+  if (!whyNot.empty()) {
+    // Which page and why; in addspidered mode that is also why it is no project.
+    std::string line = url + "  " + texts_.notIndexable + " " + whyNot;
+    if (mode_ == TImportMode::AddSpidered && !isProject) line += " (" + texts_.notAdded + ")";
+    log_.Add(std::move(line), true);
+  }
 }
 
 void TImportMonitor::CheckLinks(uint64_t generation) {
@@ -342,6 +524,8 @@ bool TImportMonitor::LinkClicked(size_t node, std::string_view href) {
 }
 
 bool TImportMonitor::AddLink(size_t node) {
+  // Only a line that offers adding adds: not a page that is not indexable, blocked or failed.
+  if (!MayAdd(node)) return false;
   const std::string url = tree_.Node(node).url;
   TakeRecordUrl(url);
   TNewProjectRecord& record = handOff_.newProject;

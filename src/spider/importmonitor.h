@@ -11,7 +11,10 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +30,7 @@
 #include "spider/importstatus.h"
 #include "spider/importtree.h"
 #include "spider/pagescan.h"
+#include "spider/robotsrules.h"
 
 namespace qs {
 
@@ -102,7 +106,20 @@ class TImportMonitor : public IImportHandOff {
   THttpCli& HttpCli1() { return *http_; }
   // The most a page may bring; a longer page ends its request (reason other than "OK") and
   // what arrived is processed.
-  void SetPageLimit(int64_t bytes) { http_->SetRcvdStreamLimit(bytes); }
+  void SetPageLimit(int64_t bytes) {
+    pageLimit_ = bytes;
+    http_->SetRcvdStreamLimit(bytes);
+  }
+
+  // ---- robots.txt
+  // Before the first page of each origin (scheme, host and port) an import reads that
+  // origin's /robots.txt once, unless the spider options ignore it; a page its rules
+  // disallow is never fetched, and its Crawl-delay spaces the requests to that origin.
+  // The rules read for the origin of `url` in this import, none before they were read; no
+  // rules at all when robots.txt is ignored.
+  const TRobotsRules* RobotsOf(std::string_view url) const;
+  // The longest Crawl-delay obeyed, in seconds; a longer one in a file is cut to this.
+  static constexpr double kMaxCrawlDelaySeconds = 60;
 
  private:
   std::string Lookup(std::string_view key) const { return state_.languageTable.Lookup(key); }
@@ -111,10 +128,18 @@ class TImportMonitor : public IImportHandOff {
   TImportLines InitialLines() const;
   std::optional<size_t> FirstWaiting();
   void NextUrl();
-  void RequestDone();
+  // False when the node is to wait: its origin's robots.txt is being read, or its Crawl-delay
+  // has not passed. A node the rules disallow is marked blocked and not fetched.
+  enum class TRobotsGate { Fetch, Blocked, Wait };
+  TRobotsGate PassRobots(size_t node);
+  void ReadRobots(const std::string& origin, const std::string& pageUrl);
+  void RobotsReceived(int error);
+  void NoteRequest(const std::string& url);
+  void RequestDone(int error);
   void PageReceived();
   void SetPageStatus(size_t node, const std::string& reason,
-                     const std::optional<std::string>& title, const TPageMeta& meta);
+                     const std::optional<std::string>& title, const TPageMeta& meta,
+                     const TIndexability& indexability);
   void CheckLinks(uint64_t generation);
   void PageComplete();
   void End(TImportEnd end);
@@ -149,6 +174,16 @@ class TImportMonitor : public IImportHandOff {
   std::vector<std::string> links_;
   size_t nextLink_ = 0;
   int levelsDeep_ = 0, maxPages_ = 0;
+
+  int64_t pageLimit_;
+  bool relocated_ = false;  // the request in flight followed a relocation
+  int requestError_ = 0;    // how the last page request ended (0: whole)
+  int answerStatus_ = 0;    // the status code of the last answer header that arrived
+  // robots.txt of every origin met in this import, and when each origin was last asked.
+  std::map<std::string, TRobotsRules, std::less<>> robots_;
+  std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> lastRequest_;
+  std::string robotsOrigin_;  // the origin whose robots.txt is being read, else empty
+  QTimer crawlDelay_;         // the wait for an origin's Crawl-delay
 };
 
 }  // namespace qs

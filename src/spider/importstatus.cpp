@@ -60,16 +60,39 @@ TImportTexts::TImportTexts(const TLanguageTable& l)
       projectUpdated(l.Lookup("413")),
       title(l.Lookup("label3")),
       description(l.Lookup("label4")),
-      keywords(l.Lookup("label19")) {}
+      keywords(l.Lookup("label19")),
+      robotsBlocked(l.Lookup("robotsblocked")),
+      robotsReading(l.Lookup("robotsreading")),
+      robotsAnswered(l.Lookup("robotsanswered")),
+      robotsAllowAll(l.Lookup("robotsallowall")),
+      robotsDisallowAll(l.Lookup("robotsdisallowall")),
+      robotsUnreachable(l.Lookup("robotsunreachable")),
+      robotsRules(l.Lookup("robotsrules")),
+      robotsCut(l.Lookup("robotscut")),
+      robotsDelay(l.Lookup("robotsdelay")),
+      robotsIgnored(l.Lookup("robotsignored")),
+      notIndexable(l.Lookup("notindexable")),
+      indexRelocated(l.Lookup("indexrelocated")),
+      indexStatus(l.Lookup("indexstatus")),
+      indexNoindexHeader(l.Lookup("indexnoindexheader")),
+      indexNoindexMeta(l.Lookup("indexnoindexmeta")),
+      indexCanonical(l.Lookup("indexcanonical")),
+      notAdded(l.Lookup("notadded")) {}
 
 TPageStatus PageStatus(TImportMode mode, std::string_view reason, std::string_view url,
-                       bool isProject, const TImportTexts& t) {
+                       bool isProject, const TImportTexts& t, std::string_view whyNot) {
   const bool ok = reason == "OK";
+  const std::string note = whyNot.empty() ? std::string() : Cat({" ", t.notIndexable, " ", whyNot});
   if (mode == TImportMode::UpdateProject)
-    return {Cat({t.status, " <b>", reason, kUpdateOpening, url, kLinkMiddle, t.updateIt, "</a>"})};
+    return {Cat(
+        {t.status, " <b>", reason, kUpdateOpening, url, kLinkMiddle, t.updateIt, "</a>", note})};
   if (ok && isProject)
     return {Cat({t.status, " <b>", reason, " ", t.exists, kDuplicateOpening, url, kLinkMiddle,
-                 t.updateIt, "</a>"})};
+                 t.updateIt, "</a>", note})};
+  if (!whyNot.empty()) {
+    if (mode == TImportMode::AddSpidered) return {Cat({t.status, " <b>", reason, note, "</b>"})};
+    return {Cat({t.status, " <b>", reason, "</b>", note})};
+  }
   if (mode == TImportMode::AddSpidered) {
     if (!ok) return {Cat({t.status, " <b>", reason, " ", t.failed, "</b>"})};
     return {Cat({t.status, " <b>", reason, " ", t.added, "</b>"}), true};
@@ -80,6 +103,30 @@ TPageStatus PageStatus(TImportMode mode, std::string_view reason, std::string_vi
 
 bool OffersAdd(std::string_view status) {
   return status.find(kAddLink) != std::string_view::npos;
+}
+
+std::string WhyNotIndexable(const TIndexability& i, const TImportTexts& t) {
+  switch (i.block) {
+    case TIndexBlock::None:
+      return {};
+    case TIndexBlock::Relocated:
+      return Cat({t.indexRelocated, " ", i.detail});
+    case TIndexBlock::Status:
+      return Cat({t.indexStatus, " ", i.detail});
+    case TIndexBlock::NoindexHeader:
+      return t.indexNoindexHeader;
+    case TIndexBlock::NoindexMeta:
+      return Cat({t.indexNoindexMeta, " (", i.detail, ")"});
+    case TIndexBlock::CanonicalElsewhere:
+      return Cat({t.indexCanonical, " ", i.detail});
+  }
+  return {};
+}
+
+std::string RobotsBlockedText(const TRobotsVerdict& v, const TImportTexts& t) {
+  const std::string why =
+      v.rule ? Cat({v.rule->allow ? "Allow: " : "Disallow: ", v.rule->path}) : t.robotsUnreachable;
+  return Cat({t.robotsBlocked, " (", why, ")"});
 }
 
 std::string StartFailedStatus(std::string_view reason, const TImportTexts& t) {

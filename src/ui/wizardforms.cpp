@@ -1,6 +1,7 @@
 #include "ui/wizardforms.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -132,6 +133,10 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   spiderForm->addRow(extLabel_, extensions_);
   spiderForm->addRow(levelsLabel_, levels_);
   spiderForm->addRow(maxLabel_, maxPages_);
+  // Off by default: a site owner crawling their own site may pass over its robots.txt.
+  ignoreRobots_ = new QCheckBox(spider_);
+  ignoreRobots_->setObjectName(QStringLiteral("ignorerobots"));
+  spiderForm->addRow(QString(), ignoreRobots_);
   // A change is in the shared options at once.
   connect(extensions_, &QComboBox::currentTextChanged, this,
           [this](const QString& t) { model_.SpiderOptions().extensions = t.toStdString(); });
@@ -139,6 +144,8 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
           [this](const QString& t) { model_.SpiderOptions().levelsDeep = t.toStdString(); });
   connect(maxPages_, &QLineEdit::textEdited, this,
           [this](const QString& t) { model_.SpiderOptions().maxPages = t.toStdString(); });
+  connect(ignoreRobots_, &QCheckBox::toggled, this,
+          [this](bool on) { model_.SpiderOptions().ignoreRobots = on; });
   layout2->addWidget(spider_);
   auto* buttons2 = new QHBoxLayout;
   back_ = new QPushButton(step2);
@@ -207,6 +214,7 @@ void TWizardForm::ShowFields() {
   extensions_->setEditText(Q(o.extensions));
   levels_->setText(Q(o.levelsDeep));
   maxPages_->setText(Q(o.maxPages));
+  ignoreRobots_->setChecked(o.ignoreRobots);
   ChoiceChanged();
 }
 
@@ -275,6 +283,7 @@ void TWizardForm::ApplyTable(const TLanguageTable& table) {
   extLabel_->setText(t("25"));
   levelsLabel_->setText(t("26"));
   maxLabel_->setText(t("27"));
+  ignoreRobots_->setText(t("ignorerobots"));
   if (indexNow_) indexNow_->ApplyTable(table);
   for (QLabel* label : findChildren<QLabel*>())
     if (const QVariant key = label->property("captionKey"); key.isValid())

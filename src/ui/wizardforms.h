@@ -10,6 +10,7 @@
 #include "projects/wizards.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -85,6 +86,7 @@ class TWizardForm : public QDialog {
   QLabel *extLabel_, *levelsLabel_, *maxLabel_;
   QComboBox* extensions_;
   QLineEdit *levels_, *maxPages_;
+  QCheckBox* ignoreRobots_;
   QPushButton *next_, *back_, *add_, *close1_, *close2_;
   TIndexNowBar* indexNow_ = nullptr;
 };

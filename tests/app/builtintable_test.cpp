@@ -189,6 +189,14 @@ std::vector<std::string> ExpectedKeys() {
                    "indexnowcolendpoint", "indexnowcolanswer", "indexnowcolattempts"});
   // The project editor's last IndexNow answer for the project's address.
   Append(keys, std::vector<std::string>{"indexnowlastanswer"});
+  // The site import's robots.txt lines, its option to ignore the file, and why a page is not
+  // indexable.
+  Append(keys, std::vector<std::string>{"robotsblocked", "robotsreading", "robotsanswered",
+                                        "robotsallowall", "robotsdisallowall", "robotsunreachable",
+                                        "robotsrules", "robotscut", "robotsdelay", "robotsignored",
+                                        "ignorerobots", "notindexable", "indexrelocated",
+                                        "indexstatus", "indexnoindexheader", "indexnoindexmeta",
+                                        "indexcanonical", "notadded"});
   return keys;
 }
 
@@ -215,7 +223,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 534u);
+  EXPECT_EQ(ExpectedKeys().size(), 552u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

@@ -59,14 +59,19 @@ class ImportCommandTest : public testing::Test {
 };
 
 TEST_F(ImportCommandTest, AddSpideredPrintsEachStatusAndTheLogAndCreatesTheProjects) {
-  server.SetScripts({Page("<title>Home</title><a href=\"a.html\"><a href=\"b.html\">"),
+  server.SetScripts({Page("", "404 Not Found"),  // robots.txt
+                     Page("<title>Home</title><a href=\"a.html\"><a href=\"b.html\">"),
                      Page("<title>A</title><meta name=\"description\" content=\"About A\">"),
                      Page("", "404 Not Found")});
   const std::string b = server.Base();
   const Result r =
       Command({"import", "--mode", "addspidered", "--levels", "2", "--max", "10", b + "/"});
   ASSERT_EQ(r.exit, kExitOk) << r.err;
-  EXPECT_EQ(r.out, "Connecting...\n" + b +
+  EXPECT_EQ(r.out, "Reading robots.txt: " + b +
+                       "/robots.txt\n"
+                       "robots.txt answered 404: every page of this host may be fetched\n"
+                       "Connecting...\n" +
+                       b +
                        "/  Status: OK Project already exists. Update it?\n"
                        "Extracting Urls\nChecking Duplicates\nComplete\n"
                        "Connecting...\n" +
@@ -74,8 +79,8 @@ TEST_F(ImportCommandTest, AddSpideredPrintsEachStatusAndTheLogAndCreatesTheProje
                        "/a.html  Status: OK Succesfully added new project\n"
                        "Extracting Urls\nChecking Duplicates\nComplete\n"
                        "Connecting...\n" +
-                       b +
-                       "/b.html  Status: Not Found Failed to add project\n"
+                       b + "/b.html  Status: Not Found Not indexable: status 404\n" + b +
+                       "/b.html  Not indexable: status 404 (not added to the projects)\n"
                        "Extracting Urls\nChecking Duplicates\nComplete\n"
                        "Import Finished\nUrl's Found: 3\nUrl's Spidered: 3\n");
   EXPECT_EQ(Projects(), (std::vector<std::string>{"/a.html", "Index"}));
@@ -92,7 +97,7 @@ TEST_F(ImportCommandTest, JustSpiderWithAddAllAddsEveryOfferedPage) {
                      Page("<title>A</title>"), Page("", "404 Not Found")});
   const std::string b = server.Base();
   const Result r = Command({"import", "--mode", "justspider", "--max", "5", "--contact",
-                            "127.0.0.1/Index", "--add-all", b + "/"});
+                            "127.0.0.1/Index", "--add-all", "--ignore-robots", b + "/"});
   ASSERT_EQ(r.exit, kExitOk) << r.err;
   EXPECT_NE(r.out.find(b + "/a.html  Status: OK Add to projects?\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(b + "/a.html  Status: Project Added\n"), std::string::npos) << r.out;
@@ -145,7 +150,8 @@ TEST_F(ImportCommandTest, PagesThatCannotBeProjectsAreLoggedAndTheImportGoesOn) 
                           "<a href=\"/a_b.html\"><a href=\"/c.html\">"),
                      Page("<title>Long</title>"), Page("<title>AB</title>"),
                      Page("<title>A_B</title>"), Page("<title>C</title>")});
-  const Result r = Command({"import", "--mode", "addspidered", "--max", "10", server.Base() + "/"});
+  const Result r = Command(
+      {"import", "--mode", "addspidered", "--max", "10", "--ignore-robots", server.Base() + "/"});
   ASSERT_EQ(r.exit, kExitOk) << r.err;
   EXPECT_NE(r.out.find("would be longer than 255 characters"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("would use the same project file as another project"), std::string::npos)
@@ -197,7 +203,8 @@ TEST(ImportCommandHttps, AnHttpsSiteIsCrawledAndItsLinksStayHttps) {
   QS_REQUIRE_PEER(ca);
   ScriptServer server({}, ca.Localhost());
   const std::string b = server.TlsBase();
-  server.SetScripts({Page("<title>Home</title><a href=\"a.html\"><a href=\"//localhost:" +
+  server.SetScripts({Page("User-agent: *\nDisallow: /c.html\n"),  // robots.txt, over TLS too
+                     Page("<title>Home</title><a href=\"a.html\"><a href=\"//localhost:" +
                           std::to_string(server.Port()) + "/b.html\">"),
                      Page("<title>A</title>"), Page("<title>B</title>")});
   test::TempFolder dir;
@@ -224,8 +231,9 @@ TEST(ImportCommandHttps, AnHttpsSiteIsCrawledAndItsLinksStayHttps) {
   const TDomainStore store(folder);
   EXPECT_EQ(store.ReadProjectValue("localhost", "_a.html", "_a.html", "url", ""), b + "/a.html");
   EXPECT_EQ(store.ReadProjectValue("localhost", "_b.html", "_b.html", "url", ""), b + "/b.html");
-  ASSERT_EQ(server.Requests().size(), 3u);
-  EXPECT_EQ(server.Requests()[1].substr(0, 20), "GET /a.html HTTP/1.0");
+  ASSERT_EQ(server.Requests().size(), 4u);
+  EXPECT_EQ(server.Requests()[0].substr(0, 24), "GET /robots.txt HTTP/1.0");
+  EXPECT_EQ(server.Requests()[2].substr(0, 20), "GET /a.html HTTP/1.0");
   SetExtraCaFile("");
 }
 
@@ -279,7 +287,8 @@ TEST_F(ImportCommandTest, APageWithAValueTooLongForItsLineIsLoggedAndNotAdded) {
                      Page("<title>" + std::string(300, 't') + "</title>"),
                      Page("<meta name=\"keywords\" content=\"" + std::string(251, 'k') + "\">"),
                      Page("<title>" + std::string(249, 'o') + "</title>")});
-  const Result r = Command({"import", "--mode", "addspidered", "--max", "10", server.Base() + "/"});
+  const Result r = Command(
+      {"import", "--mode", "addspidered", "--max", "10", "--ignore-robots", server.Base() + "/"});
   ASSERT_EQ(r.exit, kExitOk) << r.err;
   EXPECT_NE(r.out.find("/long.html: The field title holds at most 249 bytes; this value has 300."),
             std::string::npos)

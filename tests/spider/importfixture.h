@@ -42,7 +42,7 @@ class ImportFixture : public testing::Test {
   std::optional<TImportEnd> Run(TImportMode mode, const std::string& url, const std::string& levels,
                                 const std::string& maxPages,
                                 const std::string& extensions = "All") {
-    handOff.spiderOptions = {extensions, levels, maxPages};
+    handOff.spiderOptions = {extensions, levels, maxPages, ignoreRobots};
     std::optional<TImportEnd> end;
     QEventLoop loop;
     QTimer bound;
@@ -83,6 +83,8 @@ class ImportFixture : public testing::Test {
     return editor.Store().ReadProjectValue("127.0.0.1", k, k, key, "<none>");
   }
 
+  // The spider options' "Ignore robots.txt" of every Run.
+  bool ignoreRobots = false;
   TempFolder dir;
   TAppState state;
   TScriptedAnswerer answers;

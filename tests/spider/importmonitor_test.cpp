@@ -27,6 +27,9 @@ Script Page(const std::string& body, const std::string& status = "200 OK") {
 
 class ImportMonitorTest : public test::ImportFixture {
  protected:
+  // The scripts answer the connections in order, one page each: robots.txt, which would
+  // take the first, is read in the tests of its own below.
+  ImportMonitorTest() { ignoreRobots = true; }
   std::string Url(const std::string& path) const { return server.Base() + path; }
   ScriptServer server;
 };
@@ -130,10 +133,10 @@ TEST_F(ImportMonitorTest, AddSpideredCreatesEachGoodPageAtOnceUnlessItIsAProject
                                               Url("/exists.html"), Url("/never.html")}));
   EXPECT_EQ(Status(0), "Status: <b>OK Succesfully added new project</b>");
   EXPECT_EQ(Status(1), "Status: <b>OK Succesfully added new project</b>");
-  EXPECT_EQ(Status(2), "Status: <b>Not Found Failed to add project</b>");
+  EXPECT_EQ(Status(2), "Status: <b>Not Found Not indexable: status 404</b>");
   EXPECT_EQ(Status(3), "Status: <b>OK Project already exists.</b> <a href=\"update\" value=\"" +
                            Url("/exists.html") + "\">Update it?</a>");
-  EXPECT_EQ(Status(4), "Status: <b>Not Found Failed to add project</b>");
+  EXPECT_EQ(Status(4), "Status: <b>Not Found Not indexable: status 404</b>");
   EXPECT_EQ(editor.Projects(), (std::vector<std::string>{"/a.html", "/exists.html", "Index"}));
   EXPECT_EQ(dir.Read("data/domains/127.0.0.1.zro"),
             "[Session]\r\nCount=3\r\n\r\n[List]\r\n/a.html\r\n/exists.html\r\nIndex\r\n\r\n");
@@ -162,10 +165,14 @@ TEST_F(ImportMonitorTest, AddSpideredCreatesEachGoodPageAtOnceUnlessItIsAProject
   EXPECT_FALSE(monitor.StopEnabled());
   EXPECT_FALSE(monitor.Running());
   const auto& log = monitor.Log().Lines();
-  ASSERT_EQ(log.size(), 21u);  // four lines a page, then the finish
+  // robots.txt ignored, four lines a page, one per page kept out, then the finish.
+  ASSERT_EQ(log.size(), 24u);
+  EXPECT_EQ(log[0], "robots.txt is not read (Ignore robots.txt)");
+  EXPECT_EQ(log[10], Url("/b.html") + "  Not indexable: status 404 (not added to the projects)");
   EXPECT_EQ(std::vector<std::string>(log.end() - 5, log.end()),
-            (std::vector<std::string>{"Connecting...", "Extracting Urls", "Checking Duplicates",
-                                      "Complete", "Import Finished"}));
+            (std::vector<std::string>{
+                Url("/never.html") + "  Not indexable: status 404 (not added to the projects)",
+                "Extracting Urls", "Checking Duplicates", "Complete", "Import Finished"}));
   EXPECT_EQ(server.Connections(), 5);
 }
 

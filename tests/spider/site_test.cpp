@@ -63,7 +63,7 @@ TEST_F(SiteTest, AWholeCrawlQueuesTheLinkGraphInOrderAndShowsEveryPage) {
       ExpectPageLines(i);
     } else {
       ++missing;
-      EXPECT_EQ(Status(i), "Status: <b>Not Found</b>") << url;
+      EXPECT_EQ(Status(i), "Status: <b>Not Found</b> Not indexable: status 404") << url;
     }
     EXPECT_TRUE(monitor.Tree().Node(i).expanded);
     EXPECT_EQ(spideredAtStatus.at(i), i);
@@ -75,8 +75,13 @@ TEST_F(SiteTest, AWholeCrawlQueuesTheLinkGraphInOrderAndShowsEveryPage) {
   // Thirty lines kept before each trimmed line, then the untrimmed finish.
   const auto& log = monitor.Log().Lines();
   ASSERT_EQ(log.size(), 32u);
+  // The last page's lines; a missing page says so after its status is set.
+  const size_t last = monitor.Tree().Count() - 1;
+  const std::string lastLine = site->Find(Path(last))
+                                   ? "Connecting..."
+                                   : monitor.Tree().Node(last).url + "  Not indexable: status 404";
   EXPECT_EQ(std::vector<std::string>(log.end() - 5, log.end()),
-            (std::vector<std::string>{"Connecting...", "Extracting Urls", "Checking Duplicates",
+            (std::vector<std::string>{lastLine, "Extracting Urls", "Checking Duplicates",
                                       "Complete", "Import Finished"}));
   EXPECT_TRUE(editor.Projects().empty());
 }
@@ -123,7 +128,7 @@ TEST_F(SiteTest, AddSpideredMakesProjectsOfTheGoodPagesOnly) {
     const test::SitePage* page = site->Find(Path(i));
     const std::string listed = ListedNameOf(monitor.Tree().Node(i).url);
     if (!page) {
-      EXPECT_EQ(Status(i), "Status: <b>Not Found Failed to add project</b>");
+      EXPECT_EQ(Status(i), "Status: <b>Not Found Not indexable: status 404</b>");
       EXPECT_FALSE(dir.Exists("data/domains/projects/127.0.0.1/" + ProjectKeyOf(listed) + ".zro"));
       continue;
     }
@@ -191,7 +196,7 @@ TEST_F(SiteTest, UpdateMetaInfoReadsTheProjectsOwnPageAndUpdatesIt) {
   AddProject(site->Url(page->path), page->path, "Stale");
   editor.SelectProject(editor.IndexOfProject(page->path));
   test::FakeConnection connection;
-  handOff.spiderOptions = {"All", "2", "1"};
+  handOff.spiderOptions = {"All", "2", "1", false};
   std::optional<TImportEnd> end;
   QEventLoop loop;
   monitor.OnImportEnded = [&](TImportEnd e) {
