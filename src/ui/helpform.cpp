@@ -8,6 +8,7 @@
 
 #include "app/windowtexts.h"
 #include "store/settings.h"
+#include "ui/accessiblenames.h"
 #include "ui/windowplace.h"
 
 namespace qs {
@@ -48,6 +49,7 @@ void THelpForm::ApplyTable(const TLanguageTable& table) {
   const std::string help = table.Lookup("54");
   if (!help.empty()) {
     setWindowTitle(QString::fromStdString(help));
+    SetAccessibleName(view_, QString::fromStdString(help));
     topics_->setTitle(QString::fromStdString(WithMnemonics({help})[0]));
   }
 }

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ui/accessiblenames.h"
 #include "ui/htmldelegate.h"
 
 namespace qs {
@@ -137,6 +138,8 @@ void TImportProjects::ApplyTable(const TLanguageTable& table) {
   spideredCaption_->setText(t("34"));
   close_->setText(t("35"));
   stop_->setText(t("37"));
+  SetAccessibleName(tree_, t("36"));
+  SetAccessibleName(log_, t("32"));
 }
 
 }  // namespace qs

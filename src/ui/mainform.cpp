@@ -22,6 +22,7 @@
 #include "platform/skin.h"
 #include "ranking/rankkeys.h"
 #include "store/settings.h"
+#include "ui/accessiblenames.h"
 #include "ui/applytable.h"
 #include "ui/databasepage.h"
 #include "ui/dialog97.h"
@@ -210,6 +211,8 @@ void TForm1::BuildWindow() {
   projectCaption_ = new QLabel(leftPanel_);
   projectList_ = new QListWidget(leftPanel_);
   projectList_->setObjectName(QStringLiteral("ProjectList"));
+  domainCaption_->setBuddy(domainList_);
+  projectCaption_->setBuddy(projectList_);
   left->addWidget(domainCaption_);
   left->addWidget(domainList_);
   left->addWidget(projectCaption_);
@@ -487,6 +490,11 @@ void TForm1::ApplyTable() {
   });
   ShowRankKeys();
   RefreshLists();
+  // Every caption is in place: the controls beside them take them as their names.
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(newDomain_),
+                          static_cast<QWidget*>(newProject_), static_cast<QWidget*>(importForm_),
+                          static_cast<QWidget*>(options_), static_cast<QWidget*>(help_)})
+    NameControls(window);
 }
 
 // ---- showing and closing --------------------------------------------------------

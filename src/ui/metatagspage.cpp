@@ -17,6 +17,7 @@
 
 #include "app/windowtexts.h"
 #include "metatags/editortext.h"
+#include "ui/accessiblenames.h"
 #include "ui/ledcounter.h"
 #include "ui/metataglistmodel.h"
 #include "ui/mnemonics.h"
@@ -421,6 +422,7 @@ void TMetaTagsPage::ApplyTable(const TLanguageTable& table, const std::vector<st
   tagsCaption_->setText(t("209"));
   nameCaption_->setText(t("417"));
   valueCaption_->setText(t("210"));
+  SetAccessibleName(tagValue2_, t("210"));
   tagCheck_->setText(t("214"));
   charCaption_->setText(t("211"));
   wordCaption_->setText(t("212"));

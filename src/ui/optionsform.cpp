@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ui/accessiblenames.h"
 #include "ui/numberspinbox.h"
 #include "ui/uierrors.h"
 
@@ -290,6 +291,7 @@ void TOptionsForm::ApplyTable(const TLanguageTable& table) {
   table_ = table;
   auto t = [&](const char* key) { return Q(table.Lookup(key)); };
   setWindowTitle(t("53"));
+  SetAccessibleName(panels_, t("53"));
   panels_->setTabText(0, t("309"));
   panels_->setTabText(1, t("310"));
   panels_->setTabText(2, t("311"));

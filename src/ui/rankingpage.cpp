@@ -219,6 +219,9 @@ QWidget* TRankingPage::BuildHistory() {
   chart_ = new QChart;
   chartView_ = new QChartView(chart_, panel);  // takes the chart
   chartView_->setObjectName(QStringLiteral("RankHistoryChart"));
+  // The chart draws what the table beside it lists, which the keyboard reaches.
+  chartView_->setFocusPolicy(Qt::NoFocus);
+  chartView_->viewport()->setFocusPolicy(Qt::NoFocus);
   chartView_->setRenderHint(QPainter::Antialiasing);
   chartView_->setMinimumHeight(180);
   // The whole chart is painted again at each change: a line of one point has no height, and

@@ -16,6 +16,7 @@
 #include "projects/history.h"
 #include "reports/reportlink.h"
 #include "reports/reporttemplate.h"
+#include "ui/accessiblenames.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/uierrors.h"
 
@@ -202,6 +203,8 @@ void TReportsPage::ApplyTable(const TLanguageTable& table) {
   save_->setText(t("256"));
   preview_->setText(t("249"));
   reportsCaption_->setText(t("436"));
+  SetAccessibleName(browse_, t("browse"));
+  browse_->setToolTip(t("browse"));
   reportModel_->ApplyTable(table);
 }
 
