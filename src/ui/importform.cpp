@@ -12,6 +12,7 @@
 
 #include "ui/accessiblenames.h"
 #include "ui/htmldelegate.h"
+#include "ui/keyactivation.h"
 
 namespace qs {
 
@@ -36,6 +37,7 @@ TImportProjects::TImportProjects(TImportMonitor& monitor, QWidget* parent)
             const QModelIndex top = index.parent().isValid() ? index.parent() : index;
             ClickLink(static_cast<size_t>(top.row()), href);
           });
+  FollowLinksWithKeys(tree_, treeDelegate);
   log_ = new QListWidget(this);
   log_->setObjectName(QStringLiteral("ImportLog"));
   log_->setItemDelegate(new THtmlDelegate(log_));

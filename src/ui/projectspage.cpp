@@ -25,6 +25,7 @@
 #include "ui/datefield.h"
 #include "ui/htmldelegate.h"
 #include "ui/indexnowbar.h"
+#include "ui/keyactivation.h"
 #include "ui/ledcounter.h"
 #include "ui/uierrors.h"
 
@@ -274,6 +275,7 @@ QWidget* TProjectsPage::BuildHistory() {
     if (!OpenReportLink(state_.folder, href.toStdString(), &path))
       dialogs_.Message("Cannot open file " + path, TMsgDlgType::Error);
   });
+  FollowLinksWithKeys(history_, delegate);
   layout->addWidget(history_);
   return page;
 }

@@ -22,6 +22,7 @@
 #include "base/filesystem.h"
 #include "platform/desktop.h"
 #include "ui/htmldelegate.h"
+#include "ui/keyactivation.h"
 #include "ui/namedbutton.h"
 #include "ui/rankchart.h"
 #include "ui/rankenginemodel.h"
@@ -138,6 +139,7 @@ QWidget* TRankingPage::BuildCheck() {
   tree_->setItemDelegate(delegate);
   connect(delegate, &THtmlDelegate::linkActivated, this,
           [this](const QString& href, const QModelIndex&) { ClickResultLink(href); });
+  FollowLinksWithKeys(tree_, delegate);
   connect(treeModel_, &TRankViewModel::nodeAdded, tree_, &QTreeView::expand);
   resultsCaption_ = new QLabel(panel);
   resultsCaption_->setBuddy(tree_);

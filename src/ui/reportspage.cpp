@@ -17,6 +17,7 @@
 #include "reports/reportlink.h"
 #include "reports/reporttemplate.h"
 #include "ui/accessiblenames.h"
+#include "ui/keyactivation.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/uierrors.h"
 
@@ -129,6 +130,7 @@ TReportsPage::TReportsPage(TAppState& state, TReportSettings& report, TProjectEd
   connect(preview_, &QPushButton::clicked, this, &TReportsPage::Preview);
   connect(reportList_, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& i) { OpenReport(i.row()); });
+  OpenWithKeys(reportList_, [this](const QModelIndex& i) { OpenReport(i.row()); });
   Refresh();
 }
 
