@@ -73,8 +73,9 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
   setWindowIcon(QIcon(Q(folder.Path("\\icon.ico"))));
   if (ownDialog_) {
     ownDialog_->applicationTitle = summit_.state.applicationTitle;
+    // A message without a topic of its own: the help of the page it came from.
     ownDialog_->OnHelp = [this](int context) {
-      OpenHelp(std::string(HelpFileForContext(context)));
+      OpenHelp(std::string(context > 0 ? HelpFileForContext(context) : CurrentHelpFile()));
     };
   }
   RunStartup(options.splash);
@@ -99,6 +100,7 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
   options_ = new TOptionsForm(connection_, *dialogs_, this);
   help_ = new THelpForm(folder, dialogs_, this);
   options_->ReadSettings();
+  GiveWindowsHelp();
   options_->OnLanguageChosen = [this](const std::string& choice) { ChooseTable(choice); };
   options_->OnRankKeysApplied = [this](const std::vector<TRankKeyEntry>& entries) {
     Guarded(*dialogs_, [&] {

@@ -287,6 +287,10 @@ void TOptionsForm::OpenPanel(TOptionsPanel panel) {
   activateWindow();
 }
 
+TOptionsPanel TOptionsForm::OpenedPanel() const {
+  return static_cast<TOptionsPanel>(panels_->currentIndex());
+}
+
 void TOptionsForm::ApplyTable(const TLanguageTable& table) {
   table_ = table;
   auto t = [&](const char* key) { return Q(table.Lookup(key)); };

@@ -21,6 +21,7 @@
 
 #include "base/filesystem.h"
 #include "platform/desktop.h"
+#include "ui/headings.h"
 #include "ui/htmldelegate.h"
 #include "ui/keyactivation.h"
 #include "ui/namedbutton.h"
@@ -382,6 +383,7 @@ void TRankingPage::ApplyTable(const TLanguageTable& table) {
   if (auto* a = findChild<QAction*>(QStringLiteral("actRankSelectAll"))) a->setText(t("365"));
   if (auto* a = findChild<QAction*>(QStringLiteral("actRankDeselectAll"))) a->setText(t("366"));
   historyModel_->ApplyTable(table);
+  FitHeadings(historyTable_->horizontalHeader());
   ShowHistoryKeyword(historyKeyword_->currentText());
 }
 

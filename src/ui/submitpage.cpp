@@ -19,6 +19,7 @@
 #include "platform/desktop.h"
 #include "ui/activitymodel.h"
 #include "ui/busyindicator.h"
+#include "ui/headings.h"
 #include "ui/htmldelegate.h"
 #include "ui/keyactivation.h"
 #include "ui/namedbutton.h"
@@ -445,6 +446,8 @@ void TSubmitPage::ApplyTable(const TLanguageTable& table) {
   schedulerStatus_->setText(Q(scheduler_.StatusText()));
   activity_->ApplyTable(table);
   manual_->ApplyTable(table);
+  FitHeadings(activityView_->horizontalHeader());
+  FitHeadings(manualView_->horizontalHeader());
   scheduled_->ApplyTable(table);
   log_->ApplyTable(table);
 }

@@ -167,6 +167,10 @@ std::vector<std::string> ExpectedKeys() {
                                         "ranknotinany", "rankexportcsv"});
   // A site named by an IPv6 address, and the domains that name one host.
   Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
+  // Names for screen readers (a browse button, a font size), the help pages' folder of the
+  // table's language, and the headings of the engine kinds and of the grid's unedited columns.
+  Append(keys, std::vector<std::string>{"browse", "fontsize", "helpfolder", "enginescol", "ffacol",
+                                        "networkscol", "idcol", "db_typecol", "trialcol"});
   return keys;
 }
 
@@ -193,7 +197,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 498u);
+  EXPECT_EQ(ExpectedKeys().size(), 507u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
