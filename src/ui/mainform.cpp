@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -122,7 +123,13 @@ IInternetConnection* TForm1::Connect(TFormOptions& options) {
   TSummitServices services;
   services.dialogs = &splashAside_;
   services.internet = options.internet;
-  services.schedulerPlatform = std::move(options.schedulerPlatform);
+  // The scheduler's log says where the window goes: to the tray, or minimised without one.
+  services.schedulerPlatform = [make = std::move(options.schedulerPlatform),
+                                tray = options.systemTray] {
+    TSchedulerPlatform platform = make ? make() : TSchedulerPlatform{};
+    platform.hasTray = tray ? tray : [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    return platform;
+  };
   if (options.updateKey) services.updateKey = *options.updateKey;
   summit_.Connect(std::move(services));
   return &summit_.Internet();

@@ -205,8 +205,8 @@ void TReportsPage::ApplyTable(const TLanguageTable& table) {
   save_->setText(t("256"));
   preview_->setText(t("249"));
   reportsCaption_->setText(t("436"));
-  SetAccessibleName(browse_, t("browse"));
-  browse_->setToolTip(t("browse"));
+  SetAccessibleName(browse_, t("424"));
+  browse_->setToolTip(t("424"));
   reportModel_->ApplyTable(table);
 }
 

@@ -167,10 +167,12 @@ std::vector<std::string> ExpectedKeys() {
                                         "ranknotinany", "rankexportcsv"});
   // A site named by an IPv6 address, and the domains that name one host.
   Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
-  // Names for screen readers (a browse button, a font size), the help pages' folder of the
-  // table's language, and the headings of the engine kinds and of the grid's unedited columns.
-  Append(keys, std::vector<std::string>{"browse", "fontsize", "helpfolder", "enginescol", "ffacol",
-                                        "networkscol", "idcol", "db_typecol", "trialcol"});
+  // A font size's name for screen readers, the help pages' folder of the table's language,
+  // the headings of the engine kinds and of the grid's unedited columns, and the scheduler's
+  // word on where the window went on a desktop without a tray.
+  Append(keys,
+         std::vector<std::string>{"fontsize", "helpfolder", "enginescol", "ffacol", "networkscol",
+                                  "idcol", "db_typecol", "trialcol", "schedhidden"});
   return keys;
 }
 
