@@ -298,6 +298,9 @@ void TForm1::BuildWindow() {
 
   BuildMenus();
   BuildListMenus();
+  // The status bar is there from the start, so the first run's progress does not shift the
+  // page up.
+  statusBar()->show();
 
   tray_ = new TMainTray(*this, folder, trayAvailable_);
   keyed_.emplace_back(tray_->OpenAction(), "335");
@@ -448,6 +451,10 @@ void TForm1::FitTabs() {
     tab->setMinimumWidth(0);
     tab->setMaximumWidth(QWIDGETSIZE_MAX);
     tab->ensurePolished();
+    // A caption keeps a little room from the tab's edge it is aligned to (the room on its
+    // left is what the tab's width leaves).
+    const int room = tab->fontMetrics().averageCharWidth() / 2;
+    tab->setContentsMargins(0, 0, room, 0);
     tab->setFixedWidth(std::max(wanted, tab->sizeHint().width()));
   }
   tabs_->Select(tabs_->Selected());

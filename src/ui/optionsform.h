@@ -63,6 +63,9 @@ class TOptionsForm : public QDialog {
   QSpinBox* TimeoutField() const { return timeout_; }
   QSpinBox* PortsField() const { return ports_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   QWidget* BuildProxy();
   QWidget* BuildTimeouts();

@@ -190,7 +190,10 @@ void TWizardForm::AddIndexNowBar() {
   indexNow_ = new TIndexNowBar(state_, dialogs_, password->parentWidget());
   indexNow_->key = [password] { return password->text().toStdString(); };
   indexNow_->siteUrl = [this] { return url_->text().toStdString(); };
-  indexNow_->generate = [password] {
+  indexNow_->generate = [this, password] {
+    // A new key is shown: it is what goes into the key file.
+    if (auto* show = findChild<QToolButton*>(QStringLiteral("showpassword")))
+      show->setChecked(true);
     password->selectAll();
     password->insert(Q(GenerateIndexNowKey()));
   };
