@@ -80,7 +80,7 @@ TDoorwaysPage::TDoorwaysPage(TDoorwayPage& doorway, TProjectEditor& editor, TApp
   pickColour = [this](const QColor& current, const QString& title) {
     return QColorDialog::getColor(current, this, title);
   };
-  pickSaveFile = SaveFileDialog(this, QStringLiteral("html"));
+  pickSaveFile = SaveFileDialog(this, QStringLiteral("html"), QStringLiteral("DoorwaySave"));
   panels_ = new QToolBox(this);
   panels_->setObjectName(QStringLiteral("DoorwayPanels"));
   panels_->addItem(BuildBuilder(), QString());

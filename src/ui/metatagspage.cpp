@@ -61,8 +61,8 @@ TMetaTagsPage::TMetaTagsPage(TMetaEditor& creator, TMetaHtmlEditor& html,
       state_(state),
       dialogs_(dialogs) {
   setObjectName(QStringLiteral("MetaTagsPage"));
-  pickOpenFile = OpenFileDialog(this);
-  pickSaveFile = SaveFileDialog(this, QStringLiteral("html"));
+  pickOpenFile = OpenFileDialog(this, QStringLiteral("MetaOpen"));
+  pickSaveFile = SaveFileDialog(this, QStringLiteral("html"), QStringLiteral("MetaSave"));
   panels_ = new QToolBox(this);
   panels_->setObjectName(QStringLiteral("MetaPanels"));
   panels_->addItem(BuildCreator(), QString());

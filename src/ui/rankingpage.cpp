@@ -199,7 +199,7 @@ QWidget* TRankingPage::BuildHistory() {
   head->addStretch(1);
   exportCsv_ = NamedButton("RankExportCsv", panel);
   head->addWidget(exportCsv_);
-  pickCsvFile = SaveFileDialog(this, QStringLiteral("csv"));
+  pickCsvFile = SaveFileDialog(this, QStringLiteral("csv"), QStringLiteral("RankCsv"));
   connect(exportCsv_, &QPushButton::clicked, this, &TRankingPage::ExportHistoryCsv);
 
   historyModel_ = new TRankHistoryModel(project_.History(), this);

@@ -1,6 +1,7 @@
 #include "ui/reportspage.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include "reports/reportlink.h"
 #include "reports/reporttemplate.h"
 #include "ui/accessiblenames.h"
+#include "ui/filedialogs.h"
 #include "ui/keyactivation.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/uierrors.h"
@@ -48,7 +50,12 @@ TReportsPage::TReportsPage(TAppState& state, TReportSettings& report, TProjectEd
       properties_(state.folder, report) {
   setObjectName(QStringLiteral("ReportsPage"));
   pickFile = [this](const QString& title, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(this, title, folder, filter);
+    // The folder of the template last chosen here, else the one the page proposes.
+    const QString name = QStringLiteral("ReportTemplate");
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, title, DialogStartFolder(name, folder), filter);
+    RememberDialogFile(name, chosen);
+    return chosen;
   };
   intro_ = new QLabel(this);
   intro_->setWordWrap(true);
