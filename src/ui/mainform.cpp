@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "ui/databasepage.h"
 #include "ui/dialog97.h"
 #include "ui/doorwayspage.h"
+#include "ui/headings.h"
 #include "ui/helpform.h"
 #include "ui/importform.h"
 #include "ui/maintray.h"
@@ -564,6 +566,12 @@ void TForm1::FirstShowing() {
   if (!skin.empty()) {
     qApp->setStyleSheet(Q(skin));
     FitTabs();
+    // The skin's headings take more room: every grid's headings fit their captions again.
+    for (QHeaderView* header : findChildren<QHeaderView*>())
+      if (header->orientation() == Qt::Horizontal) {
+        header->ensurePolished();
+        FitHeadings(header);
+      }
   }
   // With [Application] schedule on, the scheduler restarts and the window goes to the tray.
   Guarded(*dialogs_, [&] { Scheduler().RestartAtProgramStart(); });

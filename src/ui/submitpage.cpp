@@ -123,7 +123,12 @@ QWidget* TSubmitPage::BuildAuto() {
           [this](const QString& href, const QModelIndex& index) {
             ClickQueueLink(index.parent().isValid() ? index.parent().row() : index.row(), href);
           });
-  connect(queue_, &TRunQueueModel::entriesReset, queueView_, &QTreeView::expandAll);
+  // Every entry open, and the newest in sight: a second entry would stand below the fold.
+  connect(queue_, &TRunQueueModel::entriesReset, queueView_, [this] {
+    queueView_->expandAll();
+    if (const int last = queue_->rowCount() - 1; last >= 0)
+      queueView_->scrollTo(queue_->index(last, 0), QAbstractItemView::PositionAtTop);
+  });
   // Delete on a waiting entry does what its cancel link does.
   new TKeyAction(queueView_, {Qt::Key_Delete}, [this](const QModelIndex& i) {
     ClickQueueLink(i.parent().isValid() ? i.parent().row() : i.row(), QStringLiteral("cancel"));
