@@ -2,6 +2,8 @@
 
 #include <QSet>
 #include <QString>
+#include <algorithm>
+#include <iterator>
 
 namespace qs {
 
@@ -37,6 +39,60 @@ std::string_view HelpFileForContext(int helpContext) {
   constexpr int count = sizeof(kHelpTopics) / sizeof(kHelpTopics[0]);
   if (helpContext >= 1 && helpContext <= count) return kHelpTopics[helpContext - 1].file;
   return kHelpTopics[0].file;
+}
+
+std::string_view HelpFileForPage(TPage page, int panel) {
+  constexpr std::string_view projects[] = {"proinfo.html", "prooptions.html", "proschedule.html",
+                                           "prohistory.html"};
+  constexpr std::string_view submit[] = {"submitauto.html", "submitman.html", "subschedule.html"};
+  constexpr std::string_view meta[] = {"metatagcreator.html", "metatageditor.html"};
+  constexpr std::string_view database[] = {"datamain.html", "datamain.html", "dbupdate.html"};
+  auto pick = [panel](const auto& files) -> std::string_view {
+    const int count = int(std::size(files));
+    return files[panel >= 0 && panel < count ? panel : 0];
+  };
+  switch (page) {
+    case TPage::Projects:
+      return pick(projects);
+    case TPage::Submit:
+      return pick(submit);
+    case TPage::Ranking:  // the check and its history: one page
+      return "ranking.html";
+    case TPage::MetaTags:
+      return pick(meta);
+    case TPage::Doorways:
+      return "doorwaybuilder.html";
+    case TPage::Reports:
+      return "reportoptions.html";
+    case TPage::Database:
+      return pick(database);
+    case TPage::About:
+      break;
+  }
+  return kHelpTopics[0].file;
+}
+
+std::string_view HelpFileForOptions(int panel) {
+  switch (panel) {
+    case 0:
+      return "proxy.html";
+    case 1:
+    case 2:  // dial-up shares the connection page
+      return "timeouts.html";
+    case 4:
+      return "ranking.html";
+    default:
+      return kHelpTopics[0].file;
+  }
+}
+
+std::string HelpFolder(const TLanguageTable& table) {
+  const std::string name = table.Lookup("helpfolder");
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
+  });
+  return std::string(kHelpFolder) + (plain ? name + "\\" : std::string());
 }
 
 std::vector<std::string> WithMnemonics(const std::vector<std::string>& captions) {

@@ -90,6 +90,20 @@ inline constexpr std::string_view kHelpFolder = "\\data\\help\\";
 // else the first page.
 std::string_view HelpFileForContext(int helpContext);
 
+// The help page of what the user is looking at (F1): a page of the main window with the panel
+// open on it (its number in the page's stack of panels, or -1), the options window's panel, or
+// a wizard. The About page, and a panel without a page of its own, the domains and projects.
+std::string_view HelpFileForPage(TPage page, int panel);
+// Options window panels in tab order: Proxy, Timeouts/Ports, Dialup, Language, Ranking Keys.
+std::string_view HelpFileForOptions(int panel);
+inline constexpr std::string_view kNewDomainHelp = "addnewdomain.html";
+inline constexpr std::string_view kNewProjectHelp = "addnewproject.html";
+
+// The folder of the help pages in the table's language: the table's `helpfolder` names a
+// folder inside \data\help\ (letters, digits, "-" and "_" only); a table without one, or
+// with any other value ("." in the English table), reads the pages of \data\help\ itself.
+std::string HelpFolder(const TLanguageTable& table);
+
 // The captions of one menu (or of the menu bar) with a keyboard mnemonic each: a caption
 // that already marks one with "&" keeps it; any other gets "&" before its first letter that
 // no caption before it in the list uses (letter case ignored), or none when every letter is

@@ -27,7 +27,8 @@ TScheduler::TScheduler(TAppState& state, TRunControl& run, TConnectionSettings& 
       web_(internet),
       tray_(std::move(platform.timer)),
       autostart_(state.applicationTitle, TAutostartStore(platform.autostartFolders),
-                 platform.executable, state.folder.ReopenArguments()) {
+                 platform.executable, state.folder.ReopenArguments()),
+      hasTray_(std::move(platform.hasTray)) {
   autostart_.ApplyProgramSettings();
   tray_.OnStep = [this] { AnimationStep(); };
   tray_.OnFrameChanged = [this](int frame, bool scheduled) {
@@ -129,7 +130,9 @@ void TScheduler::Start(TSchedulerStart by) {
   RebuildList();
   Log("370");
   Log("371");
-  Log("372");
+  // Where to find the window: the tray's clock, or on a desktop without a tray the minimised
+  // window, which starting the program again also brings back.
+  Log(!hasTray_ || hasTray_() ? "372" : "schedhidden");
 }
 
 void TScheduler::Stop() {

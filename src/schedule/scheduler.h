@@ -39,6 +39,9 @@ struct TSchedulerPlatform {
   // The program the autostart entry starts; empty: this program. The entry adds the options
   // that open the same application folder (--home when the folder was named).
   std::string executable;
+  // Whether the desktop shows a system tray, where the window goes while the scheduler runs;
+  // none: it does. Without one the log says where the window went instead.
+  std::function<bool()> hasTray;
 };
 
 enum class TSchedulerStart { UserCommand, ProgramStart };
@@ -123,6 +126,7 @@ class TScheduler {
   TTrayAnimation tray_;
   TSchedulerLog log_;
   TZedraAutostart autostart_;
+  std::function<bool()> hasTray_;
   ScheduledList list_;
   std::string listSources_;  // what the list was built from (ScheduleSources)
   bool running_ = false;

@@ -124,7 +124,9 @@ void TActivityModel::RowsCleared() {
 }
 
 void TActivityModel::ApplyTable(const TLanguageTable& table) {
-  static constexpr const char* kKeys[kColumns] = {"187", "188", "189", "190", "191"};
+  // The engines' column has a caption of its own: the text of 187 names a kind of engine
+  // record in the queue's kinds line and stays as the engine tables spell it.
+  static constexpr const char* kKeys[kColumns] = {"enginescol", "188", "189", "190", "191"};
   for (int c = 0; c < kColumns; ++c)
     captions_[size_t(c)] = QString::fromStdString(table.Lookup(kKeys[c]));
   emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);

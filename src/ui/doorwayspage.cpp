@@ -21,6 +21,7 @@
 
 #include "app/windowtexts.h"
 #include "metatags/metahtmleditor.h"
+#include "ui/accessiblenames.h"
 #include "ui/mnemonics.h"
 #include "ui/namedbutton.h"
 #include "ui/uierrors.h"
@@ -79,7 +80,7 @@ TDoorwaysPage::TDoorwaysPage(TDoorwayPage& doorway, TProjectEditor& editor, TApp
   pickColour = [this](const QColor& current, const QString& title) {
     return QColorDialog::getColor(current, this, title);
   };
-  pickSaveFile = SaveFileDialog(this, QStringLiteral("html"));
+  pickSaveFile = SaveFileDialog(this, QStringLiteral("html"), QStringLiteral("DoorwaySave"));
   panels_ = new QToolBox(this);
   panels_->setObjectName(QStringLiteral("DoorwayPanels"));
   panels_->addItem(BuildBuilder(), QString());
@@ -416,6 +417,8 @@ void TDoorwaysPage::ApplyTable(const TLanguageTable& table, const std::vector<st
                               t("243"),
                               t("244")};
   for (size_t i = 0; i < optionCaptions_.size(); ++i) optionCaptions_[i]->setText(captions[i]);
+  SetAccessibleName(titleSize_, t("242") + QStringLiteral(": ") + t("fontsize"));
+  SetAccessibleName(bodySize_, t("243") + QStringLiteral(": ") + t("fontsize"));
   headerCaption_->setText(t("245"));
   bodyCaption_->setText(t("246"));
   footerCaption_->setText(t("247"));

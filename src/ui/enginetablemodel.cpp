@@ -31,9 +31,12 @@ int TEngineTableModel::LineOfRow(int row) const {
 void TEngineTableModel::ApplyTable(const TLanguageTable& table) {
   size_t i = 0;
   for (const TEngineColumn& c : EngineColumns()) {
-    // Columns the editor does not show have no caption of their own: their name stands.
-    captions_[i++] = c.captionKey.empty() ? QString::fromUtf8(c.name.data(), int(c.name.size()))
-                                          : QString::fromStdString(table.Lookup(c.captionKey));
+    // Columns the editor does not show have a heading of their own, or their name.
+    std::string key(c.captionKey);
+    if (key.empty()) key = std::string(c.name) + "col";
+    const std::string caption = table.Lookup(key);
+    captions_[i++] = caption.empty() ? QString::fromUtf8(c.name.data(), int(c.name.size()))
+                                     : QString::fromStdString(caption);
   }
   emit headerDataChanged(Qt::Horizontal, 0, int(captions_.size()) - 1);
 }

@@ -17,6 +17,7 @@
 
 #include "engines/enginefields.h"
 #include "ui/enginetablemodel.h"
+#include "ui/headings.h"
 #include "ui/uierrors.h"
 
 namespace qs {
@@ -27,9 +28,10 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-constexpr const char* kViewKeys[] = {"264", "187", "266",
-                                     "267"};  // All Types, Engines, FFA's, Networks
-constexpr const char* kCounterKeys[] = {"label11", "187", "266", "267", "268"};
+// All Types, Engines, FFA's, Networks. The kinds are named by captions of their own: the texts
+// of 187, 266 and 267 name the kinds in a queued entry and stay as the engine tables spell them.
+constexpr const char* kViewKeys[] = {"264", "enginescol", "ffacol", "networkscol"};
+constexpr const char* kCounterKeys[] = {"label11", "enginescol", "ffacol", "networkscol", "268"};
 constexpr const char* kCommandKeys[] = {"navfirst",  "navprior",  "navnext", "navlast",
                                         "navinsert", "navdelete", "navedit", "navpost",
                                         "navcancel", "navrefresh"};
@@ -210,6 +212,7 @@ void TEngineTablePanel::ApplyTable(const TLanguageTable& table) {
   editorCaption_->setText(t("263"));
   for (TEditorField& f : editors_) f.caption->setText(Q(table.Lookup(f.key)));
   model_->ApplyTable(table);
+  FitHeadings(grid_->horizontalHeader());
 }
 
 // ---- showing ------------------------------------------------------------------------------

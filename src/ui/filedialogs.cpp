@@ -1,6 +1,9 @@
 #include "ui/filedialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 namespace qs {
@@ -17,19 +20,42 @@ QString DialogFilter(const std::string& filter) {
   return entries.join(QStringLiteral(";;"));
 }
 
-TPickFile OpenFileDialog(QWidget* parent) {
-  return [parent](const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+namespace {
+
+QHash<QString, QString>& LastFolders() {
+  static QHash<QString, QString> folders;
+  return folders;
+}
+
+}  // namespace
+
+QString DialogStartFolder(const QString& name, const QString& fallback) {
+  const QString last = LastFolders().value(name);
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  return fallback.isEmpty() ? QDir::homePath() : fallback;
+}
+
+void RememberDialogFile(const QString& name, const QString& chosen) {
+  if (!chosen.isEmpty()) LastFolders().insert(name, QFileInfo(chosen).absolutePath());
+}
+
+TPickFile OpenFileDialog(QWidget* parent, const QString& name) {
+  return [parent, name](const QString& title, const QString& filter) {
+    const QString chosen =
+        QFileDialog::getOpenFileName(parent, title, DialogStartFolder(name), filter);
+    RememberDialogFile(name, chosen);
+    return chosen;
   };
 }
 
-TPickFile SaveFileDialog(QWidget* parent, const QString& defaultSuffix) {
-  return [parent, defaultSuffix](const QString& title, const QString& filter) {
-    QFileDialog dialog(parent, title, QString(), filter);
+TPickFile SaveFileDialog(QWidget* parent, const QString& defaultSuffix, const QString& name) {
+  return [parent, defaultSuffix, name](const QString& title, const QString& filter) {
+    QFileDialog dialog(parent, title, DialogStartFolder(name), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    RememberDialogFile(name, dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
   };
 }

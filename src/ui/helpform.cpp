@@ -1,6 +1,7 @@
 #include "ui/helpform.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QTextBrowser>
 #include <QTimer>
@@ -8,12 +9,15 @@
 
 #include "app/windowtexts.h"
 #include "store/settings.h"
+#include "ui/accessiblenames.h"
 #include "ui/windowplace.h"
 
 namespace qs {
 
 THelpForm::THelpForm(const TAppFolder& folder, IDialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint), folder_(folder) {
+    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      helpFolder_(kHelpFolder),
+      folder_(folder) {
   setObjectName(QStringLiteral("HelpForm"));
   setWindowTitle(QStringLiteral("Help"));
   view_ = new QTextBrowser(this);
@@ -36,6 +40,13 @@ THelpForm::THelpForm(const TAppFolder& folder, IDialogs* dialogs, QWidget* paren
 }
 
 void THelpForm::ApplyTable(const TLanguageTable& table) {
+  helpFolder_ = HelpFolder(table);
+  view_->setSearchPaths({QString::fromStdString(folder_.Path(helpFolder_))});
+  // The page shown, in the new language.
+  if (!view_->source().isEmpty()) {
+    const std::string shown = CurrentFile().toStdString();
+    view_->setSource(QUrl::fromLocalFile(QString::fromStdString(PagePath(shown))));
+  }
   std::vector<std::string> captions;
   for (const THelpTopic& topic : kHelpTopics) {
     std::string caption = table.Lookup(topic.key);
@@ -48,12 +59,20 @@ void THelpForm::ApplyTable(const TLanguageTable& table) {
   const std::string help = table.Lookup("54");
   if (!help.empty()) {
     setWindowTitle(QString::fromStdString(help));
+    SetAccessibleName(view_, QString::fromStdString(help));
     topics_->setTitle(QString::fromStdString(WithMnemonics({help})[0]));
   }
 }
 
+std::string THelpForm::PagePath(const std::string& file) const {
+  // A language whose pages are not all written yet shows the others in English.
+  const std::string translated = folder_.Path(helpFolder_) + file;
+  if (QFileInfo::exists(QString::fromStdString(translated))) return translated;
+  return folder_.Path(kHelpFolder) + file;
+}
+
 void THelpForm::ShowTopic(const std::string& file) {
-  view_->setSource(QUrl::fromLocalFile(QString::fromStdString(folder_.Path(kHelpFolder) + file)));
+  view_->setSource(QUrl::fromLocalFile(QString::fromStdString(PagePath(file))));
   if (!isVisible()) {
     // Maximised until the user gives it a size of their own.
     if (place_->Restore())

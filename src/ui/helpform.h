@@ -22,17 +22,23 @@ class THelpForm : public QMainWindow {
   // place for this session without a word.
   THelpForm(const TAppFolder& folder, IDialogs* dialogs = nullptr, QWidget* parent = nullptr);
 
-  // Shows the window on the page (a file name of the help folder).
+  // Shows the window on the page (a file name of the help folder), in the table's language
+  // where that language has the page.
   void ShowTopic(const std::string& file);
   QString CurrentFile() const;
   // The topic menu and the caption in the table's language.
   void ApplyTable(const TLanguageTable& table);
+
+ private:
+  std::string PagePath(const std::string& file) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 
  private:
+  // The pages' folder in the table's language, relative to the application folder.
+  std::string helpFolder_;
   TAppFolder folder_;
   QTextBrowser* view_;
   QMenu* topics_;

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <vector>
 
 namespace qs {
 
@@ -54,6 +56,32 @@ QString THtmlDelegate::AnchorAt(const QString& html, const QFont& font, QPointF 
   QTextDocument doc;
   Prepare(doc, html, font);
   return doc.documentLayout()->anchorAt(pos);
+}
+
+QString THtmlDelegate::FirstAnchor(const QString& html) {
+  QTextDocument doc;
+  doc.setHtml(html);
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (format.isAnchor() && !format.anchorHref().isEmpty()) return format.anchorHref();
+    }
+  return {};
+}
+
+bool THtmlDelegate::FollowLink(const QModelIndex& index) {
+  if (!index.isValid()) return false;
+  std::vector<QModelIndex> cells{index};
+  const QAbstractItemModel* model = index.model();
+  for (int c = 0; c < model->columnCount(index.parent()); ++c)
+    if (c != index.column()) cells.push_back(index.siblingAtColumn(c));
+  for (const QModelIndex& cell : cells) {
+    const QString href = FirstAnchor(cell.data(Qt::DisplayRole).toString());
+    if (href.isEmpty()) continue;
+    emit linkActivated(href, cell);
+    return true;
+  }
+  return false;
 }
 
 bool THtmlDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -19,6 +19,12 @@ class THtmlDelegate : public QStyledItemDelegate {
 
   // The href of the link at `pos` (in the item's own coordinates), or an empty text.
   static QString AnchorAt(const QString& html, const QFont& font, QPointF pos);
+  // The href of the first link of the HTML, or an empty text.
+  static QString FirstAnchor(const QString& html);
+
+  // What a click on the link does, from the keyboard: the first link of the item, or where it
+  // has none, of the first item of its row that has one. False when the row has no link.
+  bool FollowLink(const QModelIndex& index);
 
  signals:
   void linkActivated(const QString& href, const QModelIndex& index);

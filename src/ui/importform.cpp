@@ -10,7 +10,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ui/accessiblenames.h"
 #include "ui/htmldelegate.h"
+#include "ui/keyactivation.h"
 
 namespace qs {
 
@@ -35,6 +37,7 @@ TImportProjects::TImportProjects(TImportMonitor& monitor, QWidget* parent)
             const QModelIndex top = index.parent().isValid() ? index.parent() : index;
             ClickLink(static_cast<size_t>(top.row()), href);
           });
+  FollowLinksWithKeys(tree_, treeDelegate);
   log_ = new QListWidget(this);
   log_->setObjectName(QStringLiteral("ImportLog"));
   log_->setItemDelegate(new THtmlDelegate(log_));
@@ -137,6 +140,8 @@ void TImportProjects::ApplyTable(const TLanguageTable& table) {
   spideredCaption_->setText(t("34"));
   close_->setText(t("35"));
   stop_->setText(t("37"));
+  SetAccessibleName(tree_, t("36"));
+  SetAccessibleName(log_, t("32"));
 }
 
 }  // namespace qs

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/filedialogs.h"
 #include "ui/uierrors.h"
 
 namespace qs {
@@ -47,11 +48,15 @@ TIndexNowBar::TIndexNowBar(const TAppState& state, IDialogs& dialogs, QWidget* p
   layout->addLayout(buttons);
   layout->addWidget(status_);
 
-  // The dialog opens in the user's home folder, not in the program's working folder.
+  // The dialog opens where the last key file went, or in the user's home folder, never in
+  // the program's working folder.
   pickSavePath = [this](const QString& proposed) {
-    return QFileDialog::getSaveFileName(this, save_->text().remove(QLatin1Char('&')),
-                                        QDir::home().filePath(proposed),
-                                        QStringLiteral("Text (*.txt)"));
+    const QString name = QStringLiteral("IndexNowKeyFile");
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, save_->text().remove(QLatin1Char('&')),
+        QDir(DialogStartFolder(name)).filePath(proposed), QStringLiteral("Text (*.txt)"));
+    RememberDialogFile(name, chosen);
+    return chosen;
   };
   connect(generate_, &QPushButton::clicked, this, [this] {
     if (generate) Guarded(dialogs_, generate);

@@ -6,13 +6,15 @@ TLedCounter::TLedCounter(QWidget* parent) : QLCDNumber(3, parent) {
   // Solid segments: shaded ones read as faint outlines on a light ground.
   setSegmentStyle(QLCDNumber::Flat);
   setFrameShape(QFrame::NoFrame);
-  setFixedSize(54, 30);
+  // Digits large enough that a lone narrow "1" still reads as a number.
+  setFixedSize(72, 36);
   Show({});
 }
 
 void TLedCounter::Show(const TCounter& counter) {
   green_ = counter.green;
   display(counter.count);
+  setToolTip(QString::number(counter.count));
   const QColor colour = counter.green ? QColor(0x00, 0x88, 0x00) : QColor(0xFF, 0x00, 0x00);
   QPalette p = palette();
   p.setColor(QPalette::WindowText, colour);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -23,10 +24,12 @@
 #include "platform/skin.h"
 #include "ranking/rankkeys.h"
 #include "store/settings.h"
+#include "ui/accessiblenames.h"
 #include "ui/applytable.h"
 #include "ui/databasepage.h"
 #include "ui/dialog97.h"
 #include "ui/doorwayspage.h"
+#include "ui/headings.h"
 #include "ui/helpform.h"
 #include "ui/importform.h"
 #include "ui/maintray.h"
@@ -73,8 +76,9 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
   setWindowIcon(QIcon(Q(folder.Path("\\icon.ico"))));
   if (ownDialog_) {
     ownDialog_->applicationTitle = summit_.state.applicationTitle;
+    // A message without a topic of its own: the help of the page it came from.
     ownDialog_->OnHelp = [this](int context) {
-      OpenHelp(std::string(HelpFileForContext(context)));
+      OpenHelp(std::string(context > 0 ? HelpFileForContext(context) : CurrentHelpFile()));
     };
   }
   RunStartup(options.splash);
@@ -99,6 +103,7 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
   options_ = new TOptionsForm(connection_, *dialogs_, this);
   help_ = new THelpForm(folder, dialogs_, this);
   options_->ReadSettings();
+  GiveWindowsHelp();
   options_->OnLanguageChosen = [this](const std::string& choice) { ChooseTable(choice); };
   options_->OnRankKeysApplied = [this](const std::vector<TRankKeyEntry>& entries) {
     Guarded(*dialogs_, [&] {
@@ -120,7 +125,13 @@ IInternetConnection* TForm1::Connect(TFormOptions& options) {
   TSummitServices services;
   services.dialogs = &splashAside_;
   services.internet = options.internet;
-  services.schedulerPlatform = std::move(options.schedulerPlatform);
+  // The scheduler's log says where the window goes: to the tray, or minimised without one.
+  services.schedulerPlatform = [make = std::move(options.schedulerPlatform),
+                                tray = options.systemTray] {
+    TSchedulerPlatform platform = make ? make() : TSchedulerPlatform{};
+    platform.hasTray = tray ? tray : [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    return platform;
+  };
   if (options.updateKey) services.updateKey = *options.updateKey;
   services.notifier = options.notifier;
   if (!services.notifier) {
@@ -221,6 +232,8 @@ void TForm1::BuildWindow() {
   projectCaption_ = new QLabel(leftPanel_);
   projectList_ = new QListWidget(leftPanel_);
   projectList_->setObjectName(QStringLiteral("ProjectList"));
+  domainCaption_->setBuddy(domainList_);
+  projectCaption_->setBuddy(projectList_);
   left->addWidget(domainCaption_);
   left->addWidget(domainList_);
   left->addWidget(projectCaption_);
@@ -298,6 +311,9 @@ void TForm1::BuildWindow() {
 
   BuildMenus();
   BuildListMenus();
+  // The status bar is there from the start, so the first run's progress does not shift the
+  // page up.
+  statusBar()->show();
 
   tray_ = new TMainTray(*this, folder, trayAvailable_);
   keyed_.emplace_back(tray_->OpenAction(), "335");
@@ -448,6 +464,10 @@ void TForm1::FitTabs() {
     tab->setMinimumWidth(0);
     tab->setMaximumWidth(QWIDGETSIZE_MAX);
     tab->ensurePolished();
+    // A caption keeps a little room from the tab's edge it is aligned to (the room on its
+    // left is what the tab's width leaves).
+    const int room = tab->fontMetrics().averageCharWidth() / 2;
+    tab->setContentsMargins(0, 0, room, 0);
     tab->setFixedWidth(std::max(wanted, tab->sizeHint().width()));
   }
   tabs_->Select(tabs_->Selected());
@@ -499,6 +519,11 @@ void TForm1::ApplyTable() {
   });
   ShowRankKeys();
   RefreshLists();
+  // Every caption is in place: the controls beside them take them as their names.
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(newDomain_),
+                          static_cast<QWidget*>(newProject_), static_cast<QWidget*>(importForm_),
+                          static_cast<QWidget*>(options_), static_cast<QWidget*>(help_)})
+    NameControls(window);
 }
 
 // ---- showing and closing --------------------------------------------------------
@@ -552,6 +577,12 @@ void TForm1::FirstShowing() {
   if (!skin.empty()) {
     qApp->setStyleSheet(Q(skin));
     FitTabs();
+    // The skin's headings take more room: every grid's headings fit their captions again.
+    for (QHeaderView* header : findChildren<QHeaderView*>())
+      if (header->orientation() == Qt::Horizontal) {
+        header->ensurePolished();
+        FitHeadings(header);
+      }
   }
   // With [Application] schedule on, the scheduler restarts and the window goes to the tray.
   Guarded(*dialogs_, [&] { Scheduler().RestartAtProgramStart(); });

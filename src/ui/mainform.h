@@ -174,6 +174,9 @@ class TForm1 : public QMainWindow {
   void BackUpFolder();
   void RestoreFolder();
   void OpenHelp(const std::string& file);
+  // The help page of the page and panel in front (mainmenus.cpp).
+  std::string_view CurrentHelpFile() const;
+  void GiveWindowsHelp();
   void SwitchTo(TLanguage language);
   TLanguageChoice Languages();
 

@@ -16,6 +16,7 @@
 #include "ui/reportspage.h"
 #include "ui/submitpage.h"
 #include "ui/uierrors.h"
+#include "ui/wizardforms.h"
 
 namespace qs {
 
@@ -151,7 +152,7 @@ void TForm1::BuildMenus() {
     SwitchTo(TLanguage::Spanish);
   })->setText(QStringLiteral("Spanish"));
   QMenu* helpMenu = Menu(nullptr, "54", "MenuHelp");
-  Action(helpMenu, "363", "actHelpFiles", [this] { OpenHelp(std::string(kHelpTopics[0].file)); });
+  Action(helpMenu, "363", "actHelpFiles", [this] { OpenHelp(std::string(CurrentHelpFile())); });
   Action(helpMenu, "364", "actAbout", [this] { ShowPage(TPage::About); });
 
   // The shortcuts people expect: F1 help, Ctrl+N a new project, Ctrl+Tab and Ctrl+PageDown
@@ -190,6 +191,42 @@ void TForm1::BuildListMenus() {
   popup(domainList_, {"actNewDomain", "actDeleteSelectedDomain", "actDeleteAllDomains"});
   popup(projectList_, {"actNewProject", "actDeleteSelectedProject", "actDeleteCheckedProjects",
                        "actDeleteAllProjects", "actClearHistory", "actUpdateMetaInfo"});
+}
+
+std::string_view TForm1::CurrentHelpFile() const {
+  int panel = -1;
+  switch (page_) {
+    case TPage::Projects:
+      panel = int(projectsPage_->OpenedPanel());
+      break;
+    case TPage::Submit:
+      panel = int(submitPage_->OpenedPanel());
+      break;
+    case TPage::MetaTags:
+      panel = int(metaTagsPage_->OpenedPanel());
+      break;
+    case TPage::Database:
+      panel = int(databasePage_->OpenedPanel());
+      break;
+    default:
+      break;
+  }
+  return HelpFileForPage(page_, panel);
+}
+
+void TForm1::GiveWindowsHelp() {
+  // F1 in the other windows: the help of that window (and of the options panel open).
+  auto f1 = [this](QWidget* window, std::function<std::string_view()> file) {
+    auto* help = new QAction(window);
+    help->setObjectName(QStringLiteral("actWindowHelp"));
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [this, file] { OpenHelp(std::string(file())); });
+    window->addAction(help);
+  };
+  f1(options_, [this] { return HelpFileForOptions(int(options_->OpenedPanel())); });
+  f1(newDomain_, [] { return kNewDomainHelp; });
+  f1(newProject_, [] { return kNewProjectHelp; });
 }
 
 QAction* TForm1::Command(const char* name) const {

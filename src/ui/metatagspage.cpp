@@ -17,6 +17,7 @@
 
 #include "app/windowtexts.h"
 #include "metatags/editortext.h"
+#include "ui/accessiblenames.h"
 #include "ui/ledcounter.h"
 #include "ui/metataglistmodel.h"
 #include "ui/mnemonics.h"
@@ -60,8 +61,8 @@ TMetaTagsPage::TMetaTagsPage(TMetaEditor& creator, TMetaHtmlEditor& html,
       state_(state),
       dialogs_(dialogs) {
   setObjectName(QStringLiteral("MetaTagsPage"));
-  pickOpenFile = OpenFileDialog(this);
-  pickSaveFile = SaveFileDialog(this, QStringLiteral("html"));
+  pickOpenFile = OpenFileDialog(this, QStringLiteral("MetaOpen"));
+  pickSaveFile = SaveFileDialog(this, QStringLiteral("html"), QStringLiteral("MetaSave"));
   panels_ = new QToolBox(this);
   panels_->setObjectName(QStringLiteral("MetaPanels"));
   panels_->addItem(BuildCreator(), QString());
@@ -421,6 +422,7 @@ void TMetaTagsPage::ApplyTable(const TLanguageTable& table, const std::vector<st
   tagsCaption_->setText(t("209"));
   nameCaption_->setText(t("417"));
   valueCaption_->setText(t("210"));
+  SetAccessibleName(tagValue2_, t("210"));
   tagCheck_->setText(t("214"));
   charCaption_->setText(t("211"));
   wordCaption_->setText(t("212"));

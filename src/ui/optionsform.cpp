@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ui/accessiblenames.h"
 #include "ui/numberspinbox.h"
 #include "ui/uierrors.h"
 
@@ -286,10 +287,32 @@ void TOptionsForm::OpenPanel(TOptionsPanel panel) {
   activateWindow();
 }
 
+void TOptionsForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // The wrapped explanations take the lines they need at their width, never fewer (the
+  // panels' stack does not pass heights for widths up): each holds its height as its
+  // minimum, and the window grows with them. Once the layout has given the new widths.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        for (QLabel* label : findChildren<QLabel*>()) {
+          if (!label->wordWrap() || !label->isVisible()) continue;
+          const int needed = label->heightForWidth(label->width());
+          if (needed > 0 && needed != label->minimumHeight()) label->setMinimumHeight(needed);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+TOptionsPanel TOptionsForm::OpenedPanel() const {
+  return static_cast<TOptionsPanel>(panels_->currentIndex());
+}
+
 void TOptionsForm::ApplyTable(const TLanguageTable& table) {
   table_ = table;
   auto t = [&](const char* key) { return Q(table.Lookup(key)); };
   setWindowTitle(t("53"));
+  SetAccessibleName(panels_, t("53"));
   panels_->setTabText(0, t("309"));
   panels_->setTabText(1, t("310"));
   panels_->setTabText(2, t("311"));

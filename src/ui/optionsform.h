@@ -37,6 +37,7 @@ class TOptionsForm : public QDialog {
   // The proxy panel shows what the settings last read.
   void ShowProxyPanel();
   void OpenPanel(TOptionsPanel panel);
+  TOptionsPanel OpenedPanel() const;
   void ApplyTable(const TLanguageTable& table);
 
   // The language panel: the choices offered, the current one selected (the first when it is
@@ -61,6 +62,9 @@ class TOptionsForm : public QDialog {
 
   QSpinBox* TimeoutField() const { return timeout_; }
   QSpinBox* PortsField() const { return ports_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* BuildProxy();

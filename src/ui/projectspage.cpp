@@ -26,6 +26,7 @@
 #include "ui/datefield.h"
 #include "ui/htmldelegate.h"
 #include "ui/indexnowbar.h"
+#include "ui/keyactivation.h"
 #include "ui/ledcounter.h"
 #include "ui/uierrors.h"
 
@@ -109,6 +110,7 @@ QWidget* TProjectsPage::BuildInformation() {
     connect(edit, &QLineEdit::textEdited, this,
             [this, key](const QString& t) { TextEdited(key, t); });
     grid->addWidget(edit, row, 1);
+    const int editRow = row;
     if (key == "title") addCounter(key, titleCounter_);
     if (key == "description") addCounter(key, descriptionCounter_);
     if (key == "key1") addCounter(key, keywordsCounter_);
@@ -122,7 +124,7 @@ QWidget* TProjectsPage::BuildInformation() {
       connect(showPassword_, &QToolButton::toggled, edit, [edit](bool shown) {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
       });
-      grid->addWidget(showPassword_, row, 2);
+      grid->addWidget(showPassword_, editRow, 2);  // beside the field
       // Under the field: why the engines would refuse it as an IndexNow key, then the key's
       // actions.
       ++row;
@@ -275,6 +277,7 @@ QWidget* TProjectsPage::BuildHistory() {
     if (!OpenReportLink(state_.folder, href.toStdString(), &path))
       dialogs_.Message("Cannot open file " + path, TMsgDlgType::Error);
   });
+  FollowLinksWithKeys(history_, delegate);
   layout->addWidget(history_);
   return page;
 }

@@ -21,7 +21,9 @@
 
 #include "base/filesystem.h"
 #include "platform/desktop.h"
+#include "ui/headings.h"
 #include "ui/htmldelegate.h"
+#include "ui/keyactivation.h"
 #include "ui/namedbutton.h"
 #include "ui/rankchart.h"
 #include "ui/rankenginemodel.h"
@@ -138,6 +140,7 @@ QWidget* TRankingPage::BuildCheck() {
   tree_->setItemDelegate(delegate);
   connect(delegate, &THtmlDelegate::linkActivated, this,
           [this](const QString& href, const QModelIndex&) { ClickResultLink(href); });
+  FollowLinksWithKeys(tree_, delegate);
   connect(treeModel_, &TRankViewModel::nodeAdded, tree_, &QTreeView::expand);
   resultsCaption_ = new QLabel(panel);
   resultsCaption_->setBuddy(tree_);
@@ -197,7 +200,7 @@ QWidget* TRankingPage::BuildHistory() {
   head->addStretch(1);
   exportCsv_ = NamedButton("RankExportCsv", panel);
   head->addWidget(exportCsv_);
-  pickCsvFile = SaveFileDialog(this, QStringLiteral("csv"));
+  pickCsvFile = SaveFileDialog(this, QStringLiteral("csv"), QStringLiteral("RankCsv"));
   connect(exportCsv_, &QPushButton::clicked, this, &TRankingPage::ExportHistoryCsv);
 
   historyModel_ = new TRankHistoryModel(project_.History(), this);
@@ -220,6 +223,9 @@ QWidget* TRankingPage::BuildHistory() {
   chart_ = new QChart;
   chartView_ = new QChartView(chart_, panel);  // takes the chart
   chartView_->setObjectName(QStringLiteral("RankHistoryChart"));
+  // The chart draws what the table beside it lists, which the keyboard reaches.
+  chartView_->setFocusPolicy(Qt::NoFocus);
+  chartView_->viewport()->setFocusPolicy(Qt::NoFocus);
   chartView_->setRenderHint(QPainter::Antialiasing);
   chartView_->setMinimumHeight(180);
   // The whole chart is painted again at each change: a line of one point has no height, and
@@ -378,6 +384,7 @@ void TRankingPage::ApplyTable(const TLanguageTable& table) {
   if (auto* a = findChild<QAction*>(QStringLiteral("actRankSelectAll"))) a->setText(t("365"));
   if (auto* a = findChild<QAction*>(QStringLiteral("actRankDeselectAll"))) a->setText(t("366"));
   historyModel_->ApplyTable(table);
+  FitHeadings(historyTable_->horizontalHeader());
   ShowHistoryKeyword(historyKeyword_->currentText());
 }
 

@@ -1,6 +1,7 @@
 #include "ui/reportspage.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +17,9 @@
 #include "projects/history.h"
 #include "reports/reportlink.h"
 #include "reports/reporttemplate.h"
+#include "ui/accessiblenames.h"
+#include "ui/filedialogs.h"
+#include "ui/keyactivation.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/uierrors.h"
 
@@ -46,7 +50,12 @@ TReportsPage::TReportsPage(TAppState& state, TReportSettings& report, TProjectEd
       properties_(state.folder, report) {
   setObjectName(QStringLiteral("ReportsPage"));
   pickFile = [this](const QString& title, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(this, title, folder, filter);
+    // The folder of the template last chosen here, else the one the page proposes.
+    const QString name = QStringLiteral("ReportTemplate");
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, title, DialogStartFolder(name, folder), filter);
+    RememberDialogFile(name, chosen);
+    return chosen;
   };
   intro_ = new QLabel(this);
   intro_->setWordWrap(true);
@@ -128,6 +137,7 @@ TReportsPage::TReportsPage(TAppState& state, TReportSettings& report, TProjectEd
   connect(preview_, &QPushButton::clicked, this, &TReportsPage::Preview);
   connect(reportList_, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& i) { OpenReport(i.row()); });
+  OpenWithKeys(reportList_, [this](const QModelIndex& i) { OpenReport(i.row()); });
   Refresh();
 }
 
@@ -202,6 +212,8 @@ void TReportsPage::ApplyTable(const TLanguageTable& table) {
   save_->setText(t("256"));
   preview_->setText(t("249"));
   reportsCaption_->setText(t("436"));
+  SetAccessibleName(browse_, t("424"));
+  browse_->setToolTip(t("424"));
   reportModel_->ApplyTable(table);
 }
 

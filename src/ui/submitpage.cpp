@@ -19,8 +19,10 @@
 #include "platform/desktop.h"
 #include "ui/activitymodel.h"
 #include "ui/busyindicator.h"
+#include "ui/headings.h"
 #include "ui/htmldelegate.h"
 #include "ui/indexnowpanel.h"
+#include "ui/keyactivation.h"
 #include "ui/namedbutton.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/runqueuemodel.h"
@@ -58,36 +60,6 @@ QTableView* ListTable(const char* name, QAbstractItemModel* model, QWidget* pare
   view->horizontalHeader()->setHighlightSections(false);
   view->horizontalHeader()->setStretchLastSection(true);
   return view;
-}
-
-// Calls an action with a view's current row when one of `keys` is pressed in the view.
-class TKeyAction : public QObject {
- public:
-  TKeyAction(QAbstractItemView* view, std::vector<int> keys,
-             std::function<void(const QModelIndex&)> action)
-      : QObject(view), view_(view), keys_(std::move(keys)), action_(std::move(action)) {
-    view->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != view_ || event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (std::find(keys_.begin(), keys_.end(), key) == keys_.end() ||
-        !view_->currentIndex().isValid())
-      return false;
-    action_(view_->currentIndex());
-    return true;
-  }
-
- private:
-  QAbstractItemView* view_;
-  std::vector<int> keys_;
-  std::function<void(const QModelIndex&)> action_;
-};
-
-void OnEnter(QAbstractItemView* view, std::function<void(const QModelIndex&)> action) {
-  new TKeyAction(view, {Qt::Key_Return, Qt::Key_Enter}, std::move(action));
 }
 
 }  // namespace
@@ -152,10 +124,16 @@ QWidget* TSubmitPage::BuildAuto() {
           [this](const QString& href, const QModelIndex& index) {
             ClickQueueLink(index.parent().isValid() ? index.parent().row() : index.row(), href);
           });
-  connect(queue_, &TRunQueueModel::entriesReset, queueView_, &QTreeView::expandAll);
+  // Every entry open, and the newest in sight: a second entry would stand below the fold.
+  connect(queue_, &TRunQueueModel::entriesReset, queueView_, [this] {
+    queueView_->expandAll();
+    if (const int last = queue_->rowCount() - 1; last >= 0)
+      queueView_->scrollTo(queue_->index(last, 0), QAbstractItemView::PositionAtTop);
+  });
   // Delete on a waiting entry does what its cancel link does.
   new TKeyAction(queueView_, {Qt::Key_Delete}, [this](const QModelIndex& i) {
     ClickQueueLink(i.parent().isValid() ? i.parent().row() : i.row(), QStringLiteral("cancel"));
+    return true;
   });
   queueCaption_ = new QLabel(panel);
   queueCaption_->setBuddy(queueView_);
@@ -488,6 +466,8 @@ void TSubmitPage::ApplyTable(const TLanguageTable& table) {
   schedulerStatus_->setText(Q(scheduler_.StatusText()));
   activity_->ApplyTable(table);
   manual_->ApplyTable(table);
+  FitHeadings(activityView_->horizontalHeader());
+  FitHeadings(manualView_->horizontalHeader());
   scheduled_->ApplyTable(table);
   log_->ApplyTable(table);
 }

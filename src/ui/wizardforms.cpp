@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "indexnow/indexnowkey.h"
@@ -73,7 +74,22 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
     auto* label = new QLabel(step1);
     label->setObjectName(FieldName(f) + QStringLiteral("Caption"));
     label->setProperty("captionKey", Q(std::string(f.caption)));
-    form->addRow(label, edit);
+    if (FieldName(f) == QLatin1String("password")) {
+      // Shown as dots unless the user asks to see it, as in the project editor.
+      edit->setEchoMode(QLineEdit::Password);
+      auto* show = new QToolButton(step1);
+      show->setObjectName(QStringLiteral("showpassword"));
+      show->setCheckable(true);
+      connect(show, &QToolButton::toggled, edit, [edit](bool shown) {
+        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+      });
+      auto* row = new QHBoxLayout;
+      row->addWidget(edit, 1);
+      row->addWidget(show);
+      form->addRow(label, row);
+    } else {
+      form->addRow(label, edit);
+    }
     contact_.emplace_back(edit, f.member);
   }
   urlLabel->setProperty("captionKey", QStringLiteral("label2"));
@@ -172,13 +188,19 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
 void TWizardForm::AddIndexNowBar() {
   QLineEdit* password = Field("password");
   auto* form = qobject_cast<QFormLayout*>(password->parentWidget()->layout());
+  // The row of the password (with its Show button beside it).
   int row = 0;
-  QFormLayout::ItemRole role;
-  form->getWidgetPosition(password, &row, &role);
+  for (int r = 0; r < form->rowCount(); ++r)
+    if (QLayoutItem* item = form->itemAt(r, QFormLayout::FieldRole))
+      if (item->widget() == password || (item->layout() && item->layout()->indexOf(password) >= 0))
+        row = r;
   indexNow_ = new TIndexNowBar(state_, dialogs_, password->parentWidget());
   indexNow_->key = [password] { return password->text().toStdString(); };
   indexNow_->siteUrl = [this] { return url_->text().toStdString(); };
-  indexNow_->generate = [password] {
+  indexNow_->generate = [this, password] {
+    // A new key is shown: it is what goes into the key file.
+    if (auto* show = findChild<QToolButton*>(QStringLiteral("showpassword")))
+      show->setChecked(true);
     password->selectAll();
     password->insert(Q(GenerateIndexNowKey()));
   };

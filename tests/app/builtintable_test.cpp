@@ -197,6 +197,12 @@ std::vector<std::string> ExpectedKeys() {
                                         "ignorerobots", "notindexable", "indexrelocated",
                                         "indexstatus", "indexnoindexheader", "indexnoindexmeta",
                                         "indexcanonical", "notadded"});
+  // A font size's name for screen readers, the help pages' folder of the table's language,
+  // the headings of the engine kinds and of the grid's unedited columns, and the scheduler's
+  // word on where the window went on a desktop without a tray.
+  Append(keys,
+         std::vector<std::string>{"fontsize", "helpfolder", "enginescol", "ffacol", "networkscol",
+                                  "idcol", "db_typecol", "trialcol", "schedhidden"});
   return keys;
 }
 
@@ -223,7 +229,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 552u);
+  EXPECT_EQ(ExpectedKeys().size(), 561u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

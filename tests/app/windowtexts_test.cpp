@@ -43,6 +43,53 @@ TEST(TabRules, ChoosingATab) {
   }
 }
 
+// F1 opens the help of the page and of the panel open on it; a panel number out of range is
+// the page's first panel, and the About page the domains and projects.
+TEST(HelpTopics, EachPageAndPanelHasItsOwnPage) {
+  const struct {
+    TPage page;
+    int panel;
+    std::string_view file;
+  } cases[] = {
+      {TPage::About, -1, "dompro.html"},           {TPage::Projects, 0, "proinfo.html"},
+      {TPage::Projects, 1, "prooptions.html"},     {TPage::Projects, 2, "proschedule.html"},
+      {TPage::Projects, 3, "prohistory.html"},     {TPage::Projects, 9, "proinfo.html"},
+      {TPage::Submit, 0, "submitauto.html"},       {TPage::Submit, 1, "submitman.html"},
+      {TPage::Submit, 2, "subschedule.html"},      {TPage::Ranking, 1, "ranking.html"},
+      {TPage::MetaTags, 0, "metatagcreator.html"}, {TPage::MetaTags, 1, "metatageditor.html"},
+      {TPage::Doorways, 2, "doorwaybuilder.html"}, {TPage::Reports, -1, "reportoptions.html"},
+      {TPage::Database, 1, "datamain.html"},       {TPage::Database, 2, "dbupdate.html"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HelpFileForPage(c.page, c.panel), c.file) << int(c.page) << " " << c.panel;
+  EXPECT_EQ(HelpFileForOptions(0), "proxy.html");
+  EXPECT_EQ(HelpFileForOptions(1), "timeouts.html");
+  EXPECT_EQ(HelpFileForOptions(4), "ranking.html");
+}
+
+// The table names the folder of its help pages; a value that could leave the help folder
+// reads the English pages.
+TEST(HelpTopics, TheTableChoosesTheHelpFolder) {
+  const struct {
+    const char* line;
+    std::string folder;
+  } cases[] = {
+      {nullptr, "\\data\\help\\"},
+      {"helpfolder=es", "\\data\\help\\es\\"},
+      {"helpfolder=pt-BR_2", "\\data\\help\\pt-BR_2\\"},
+      {"helpfolder=..", "\\data\\help\\"},
+      {"helpfolder=es\\..\\..", "\\data\\help\\"},
+      {"helpfolder=/etc", "\\data\\help\\"},
+  };
+  for (const auto& c : cases) {
+    TLanguageTable table;
+    table.SetLines(c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    EXPECT_EQ(HelpFolder(table), c.folder) << (c.line ? c.line : "(none)");
+  }
+  // The tables delivered: Spanish has its own pages, English the folder itself.
+  EXPECT_EQ(HelpFolder(TLanguageTable()), "\\data\\help\\");
+}
+
 TEST(Mnemonics, EachCaptionTakesItsFirstFreeLetter) {
   const struct {
     std::vector<std::string> captions;

@@ -858,24 +858,28 @@ TEST(DataHelp, EveryPageTheHelpMenuNamesExists) {
   std::set<std::string> known(std::begin(pages), std::end(pages));
   EXPECT_EQ(known.size(), 19u);
   static const std::regex link(R"(href="([^"#:]+\.html)(#[^"]*)?")");
-  for (const std::string page : pages) {
-    SCOPED_TRACE(page);
-    const std::string text = ReadBytes("data/help/" + page);
-    ASSERT_FALSE(text.empty());
-    EXPECT_TRUE(text.starts_with("<!DOCTYPE html>"));
-    EXPECT_EQ(Count(text, "<title>"), 1u);
-    EXPECT_EQ(Count(text, "<h1>"), 1u);
-    EXPECT_GT(text.size(), 800u);
-    for (const char* tag :
-         {"html", "head", "body", "p", "ul", "ol", "li", "table", "tr", "h2", "dl"})
-      EXPECT_TRUE(Balanced(text, tag)) << tag;
-    for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it)
-      EXPECT_TRUE(known.count((*it)[1].str())) << "link to " << (*it)[1].str();
-  }
+  // The English pages, and the Spanish ones the Spanish table names: every page in each.
+  for (const std::string folder : {"data/help/", "data/help/es/"})
+    for (const std::string page : pages) {
+      SCOPED_TRACE(folder + page);
+      const std::string text = ReadBytes(folder + page);
+      ASSERT_FALSE(text.empty());
+      EXPECT_TRUE(text.starts_with("<!DOCTYPE html>"));
+      EXPECT_EQ(Count(text, "<title>"), 1u);
+      EXPECT_EQ(Count(text, "<h1>"), 1u);
+      EXPECT_GT(text.size(), 800u);
+      for (const char* tag :
+           {"html", "head", "body", "p", "ul", "ol", "li", "table", "tr", "h2", "dl"})
+        EXPECT_TRUE(Balanced(text, tag)) << tag;
+      for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it)
+        EXPECT_TRUE(known.count((*it)[1].str())) << "link to " << (*it)[1].str();
+    }
   // The IndexNow note: a project's password is its IndexNow key.
   for (const char* page : {"proinfo.html", "submitauto.html", "datamain.html"})
     EXPECT_NE(ReadBytes(std::string("data/help/") + page).find("IndexNow"), std::string::npos)
         << page;
+  // The Spanish pages say so in Spanish.
+  EXPECT_NE(ReadBytes("data/help/es/proinfo.html").find("<html lang=\"es\">"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -140,6 +140,27 @@ TEST_F(MainFormTest, NewDomainWizardValidatesInOrderThenWritesTheProjectFile) {
             QStringLiteral("http://www.example.com/"));
 }
 
+// Both wizards show the password as dots until Show is pressed, as the editor does; the
+// IndexNow bar stays under the password.
+TEST_F(MainFormTest, TheWizardsMaskThePasswordUntilShown) {
+  WriteSite();
+  Open();
+  for (TWizardForm* wizard : {static_cast<TWizardForm*>(form->NewDomainForm()),
+                              static_cast<TWizardForm*>(form->NewProjectForm())}) {
+    SCOPED_TRACE(wizard->objectName().toStdString());
+    QLineEdit* password = wizard->Field("password");
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    auto* show = wizard->findChild<QToolButton*>(QStringLiteral("showpassword"));
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->text().toStdString(), Text("showpassword"));
+    show->click();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    show->click();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  }
+}
+
 TEST_F(MainFormTest, TypingATitleWritesTheFileAtEveryKeyAndColoursTheCounter) {
   WriteSite();
   Open();

@@ -1,7 +1,8 @@
 // The Reports page driven as a user drives it: an edit switches Save Properties on, saving
 // writes the five keys of [Report], Preview writes the sample report and hands it to the
 // default handler (a stand-in here), the template's browse dialog, and the project's written
-// reports opening on a double click.
+// reports opening on a double click or from the keyboard, as the history grid's report cells
+// do.
 #include "ui/reportspage.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
@@ -201,6 +203,59 @@ TEST_F(ReportsPageTest, WrittenReportsOfTheProjectOpenOnDoubleClick) {
   // Clear History takes the list with it.
   form->Command("actClearHistory")->trigger();
   EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
+// Return, Enter and Space open a written report as a double click does, on the Reports
+// page's list and on the history grid of the Projects page, where a row's report opens from
+// any of its cells and a row without one opens nothing.
+TEST_F(ReportsPageTest, WrittenReportsOpenFromTheKeyboardOnBothPages) {
+  const std::string folder = dir.Path("data/domains/projects/site.test/");
+  dir.Write("data/domains/projects/site.test/Index3012026.htm", "<html></html>");
+  dir.Write("data/domains/projects/site.test/Index.hst",
+            "Submit Date,Scheduled,Status,Generated Report,\r\n"
+            "3/1/2026,No,Complete,<a href=\"" +
+                folder +
+                "Index3012026.htm\">report</a>,\r\n"
+                "3/2/2026,No,Stopped,,\r\n");
+  OpenPage();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const std::string report = folder + "Index3012026.htm\n";
+  std::string expected;
+  const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+
+  QListView* list = Page().ReportList();
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  for (Qt::Key key : keys) {
+    SCOPED_TRACE(QTest::toString(key));
+    QTest::keyClick(list, key);
+    expected += report;
+    EXPECT_EQ(Opened(std::count(expected.begin(), expected.end(), '\n')), expected);
+  }
+
+  form->ChooseTab(TPage::Projects);
+  form->Command("actHistory")->trigger();
+  auto* grid = form->findChild<QTableWidget*>(QStringLiteral("HistoryGrid"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCount(), 2);
+  grid->setFocus();
+  const struct {
+    int row, column;
+    bool opens;
+  } cells[] = {{0, 3, true}, {0, 0, true}, {1, 3, false}, {1, 0, false}};
+  for (const auto& cell : cells)
+    for (Qt::Key key : keys) {
+      SCOPED_TRACE(testing::Message() << "row " << cell.row << " column " << cell.column << " "
+                                      << QTest::toString(key));
+      grid->setCurrentCell(cell.row, cell.column);
+      QTest::keyClick(grid, key);
+      if (cell.opens) expected += report;
+      EXPECT_EQ(Opened(std::count(expected.begin(), expected.end(), '\n')), expected);
+    }
+  QTest::qWait(200);
+  EXPECT_EQ(dir.Read("opened"), expected);
 }
 
 }  // namespace

@@ -453,6 +453,24 @@ TEST_F(SubmitPageTest, StartAsksForAnUpdatedDatabaseAndARunKeepsTheDatabaseTabCl
   EXPECT_EQ(form->CurrentPage(), TPage::Submit);
 }
 
+// On a desktop without a tray the scheduler's log says where the window went instead of
+// pointing at a tray clock that is not there.
+TEST_F(SubmitPageTest, WithoutATrayTheSchedulerLogSaysWhereTheWindowWent) {
+  WriteSite();
+  for (bool tray : {false, true}) {
+    SCOPED_TRACE(tray ? "tray" : "no tray");
+    systemTray = tray;
+    form.reset();
+    OpenPage();
+    Click("StartScheduler");
+    QAbstractItemModel* log = Page().LogView()->model();
+    ASSERT_GT(log->rowCount(), 0);
+    EXPECT_EQ(log->index(log->rowCount() - 1, 0).data().toString().toStdString(),
+              Text(tray ? "372" : "schedhidden"));
+    Click("StopScheduler");
+  }
+}
+
 TEST_F(SubmitPageTest, TheManualListShowsItsEnginesAndOpensTheirAddresses) {
   WriteSite();
   dir.Write("data/datam.czc",
