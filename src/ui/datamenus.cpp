@@ -22,9 +22,12 @@ QString Q(const std::string& text) {
 QString TForm1::PickDataFile(bool save, const char* titleKey, const QString& filter,
                              const QString& suffix) {
   const QString title = Q(summit_.state.languageTable.Lookup(titleKey));
+  // Each of these dialogs remembers its own folder, named by its title's key.
+  const QString name = QString::fromLatin1(titleKey);
   if (save)
-    return pickSaveFile ? pickSaveFile(title, filter) : SaveFileDialog(this, suffix)(title, filter);
-  return pickOpenFile ? pickOpenFile(title, filter) : OpenFileDialog(this)(title, filter);
+    return pickSaveFile ? pickSaveFile(title, filter)
+                        : SaveFileDialog(this, suffix, name)(title, filter);
+  return pickOpenFile ? pickOpenFile(title, filter) : OpenFileDialog(this, name)(title, filter);
 }
 
 void TForm1::ExportDomain() {

@@ -114,7 +114,7 @@ TIndexNowPanel::TIndexNowPanel(const TAppFolder& folder, const TLanguageTable& l
   connect(send_, &QPushButton::clicked, this, [this] { SendChecked(); });
   connect(export_, &QPushButton::clicked, this, [this] { ExportCsv(); });
   connect(changes_, &QListWidget::itemChanged, this, [this] { ShowButtons(); });
-  pickCsvFile = SaveFileDialog(this, QStringLiteral("csv"));
+  pickCsvFile = SaveFileDialog(this, QStringLiteral("csv"), QStringLiteral("IndexNowLedger"));
   ApplyTable(language_);
   ShowButtons();
 }
