@@ -235,7 +235,12 @@ TTlsStream::TTlsStream(std::shared_ptr<TTlsContext> context, const std::string& 
 
 TTlsStream::~TTlsStream() {
   if (pendingSession_) SSL_SESSION_free(pendingSession_);
-  if (ssl_) SSL_free(ssl_);
+  if (!ssl_) return;
+  // The connection ends without a close_notify of ours; to the library that makes its
+  // session a bad one, which it would no longer let any connection resume. A verified
+  // session stays good.
+  if (verified_) SSL_set_shutdown(ssl_, SSL_SENT_SHUTDOWN | SSL_RECEIVED_SHUTDOWN);
+  SSL_free(ssl_);
 }
 
 void TTlsStream::PutIncoming(const char* data, size_t length) {
