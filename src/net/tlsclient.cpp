@@ -136,7 +136,7 @@ std::shared_ptr<TTlsContext> TTlsContext::Make(const std::vector<std::string>& e
   }
   std::shared_ptr<TTlsContext> context(new TTlsContext(ctx));
   SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
-  SSL_CTX_set_options(ctx, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+  SSL_CTX_set_options(ctx, SSL_OP_NO_COMPRESSION);
   const std::string ciphers = Tls12CipherList(ctx);
   if (!ciphers.empty()) SSL_CTX_set_cipher_list(ctx, ciphers.c_str());
   SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, TTlsCallbacks::Verify);

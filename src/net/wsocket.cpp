@@ -316,8 +316,8 @@ void TWSocket::PumpTls() {
     });
   }
   const size_t before = plain_.size() - plainAt_;
-  if (plainAt_ > 0 && plainAt_ == plain_.size()) {
-    plain_.clear();
+  if (plainAt_ >= static_cast<size_t>(kSocketReadBuffer) || plainAt_ == plain_.size()) {
+    plain_.erase(0, plainAt_);  // what was read goes
     plainAt_ = 0;
   }
   const bool ok = tls_->Decrypt(plain_, PlainRoom());

@@ -57,31 +57,37 @@ class TlsResumption : public ::testing::Test {
 };
 
 TEST_F(TlsResumption, OnlyTheSameHostAndPortResume) {
-  test::NginxPeer nginx({ca.Localhost(), ca.Localhost()}, Resuming());
-  QS_REQUIRE_PEER(nginx);
-  struct Step {
-    const char* name;
-    std::string url;
-    std::string logged;  // SNI name and whether nginx resumed
-  };
-  const std::string first = nginx.TlsBase(0) + "/page.html";
-  const std::string second = nginx.TlsBase(1) + "/page.html";
-  const std::string byAddress = nginx.TlsBase(0, "127.0.0.1") + "/page.html";
-  const std::vector<Step> steps = {
-      {"first connection: full", first, "localhost ."},
-      {"the same host and port again: resumed", first, "localhost r"},
-      {"the same host, another port: full", second, "localhost ."},
-      {"the same server by its address: full", byAddress, "- ."},
-      {"the address again: resumed", byAddress, "- r"},
-      {"the other port again: resumed", second, "localhost r"},
-      {"the first still resumes", first, "localhost r"},
-  };
-  for (size_t i = 0; i < steps.size(); ++i) {
-    SCOPED_TRACE(steps[i].name);
-    EXPECT_EQ(Get(steps[i].url), 0);
-    const auto logged = nginx.TlsSessions();
-    ASSERT_EQ(logged.size(), i + 1);
-    EXPECT_EQ(logged.back(), steps[i].logged);
+  // TLS 1.2 sessions come during the handshake, TLS 1.3 tickets after it.
+  for (const char* protocol : {"TLSv1.2", "TLSv1.3"}) {
+    SCOPED_TRACE(protocol);
+    test::NginxTlsOptions options = Resuming();
+    options.protocols = protocol;
+    test::NginxPeer nginx({ca.Localhost(), ca.Localhost()}, options);
+    QS_REQUIRE_PEER(nginx);
+    struct Step {
+      const char* name;
+      std::string url;
+      std::string logged;  // SNI name and whether nginx resumed
+    };
+    const std::string first = nginx.TlsBase(0) + "/page.html";
+    const std::string second = nginx.TlsBase(1) + "/page.html";
+    const std::string byAddress = nginx.TlsBase(0, "127.0.0.1") + "/page.html";
+    const std::vector<Step> steps = {
+        {"first connection: full", first, "localhost ."},
+        {"the same host and port again: resumed", first, "localhost r"},
+        {"the same host, another port: full", second, "localhost ."},
+        {"the same server by its address: full", byAddress, "- ."},
+        {"the address again: resumed", byAddress, "- r"},
+        {"the other port again: resumed", second, "localhost r"},
+        {"the first still resumes", first, "localhost r"},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE(steps[i].name);
+      EXPECT_EQ(Get(steps[i].url), 0);
+      const auto logged = nginx.TlsSessions();
+      ASSERT_EQ(logged.size(), i + 1);
+      EXPECT_EQ(logged.back(), steps[i].logged);
+    }
   }
 }
 

@@ -125,6 +125,7 @@ NginxPeer::NginxPeer(std::vector<CertAndKey> tls, NginxTlsOptions options) {
     if (!options.ticketKey.empty())
       sessions += "    ssl_session_ticket_key " + options.ticketKey + ";\n";
   }
+  if (!options.protocols.empty()) sessions += "    ssl_protocols " + options.protocols + ";\n";
   std::string tlsServers;
   for (size_t i = 0; i < tls.size(); ++i) {
     tlsServers +=

@@ -27,6 +27,8 @@ struct NginxTlsOptions {
   // A file of 80 bytes that encrypts the session tickets, so that a server started again with
   // it takes the tickets of the earlier one; a new key for every start when empty.
   std::string ticketKey;
+  // nginx's ssl_protocols ("TLSv1.2", "TLSv1.3", ...); its own default when empty.
+  std::string protocols;
   // The TLS servers' ports, for a server started again where an earlier one listened; free
   // ports when empty.
   std::vector<uint16_t> ports;
