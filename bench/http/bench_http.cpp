@@ -11,9 +11,14 @@
 //   (b) curl: the same N URLs with --parallel --parallel-max P over HTTP/1.0 with
 //       "Connection: close", so that it too opens one connection per request, and over
 //       https --no-sessionid, so that it too makes a full handshake each time.
+// Then the same over https against a second nginx that resumes sessions (a session cache and
+// tickets): THttpCli resumes the session it keeps for the server, curl (one process, its
+// transfers sharing a session cache) resumes too.
 // Both address the servers as 127.0.0.1, so neither looks a name up.
 // Prints for both the requests per second (wall clock), the CPU time per request of the
-// client process (user + system; nginx's share is in neither), and ours/curl of the rates.
+// client process (user + system; nginx's share is in neither), ours/curl of the rates and
+// curl/ours of the CPU time (the steadier figure on a busy machine), and how many of the
+// handshakes the resuming server resumed.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -86,7 +91,7 @@ Figures RunOurs(const std::string& url, int total, int parallel) {
 }
 
 Figures RunCurl(const std::string& url, int total, int parallel, const std::string& folder,
-                const std::string& caFile) {
+                const std::string& caFile, bool sessions) {
   Figures f;
   const std::string list = folder + "/urls.txt";
   {
@@ -99,8 +104,10 @@ Figures RunCurl(const std::string& url, int total, int parallel, const std::stri
       "--http1.0",      "--header", "Connection: close", "--parallel",
       "--parallel-max", maxText,    "--config",          list};
   if (!caFile.empty()) {
-    // A full handshake for every request, as THttpCli makes.
-    for (const char* a : {"--cacert", caFile.c_str(), "--no-sessionid"}) args.emplace_back(a);
+    args.emplace_back("--cacert");
+    args.emplace_back(caFile);
+    // Without its session cache, a full handshake for every request.
+    if (!sessions) args.emplace_back("--no-sessionid");
   }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -124,6 +131,7 @@ Figures RunCurl(const std::string& url, int total, int parallel, const std::stri
 struct CurlTrust {
   std::string caFile;
   const char* label;
+  bool sessions = false;  // curl's session cache on
 };
 
 bool Compare(const char* title, const std::string& url, int total, int parallel,
@@ -136,17 +144,19 @@ bool Compare(const char* title, const std::string& url, int total, int parallel,
   std::printf("  THttpCli: %8.0f req/s  %7.1f us CPU/request  (%d failed)\n", oursRate,
               ours.cpu / total * 1e6, ours.failures);
   for (const CurlTrust& trust : curls) {
-    const Figures curl = RunCurl(url, total, parallel, folder, trust.caFile);
+    const Figures curl = RunCurl(url, total, parallel, folder, trust.caFile, trust.sessions);
     if (curl.failures < 0) {
       std::fprintf(stderr, "bench_http: curl cannot be started\n");
       return false;
     }
     const double curlRate = total / curl.seconds;
-    std::printf("  curl%s:%*s %8.0f req/s  %7.1f us CPU/request%s\n", trust.label,
-                static_cast<int>(5 - std::min<size_t>(5, std::strlen(trust.label))), "", curlRate,
+    std::printf("  curl%s: %8.0f req/s  %7.1f us CPU/request%s\n", trust.label, curlRate,
                 curl.cpu / total * 1e6, curl.failures ? "  (curl reported errors)" : "");
     std::printf("  ratio (THttpCli / curl%s, req/s): %.2fx (goal at least 1.0: %s)\n", trust.label,
                 oursRate / curlRate, oursRate / curlRate >= 1.0 ? "MET" : "MISSED");
+    const double cpuRatio = curl.cpu / ours.cpu;
+    std::printf("  ratio (curl / THttpCli, CPU per request): %.2fx (at least 1.0: %s)\n", cpuRatio,
+                cpuRatio >= 1.0 ? "MET" : "MISSED");
     std::fflush(stdout);
   }
   return ours.failures == 0;
@@ -179,8 +189,28 @@ int main(int argc, char** argv) {
   // THttpCli trusts the system's store plus the test authority (the cafile setting); curl
   // trusts the test authority alone, the least it needs. (Given the system's bundle as well,
   // curl reads all of it for every connection and becomes many times slower: no anchor.)
-  ok = Compare("https", nginx.TlsBase(0, "127.0.0.1") + "/page.html", total, parallel, folder,
-               {{ca.CaFile(), ""}}) &&
+  ok = Compare("https, full handshakes (no session cache or tickets on the server)",
+               nginx.TlsBase(0, "127.0.0.1") + "/page.html", total, parallel, folder,
+               {{ca.CaFile(), " --no-sessionid"}}) &&
        ok;
+  // A server that resumes: THttpCli keeps one session per host and port; curl, one process
+  // for all the requests, shares its session cache among its transfers.
+  qs::test::NginxTlsOptions resuming;
+  resuming.resumption = true;
+  qs::test::NginxPeer resumingNginx({ca.Localhost()}, resuming);
+  if (!resumingNginx.Problem().empty()) {
+    std::fprintf(stderr, "bench_http: %s\n", resumingNginx.Problem().c_str());
+    return 1;
+  }
+  ok = Compare("https with resumption (session tickets on the server)",
+               resumingNginx.TlsBase(0, "127.0.0.1") + "/page.html", total, parallel, folder,
+               {{ca.CaFile(), " (session cache)", true}}) &&
+       ok;
+  const auto sessions = resumingNginx.TlsSessions();
+  const auto resumed = std::count_if(sessions.begin(), sessions.end(), [](const std::string& l) {
+    return l.size() > 1 && l.back() == 'r';
+  });
+  std::printf("  handshakes the server resumed: %ld of %zu\n", static_cast<long>(resumed),
+              sessions.size());
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // A whole submission run against curl sending the same requests to the same server.
 //
-//   bench_submit [--engines N]... [--rounds R]      (default 1,000, 10,000 and 50,000; 5 rounds)
+//   bench_submit [--engines N]... [--rounds R] [--https N]
+//       (default 1,000, 10,000 and 50,000 engines; 5 rounds; 2,000 engines over https)
 //
 // The practice server runs as a process of its own and answers every request at once. For
 // each size N an application folder is made from the installation data (the shipped
@@ -16,6 +17,9 @@
 // time per request (user + system of the process) and the peak resident memory (as GNU time
 // reports it), and their medians over the rounds; the ratio is the median of the rounds'
 // ratios of the rates.
+// After the sizes, the same over https: N engines (2,000 by default, 0 for none) on one TLS
+// practice server with a certificate of a test authority made for the run, which the program
+// trusts through [Security] cafile and curl through --cacert; goal at least 1.0x curl.
 // Before the sizes, the headless program's start-up alone: `quorvex-summit --version` and a
 // `submit` of a project to an empty engine table (start-up, the run's end, report and
 // history), each its wall time and peak memory, median of the rounds.
@@ -46,6 +50,7 @@
 #include "engines/enginecatalogue.h"
 #include "enginetable.h"
 #include "submit/requestbuilder.h"
+#include "support/testca.h"
 
 extern char** environ;
 
@@ -123,12 +128,14 @@ constexpr char kProject[] =
     "[Index]\r\nurl=http://bench.example/\r\ntitle=Bench\r\ndescription=A bench site\r\n"
     "catagory=Computers\r\nsubmitengines=-1\r\nsubmitcustom=0\r\ngenreport=-1\r\n";
 
-// The application folder of one size: installation data, the project, the engine table.
-void Prepare(const std::string& root, const std::string& table) {
+// The application folder of one size: installation data, the project, the engine table;
+// `caFile` trusted when given (the https run).
+void Prepare(const std::string& root, const std::string& table, const std::string& caFile = {}) {
   std::filesystem::copy(
       QS_SOURCE_DIR "/data", root,
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  Write(root + "/dfd.ini", "[Application]\r\nupdate=1\r\nports=25\r\ntimeout=120\r\n");
+  Write(root + "/dfd.ini", "[Application]\r\nupdate=1\r\nports=25\r\ntimeout=120\r\n" +
+                               (caFile.empty() ? "" : "[Security]\r\ncafile=" + caFile + "\r\n"));
   Write(root + "/data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nbench.example\r\n");
   Write(root + "/data/domains/bench.example.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
   Write(root + "/data/data.czc", table);
@@ -144,6 +151,7 @@ void ResetProject(const std::string& root) {
 
 struct Size {
   int engines = 0;
+  std::string caFile;  // the https run: the authority of the server's certificate
   std::vector<double> oursRate, curlRate, oursCpu, curlCpu, oursPeak, curlPeak, ratio;
 };
 
@@ -155,12 +163,13 @@ bool RunSize(Size& s, int rounds, const std::string& base, const std::string& sc
   mix.methods = {"GET"};
   std::string table;
   for (const auto& line : qs::practice::GenerateEngineTable(s.engines, base, mix)) table += line;
-  const std::string root = scratch + "/app" + std::to_string(s.engines);
-  Prepare(root, table);
+  const std::string name = (s.caFile.empty() ? "" : "tls") + std::to_string(s.engines);
+  const std::string root = scratch + "/app" + name;
+  Prepare(root, table, s.caFile);
   ResetProject(root);
 
   // The URLs the run sends, built by the run's own builder from the same folder.
-  const std::string config = scratch + "/curl" + std::to_string(s.engines) + ".txt";
+  const std::string config = scratch + "/curl" + name + ".txt";
   int categorised = 0;
   {
     const qs::TAppFolder folder(root);
@@ -179,8 +188,8 @@ bool RunSize(Size& s, int rounds, const std::string& base, const std::string& sc
     catalogue.Close();
     Write(config, text);
   }
-  std::printf("\n%d engines (%d with a category type), %d rounds\n", s.engines, categorised,
-              rounds);
+  std::printf("\n%d engines (%d with a category type), %d rounds%s\n", s.engines, categorised,
+              rounds, s.caFile.empty() ? "" : ", https (a full handshake each, for both)");
 
   const std::string outFile = scratch + "/out.txt";
   for (int r = 0; r < rounds; ++r) {
@@ -201,11 +210,17 @@ bool RunSize(Size& s, int rounds, const std::string& base, const std::string& sc
       }
     };
     auto runCurl = [&] {
-      curl = Spawn(
-          {"curl", "--silent", "--show-error", "--no-progress-meter", "--http1.0", "--parallel",
-           "--parallel-max", "25", "--user-agent", "Mozilla/3.0 (compatible)", "--header",
-           "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*", "--config", config},
-          "/dev/null", scratch);
+      std::vector<std::string> args = {
+          "curl",           "--silent",
+          "--show-error",   "--no-progress-meter",
+          "--http1.0",      "--parallel",
+          "--parallel-max", "25",
+          "--user-agent",   "Mozilla/3.0 (compatible)",
+          "--header",       "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*",
+          "--config",       config};
+      // curl keeps its session cache; the practice server resumes no session, for either.
+      if (!s.caFile.empty()) args.insert(args.end(), {"--cacert", s.caFile});
+      curl = Spawn(args, "/dev/null", scratch);
     };
     if (r % 2 == 0) {
       runOurs();
@@ -240,7 +255,11 @@ bool RunSize(Size& s, int rounds, const std::string& base, const std::string& sc
       Median(s.oursRate), Median(s.oursCpu), Median(s.oursPeak), Median(s.curlRate),
       Median(s.curlCpu), Median(s.curlPeak));
   const double ratio = Median(s.ratio);
-  if (s.engines == 10000)
+  if (!s.caFile.empty())
+    std::printf(
+        "  ratio ours / curl over https (median of the rounds): %.2fx (goal at least 1.0x: %s)\n",
+        ratio, Verdict(ratio >= 1.0));
+  else if (s.engines == 10000)
     std::printf(
         "  ratio ours / curl (median of the rounds): %.2fx (goal at least 1.0x at 10,000: %s)\n",
         ratio, Verdict(ratio >= 1.0));
@@ -290,15 +309,17 @@ bool StartUp(int rounds, const std::string& scratch) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::vector<int> sizes;
-  int rounds = 5;
+  int rounds = 5, httpsEngines = 2000;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--engines" && i + 1 < argc)
       sizes.push_back(std::max(1, std::atoi(argv[++i])));
     else if (a == "--rounds" && i + 1 < argc)
       rounds = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--https" && i + 1 < argc)
+      httpsEngines = std::max(0, std::atoi(argv[++i]));
     else {
-      std::fprintf(stderr, "usage: bench_submit [--engines N]... [--rounds R]\n");
+      std::fprintf(stderr, "usage: bench_submit [--engines N]... [--rounds R] [--https N]\n");
       return 2;
     }
   }
@@ -336,6 +357,33 @@ int main(int argc, char** argv) {
   server.kill();
   server.waitForFinished();
   if (!ok) return 1;
+
+  // The https run: one TLS practice server with a certificate of a test authority, which the
+  // program trusts through [Security] cafile and curl through --cacert.
+  if (httpsEngines > 0) {
+    qs::test::TestCa ca;
+    if (!ca.Problem().empty()) {
+      std::fprintf(stderr, "bench_submit: %s\n", ca.Problem().c_str());
+      return 1;
+    }
+    QProcess tlsServer;
+    tlsServer.start(QStringLiteral(QS_PRACTICE_SERVER),
+                    {"--tls", QString::fromStdString(ca.Localhost().cert),
+                     QString::fromStdString(ca.Localhost().key)});
+    if (!tlsServer.waitForStarted() || !tlsServer.waitForReadyRead(5000)) {
+      std::fprintf(stderr, "bench_submit: the TLS practice server did not start\n");
+      return 1;
+    }
+    const std::string tlsBase = "https://127.0.0.1:" + tlsServer.readLine().trimmed().toStdString();
+    std::printf("\nTLS practice server on %s\n", tlsBase.c_str());
+    Size s;
+    s.engines = httpsEngines;
+    s.caFile = ca.CaFile();
+    ok = RunSize(s, rounds, tlsBase, scratch.path().toStdString());
+    tlsServer.kill();
+    tlsServer.waitForFinished();
+    if (!ok) return 1;
+  }
 
   std::printf("\n");
   const Size* at10k = nullptr;

@@ -162,7 +162,7 @@ void THttpCli::BeginConnection() {
   ArmConnectTimer();
   if (Encrypted()) {
     std::string problem;
-    if (!ClientTlsConfiguration(tlsConfig_, problem)) {
+    if (!ClientTlsContext(tlsContext_, problem)) {
       Fail(http_error::kTlsSetup, problem);
       return;
     }
@@ -372,7 +372,8 @@ void THttpCli::TimerExpired() {
 
 void THttpCli::StartHandshake() {
   link_ = TLink::Handshake;
-  socket_->StartTls(target_.host, tlsConfig_);
+  socket_->StartTls(target_.host, static_cast<uint16_t>(PortNumber(target_.port, 443)),
+                    tlsContext_);
 }
 
 void THttpCli::SocketTlsDone(int error, const std::string& detail) {

@@ -275,7 +275,7 @@ class THttpCli {
   TLink link_ = TLink::Plain;
   bool tunnelAnswer_ = false;  // the answer being read is the proxy's refusal of CONNECT
   bool tunnelStatusSeen_ = false;
-  QSslConfiguration tlsConfig_;
+  std::shared_ptr<TTlsContext> tlsContext_;
   THttpUrl target_;
   std::string requestUser_, requestPassword_;  // credentials of this request only
   std::string connectHost_;

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSslCertificate>
-#include <QSslCipher>
-#include <QSslSocket>
 
 namespace qs {
 
@@ -17,7 +15,7 @@ struct TTrust {
   qint64 size = -1;
   QDateTime modified;
   bool loaded = false;
-  QSslConfiguration config;
+  std::shared_ptr<TTlsContext> context;
   std::string problem;
 };
 
@@ -26,42 +24,27 @@ TTrust& Trust() {
   return trust;
 }
 
-QSslConfiguration BaseConfiguration() {
-  QSslConfiguration c = QSslConfiguration::defaultConfiguration();
-  c.setProtocol(QSsl::TlsV1_2OrLater);
-  c.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  // Forward-secret AEAD suites only; a short list also keeps the per-connection set-up cheap.
-  QList<QSslCipher> ciphers;
-  for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers()) {
-    const QString name = cipher.name();
-    const bool tls13 = name.startsWith(QLatin1String("TLS_"));
-    const bool aead =
-        name.contains(QLatin1String("GCM")) || name.contains(QLatin1String("CHACHA20"));
-    if (tls13 || (aead && name.startsWith(QLatin1String("ECDHE-")))) ciphers.append(cipher);
-  }
-  if (!ciphers.isEmpty()) c.setCiphers(ciphers);
-  return c;
-}
-
 void Load(TTrust& t, const QFileInfo& info) {
   t.loaded = true;
   t.size = info.exists() ? info.size() : -1;
   t.modified = info.exists() ? info.lastModified() : QDateTime();
   t.problem.clear();
-  t.config = BaseConfiguration();
-  if (t.path.empty()) return;
-  QFile file(QString::fromStdString(t.path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    t.problem = "TLS: cannot read the trusted certificates file " + t.path;
-    return;
+  t.context.reset();
+  std::vector<std::string> extra;
+  if (!t.path.empty()) {
+    QFile file(QString::fromStdString(t.path));
+    if (!file.open(QIODevice::ReadOnly)) {
+      t.problem = "TLS: cannot read the trusted certificates file " + t.path;
+      return;
+    }
+    for (const QSslCertificate& c : QSslCertificate::fromData(file.readAll(), QSsl::Pem))
+      extra.push_back(c.toDer().toStdString());
+    if (extra.empty()) {
+      t.problem = "TLS: no certificate in the trusted certificates file " + t.path;
+      return;
+    }
   }
-  const QList<QSslCertificate> extra = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-  if (extra.isEmpty()) {
-    t.problem = "TLS: no certificate in the trusted certificates file " + t.path;
-    return;
-  }
-  // Naming the authorities replaces the system's store, so it is named in full.
-  t.config.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+  t.context = TTlsContext::Make(extra, t.problem);
 }
 
 }  // namespace
@@ -87,11 +70,7 @@ const std::string& ExtraCaFile() {
   return Trust().path;
 }
 
-bool ClientTlsConfiguration(QSslConfiguration& config, std::string& problem) {
-  if (!QSslSocket::supportsSsl()) {
-    problem = "TLS: not available on this system (the TLS library cannot be loaded)";
-    return false;
-  }
+bool ClientTlsContext(std::shared_ptr<TTlsContext>& context, std::string& problem) {
   TTrust& t = Trust();
   if (t.path.empty()) {
     if (!t.loaded) Load(t, QFileInfo());
@@ -101,11 +80,11 @@ bool ClientTlsConfiguration(QSslConfiguration& config, std::string& problem) {
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
     if (!t.loaded || size != t.size || modified != t.modified) Load(t, info);
   }
-  if (!t.problem.empty()) {
+  if (!t.context) {
     problem = t.problem;
     return false;
   }
-  config = t.config;
+  context = t.context;
   return true;
 }
 

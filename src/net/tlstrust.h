@@ -7,8 +7,10 @@
 // window or command started the request.
 #pragma once
 
-#include <QSslConfiguration>
+#include <memory>
 #include <string>
+
+#include "net/tlsclient.h"
 
 namespace qs {
 
@@ -22,9 +24,12 @@ const std::string& ExtraCaFile();
 enum class TCaFileState { Missing, Unreadable, NoCertificate, Usable };
 TCaFileState CheckCaFile(const std::string& path);
 
-// The configuration for a client connection: TLS 1.2 or newer, the peer's certificate
-// checked, the system's authorities and the extra file's. False, with `problem` set, when
-// TLS is not available or the extra file cannot be read or holds no certificate.
-bool ClientTlsConfiguration(QSslConfiguration& config, std::string& problem);
+// The context every client connection shares: TLS 1.2 or newer, the peer's certificate
+// checked, the system's authorities and the extra file's. It is made once and made again
+// only when the setting or the file changes (a connection under way keeps the one it
+// started with); the sessions kept for resumption belong to it and go with it. False, with
+// `problem` set, when TLS is not available or the extra file cannot be read or holds no
+// certificate.
+bool ClientTlsContext(std::shared_ptr<TTlsContext>& context, std::string& problem);
 
 }  // namespace qs

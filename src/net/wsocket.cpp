@@ -1,13 +1,13 @@
 #include "net/wsocket.h"
 
 #include "net/queuedcall.h"
+#include "net/tlsclient.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QMetaObject>
-#include <QSslError>
-#include <QSslSocket>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace qs {
 
@@ -51,53 +51,6 @@ int CodeOf(QAbstractSocket::SocketError error, const QString& text) {
   if (t.contains("reset")) return socket_error::kConnectionReset;
   if (t.contains("refused")) return socket_error::kConnectionRefused;
   return socket_error::kNetworkDown;
-}
-
-// The tls_error code of one certificate failure, 0 for one that is not about the certificate.
-int TlsCodeOf(QSslError::SslError error) {
-  using E = QSslError;
-  switch (error) {
-    case E::HostNameMismatch:
-      return tls_error::kHostMismatch;
-    case E::CertificateExpired:
-    case E::CertificateNotYetValid:
-      return tls_error::kExpired;
-    case E::UnableToGetIssuerCertificate:
-    case E::UnableToGetLocalIssuerCertificate:
-    case E::UnableToVerifyFirstCertificate:
-    case E::SelfSignedCertificate:
-    case E::SelfSignedCertificateInChain:
-    case E::CertificateUntrusted:
-    case E::CertificateRejected:
-    case E::InvalidCaCertificate:
-    case E::CertificateRevoked:
-    case E::CertificateBlacklisted:
-    case E::CertificateSignatureFailed:
-    case E::UnableToDecryptCertificateSignature:
-    case E::UnableToDecodeIssuerPublicKey:
-    case E::InvalidNotBeforeField:
-    case E::InvalidNotAfterField:
-    case E::PathLengthExceeded:
-    case E::InvalidPurpose:
-      return tls_error::kUntrusted;
-    default:
-      return 0;
-  }
-}
-
-// When a certificate fails in several ways, the one the user can least work around is told:
-// an issuer nobody trusts, then a validity period, then a name.
-int TlsRank(int code) {
-  switch (code) {
-    case tls_error::kUntrusted:
-      return 3;
-    case tls_error::kExpired:
-      return 2;
-    case tls_error::kHostMismatch:
-      return 1;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace
@@ -210,7 +163,7 @@ int TWSocket::Connect(const std::string& address, uint16_t port, const std::stri
   tlsCloseDetail_.clear();
   handshaking_ = false;
   peerClosed_ = false;
-  socket_ = tlsCapable_ ? new QSslSocket(&context_) : new QTcpSocket(&context_);
+  socket_ = new QTcpSocket(&context_);
   socket_->setReadBufferSize(kSocketReadBuffer);
   if (!localAddr.empty() && localAddr != "0.0.0.0") {
     QHostAddress local;
@@ -225,7 +178,6 @@ int TWSocket::Connect(const std::string& address, uint16_t port, const std::stri
     }
   }
   Wire();
-  if (tlsCapable_) WireTls();
   state_ = TSocketState::Connecting;
   socket_->connectToHost(target, port);
   return 0;
@@ -240,36 +192,19 @@ void TWSocket::Wire() {
       if (OnSessionConnected) OnSessionConnected(0);
     });
   });
-  QObject::connect(
-      s, &QAbstractSocket::errorOccurred, &context_, [this, s](QAbstractSocket::SocketError error) {
-        // The end of the handshake is handled from the event loop, so an error
-        // may come while handshaking_ is still set although the connection is
-        // encrypted: the socket itself tells which it is.
-        const bool encrypted = tlsCapable_ && static_cast<QSslSocket*>(s)->isEncrypted();
-        // An orderly close by the peer is reported as an error too; it is not one.
-        if (error == QAbstractSocket::RemoteHostClosedError) {
-          peerClosed_ = true;
-          // Over TLS this is the peer's close_notify, which may come while
-          // the TCP connection stays open: the data ends here all the same.
-          if (encrypted && state_ == TSocketState::Connected)
-            Queue([this] {
-              if (state_ == TSocketState::Connected && !handshaking_) PeerEnded();
-            });
-          return;
-        }
-        if (handshaking_ && !encrypted) {
-          if (tlsDetail_.empty()) tlsDetail_ = s->errorString().toStdString();
-          return;
-        }
-        lastError_ = CodeOf(error, s->errorString());
-        // A TLS 1.3 server refuses a client only after the client has finished
-        // its part of the handshake: its alert arrives as an error of the
-        // encrypted connection, and its text is the only account of why.
-        if (error == QAbstractSocket::SslHandshakeFailedError ||
-            error == QAbstractSocket::SslInternalError ||
-            error == QAbstractSocket::SslInvalidUserDataError)
-          tlsCloseDetail_ = s->errorString().toStdString();
-      });
+  QObject::connect(s, &QAbstractSocket::errorOccurred, &context_,
+                   [this, s](QAbstractSocket::SocketError error) {
+                     // An orderly close by the peer is reported as an error too; it is not one.
+                     if (error == QAbstractSocket::RemoteHostClosedError) {
+                       peerClosed_ = true;
+                       return;
+                     }
+                     if (handshaking_) {
+                       if (tlsDetail_.empty()) tlsDetail_ = s->errorString().toStdString();
+                       return;
+                     }
+                     lastError_ = CodeOf(error, s->errorString());
+                   });
   QObject::connect(
       s, &QAbstractSocket::stateChanged, &context_, [this](QAbstractSocket::SocketState st) {
         if (st != QAbstractSocket::UnconnectedState) return;
@@ -279,13 +214,19 @@ void TWSocket::Wire() {
             DropSocket();
             if (OnSessionConnected) OnSessionConnected(code);
           } else if (state_ == TSocketState::Connected && handshaking_) {
-            HandshakeEnded();
+            PumpTls();  // what came just before the close may end the handshake either way
+            if (handshaking_) HandshakeEnded();
           } else if (state_ == TSocketState::Connected) {
+            PumpTls();
             PeerEnded();
           }
         });
       });
   QObject::connect(s, &QIODevice::readyRead, &context_, [this] {
+    if (tls_) {
+      PumpTls();
+      return;
+    }
     Queue([this] {
       if (state_ == TSocketState::Connected && BytesAvailable() > 0 && OnDataAvailable)
         OnDataAvailable();
@@ -294,7 +235,7 @@ void TWSocket::Wire() {
   QObject::connect(s, &QIODevice::bytesWritten, &context_, [this, s](qint64) {
     if (s->bytesToWrite() != 0) return;
     Queue([this] {
-      if (state_ == TSocketState::Connected && OnDataSent) OnDataSent();
+      if (state_ == TSocketState::Connected && !handshaking_ && OnDataSent) OnDataSent();
     });
   });
 }
@@ -317,34 +258,9 @@ void TWSocket::PeerEnded() {
   if (OnSessionClosed) OnSessionClosed(code);
 }
 
-void TWSocket::WireTls() {
-  auto* s = static_cast<QSslSocket*>(socket_);
-  QObject::connect(s, &QSslSocket::encrypted, &context_, [this] {
-    Queue([this] {
-      if (state_ != TSocketState::Connected || !handshaking_) return;
-      handshaking_ = false;
-      if (OnTlsDone) OnTlsDone(0, {});
-      // Application data that came with the end of the handshake.
-      if (state_ == TSocketState::Connected && BytesAvailable() > 0 && OnDataAvailable)
-        OnDataAvailable();
-    });
-  });
-  QObject::connect(s, &QSslSocket::sslErrors, &context_, [this](const QList<QSslError>& errors) {
-    // Nothing is ignored: QSslSocket drops the connection after this signal, and the close
-    // reports the worst failure found here.
-    for (const QSslError& e : errors) {
-      const int code = TlsCodeOf(e.error());
-      if (code != 0 && TlsRank(code) > TlsRank(tlsError_)) {
-        tlsError_ = code;
-        tlsDetail_ = e.errorString().toStdString();
-      }
-    }
-  });
-}
-
-void TWSocket::StartTls(const std::string& peerName, const QSslConfiguration& config) {
-  auto* s = qobject_cast<QSslSocket*>(socket_);
-  if (!s || state_ != TSocketState::Connected) {
+void TWSocket::StartTls(const std::string& peerName, uint16_t peerPort,
+                        std::shared_ptr<TTlsContext> context) {
+  if (!socket_ || !tlsCapable_ || !context || state_ != TSocketState::Connected) {
     Queue([this] {
       if (OnTlsDone) OnTlsDone(tls_error::kHandshake, "the connection cannot be encrypted");
     });
@@ -353,10 +269,81 @@ void TWSocket::StartTls(const std::string& peerName, const QSslConfiguration& co
   handshaking_ = true;
   tlsError_ = 0;
   tlsDetail_.clear();
+  tlsResumed_ = false;
   peerClosed_ = false;
-  s->setSslConfiguration(config);
-  s->setPeerVerifyName(QString::fromStdString(peerName));
-  s->startClientEncryption();
+  plain_.clear();
+  plainAt_ = 0;
+  tls_ = std::make_unique<TTlsStream>(std::move(context), peerName, peerPort);
+  PumpTls();  // the ClientHello
+}
+
+bool TWSocket::TlsResumed() const {
+  return tlsResumed_;
+}
+
+size_t TWSocket::PlainRoom() const {
+  const size_t held = plain_.size() - plainAt_;
+  return held < static_cast<size_t>(kSocketReadBuffer) ? kSocketReadBuffer - held : 0;
+}
+
+void TWSocket::FlushTls() {
+  std::string out;
+  tls_->TakeOutgoing(out);
+  if (!out.empty() && socket_) socket_->write(out.data(), static_cast<qint64>(out.size()));
+}
+
+void TWSocket::PumpTls() {
+  if (!tls_ || !socket_) return;
+  // Encrypted bytes are taken from the socket only while there is room for their plain
+  // text, so a reader that falls behind holds the peer back as over a plain connection.
+  if (handshaking_ || PlainRoom() > 0) {
+    const QByteArray raw = socket_->readAll();
+    tls_->PutIncoming(raw.constData(), static_cast<size_t>(raw.size()));
+  }
+  if (handshaking_) {
+    const TTlsStream::TStep step = tls_->Handshake();
+    FlushTls();
+    if (step == TTlsStream::TStep::Pending) return;
+    if (step == TTlsStream::TStep::Failed) {
+      const int code = tls_->FailureCode();
+      if (code != tls_error::kHandshake) tlsError_ = code;
+      tlsDetail_ = tls_->FailureDetail();
+      Queue([this] {
+        if (state_ == TSocketState::Connected && handshaking_) HandshakeEnded();
+      });
+      return;
+    }
+    handshaking_ = false;
+    tlsResumed_ = tls_->Resumed();
+    Queue([this] {
+      if (state_ != TSocketState::Connected) return;
+      if (OnTlsDone) OnTlsDone(0, {});
+    });
+  }
+  const size_t before = plain_.size() - plainAt_;
+  if (plainAt_ >= static_cast<size_t>(kSocketReadBuffer) || plainAt_ == plain_.size()) {
+    plain_.erase(0, plainAt_);  // what was read goes
+    plainAt_ = 0;
+  }
+  const bool ok = tls_->Decrypt(plain_, PlainRoom());
+  FlushTls();
+  if (plain_.size() - plainAt_ > before) {
+    Queue([this] {
+      if (state_ == TSocketState::Connected && BytesAvailable() > 0 && OnDataAvailable)
+        OnDataAvailable();
+    });
+  }
+  if (!ok) {
+    // The plain bytes that came before stay readable; the connection ends as a broken one,
+    // with the TLS layer's account of why (a server's alert after the handshake, say).
+    tlsCloseDetail_ = tls_->FailureDetail();
+    lastError_ =
+        CodeOf(QAbstractSocket::SslInternalError, QString::fromStdString(tls_->FailureDetail()));
+    socket_->abort();
+  } else if (tls_->PeerClosed()) {
+    peerClosed_ = true;
+    socket_->disconnectFromHost();
+  }
 }
 
 void TWSocket::HandshakeEnded() {
@@ -371,20 +358,43 @@ void TWSocket::HandshakeEnded() {
     code = peerClosed_ && eof ? tls_error::kClosed : tls_error::kHandshake;
     if (code == tls_error::kHandshake && detail.empty()) detail = "the handshake failed";
   }
+  if (tls_) tls_->ForgetSession();
   DropSocket();
   if (OnTlsDone) OnTlsDone(code, detail);
 }
 
 void TWSocket::Send(const char* data, size_t length) {
   if (!socket_ || state_ != TSocketState::Connected) return;
+  if (tls_) {
+    if (handshaking_) return;
+    if (tls_->Encrypt(data, length)) {
+      FlushTls();
+    } else {
+      lastError_ =
+          CodeOf(QAbstractSocket::SslInternalError, QString::fromStdString(tls_->FailureDetail()));
+      socket_->abort();
+    }
+    return;
+  }
   socket_->write(data, static_cast<qint64>(length));
 }
 
 int64_t TWSocket::BytesAvailable() const {
+  if (tls_) return static_cast<int64_t>(plain_.size() - plainAt_);
   return socket_ ? socket_->bytesAvailable() : 0;
 }
 
 size_t TWSocket::Receive(char* target, size_t capacity) {
+  if (tls_) {
+    const size_t n = std::min(capacity, plain_.size() - plainAt_);
+    std::copy_n(plain_.data() + plainAt_, n, target);
+    plainAt_ += n;
+    // Room again: what waits in the socket or the TLS layer comes on.
+    if (n > 0 && !handshaking_ && socket_ &&
+        (socket_->bytesAvailable() > 0 || tls_->HasPendingInput()))
+      PumpTls();
+    return n;
+  }
   if (!socket_ || capacity == 0) return 0;
   const qint64 n = socket_->read(target, static_cast<qint64>(capacity));
   return n > 0 ? static_cast<size_t>(n) : 0;
@@ -402,6 +412,9 @@ void TWSocket::DropSocket() {
   s->deleteLater();
   state_ = TSocketState::Closed;
   handshaking_ = false;
+  tls_.reset();
+  plain_.clear();
+  plainAt_ = 0;
 }
 
 void TWSocket::Close() {

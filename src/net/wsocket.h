@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSslConfiguration>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +15,9 @@
 class QTcpSocket;
 
 namespace qs {
+
+class TTlsContext;
+class TTlsStream;
 
 // Socket error codes. The numbers are those of the classic socket library the program's
 // messages were written for ("Error #10061"), so a message reads the same on every platform.
@@ -75,11 +77,14 @@ class TWSocket {
   // connection is made otherwise.
   void SetTlsCapable(bool capable) { tlsCapable_ = capable; }
   // Starts a TLS client handshake on the open connection: SNI and host-name check with
-  // `peerName`, trust and protocols from `config`. OnTlsDone follows with 0 once the
-  // connection is encrypted (data events then carry the decrypted bytes), or with a
-  // tls_error code and the TLS layer's text, after which the connection is closed and no
-  // other event follows.
-  virtual void StartTls(const std::string& peerName, const QSslConfiguration& config);
+  // `peerName`, trust, protocols and the session kept for `peerName` and `peerPort` from
+  // `context`. OnTlsDone follows with 0 once the connection is encrypted (data events then
+  // carry the decrypted bytes), or with a tls_error code and the TLS layer's text, after
+  // which the connection is closed and no other event follows.
+  virtual void StartTls(const std::string& peerName, uint16_t peerPort,
+                        std::shared_ptr<TTlsContext> context);
+  // Whether the last handshake resumed a kept session.
+  bool TlsResumed() const;
 
   // Queues bytes; OnDataSent follows once everything queued has gone to the system.
   virtual void Send(const char* data, size_t length);
@@ -116,11 +121,14 @@ class TWSocket {
  private:
   void DropSocket();
   void Wire();
-  void WireTls();
   void HandshakeEnded();
   // The peer ended the connection (a close, or TLS close_notify): what it sent before is
   // handed over, then OnSessionClosed.
   void PeerEnded();
+  // Moves what came from the peer through the TLS layer and what it has for the peer out.
+  void PumpTls();
+  void FlushTls();
+  size_t PlainRoom() const;
 
   QObject context_;  // receiver of the Qt socket's signals
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -136,6 +144,10 @@ class TWSocket {
   std::string tlsCloseDetail_;
   bool peerClosed_ = false;  // the peer ended the connection
   uint64_t generation_ = 0;  // raised by every Close/Abort so stale queued events are dropped
+  std::unique_ptr<TTlsStream> tls_;  // from StartTls on
+  bool tlsResumed_ = false;
+  std::string plain_;  // decrypted bytes not yet read, from plainAt_ on
+  size_t plainAt_ = 0;
 };
 
 }  // namespace qs

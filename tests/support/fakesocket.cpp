@@ -39,7 +39,7 @@ int FakeSocket::Connect(const std::string&, uint16_t port, const std::string&) {
   return 0;
 }
 
-void FakeSocket::StartTls(const std::string& peerName, const QSslConfiguration&) {
+void FakeSocket::StartTls(const std::string& peerName, uint16_t, std::shared_ptr<TTlsContext>) {
   tlsPeers.push_back(peerName);
   Queue([this] {
     if (state_ != TSocketState::Connected) return;

@@ -38,7 +38,8 @@ class FakeSocket : public TWSocket {
   void CancelDnsLookup() override;
   int Connect(const std::string& address, uint16_t port, const std::string& localAddr) override;
   // The handshake takes no bytes: after a success the connection goes on as before.
-  void StartTls(const std::string& peerName, const QSslConfiguration& config) override;
+  void StartTls(const std::string& peerName, uint16_t peerPort,
+                std::shared_ptr<TTlsContext> context) override;
   void Send(const char* data, size_t length) override;
   int64_t BytesAvailable() const override { return static_cast<int64_t>(incoming_.size()); }
   size_t Receive(char* target, size_t capacity) override;

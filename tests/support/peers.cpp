@@ -76,7 +76,21 @@ bool PeersRequired() {
   return ci && std::string(ci) == "true";
 }
 
-NginxPeer::NginxPeer(std::vector<CertAndKey> tls) {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+NginxPeer::NginxPeer(std::vector<CertAndKey> tls, NginxTlsOptions options) {
   const std::string nginx = FindProgram("nginx");
   if (nginx.empty()) {
     problem_ = "nginx is not installed (scripts/bootstrap installs it)";
@@ -84,6 +98,10 @@ NginxPeer::NginxPeer(std::vector<CertAndKey> tls) {
   }
   port_ = FreeLoopbackPort();
   for (size_t i = 0; i < tls.size(); ++i) {
+    if (i < options.ports.size()) {
+      tlsPorts_.push_back(options.ports[i]);
+      continue;
+    }
     uint16_t p = FreeLoopbackPort();
     while (p == port_ || std::find(tlsPorts_.begin(), tlsPorts_.end(), p) != tlsPorts_.end())
       p = FreeLoopbackPort();
@@ -101,6 +119,13 @@ NginxPeer::NginxPeer(std::vector<CertAndKey> tls) {
       "    location = /old { return 301 /page.html; }\n"
       "    location = /temp { return 302 /dir/; }\n"
       "    location = /fail { return 500 \"failure body\"; }\n";
+  std::string sessions = "    ssl_session_cache off;\n    ssl_session_tickets off;\n";
+  if (options.resumption) {
+    sessions = "    ssl_session_cache shared:tls:1m;\n    ssl_session_tickets on;\n";
+    if (!options.ticketKey.empty())
+      sessions += "    ssl_session_ticket_key " + options.ticketKey + ";\n";
+  }
+  if (!options.protocols.empty()) sessions += "    ssl_protocols " + options.protocols + ";\n";
   std::string tlsServers;
   for (size_t i = 0; i < tls.size(); ++i) {
     tlsServers +=
@@ -112,12 +137,8 @@ NginxPeer::NginxPeer(std::vector<CertAndKey> tls) {
         tls[i].cert +
         ";\n"
         "    ssl_certificate_key " +
-        tls[i].key +
-        ";\n"
-        "    ssl_session_cache off;\n"
-        "    ssl_session_tickets off;\n"
-        "    access_log " +
-        d + "/tls-access.log requestline;\n" + site +
+        tls[i].key + ";\n" + sessions + "    access_log " + d + "/tls-access.log requestline;\n" +
+        "    access_log " + d + "/tls-sessions.log sessions;\n" + site +
         "    location = /to-plain { return 301 http://127.0.0.1:" + port +
         "/page.html; }\n"
         "  }\n";
@@ -134,6 +155,7 @@ NginxPeer::NginxPeer(std::vector<CertAndKey> tls) {
                     "http {\n"
                     "  access_log off;\n"
                     "  log_format requestline '$ssl_server_name $request';\n"
+                    "  log_format sessions '$ssl_server_name $ssl_session_reused';\n"
                     "  client_body_temp_path " +
                     d +
                     "/body;\n"
@@ -165,14 +187,11 @@ NginxPeer::~NginxPeer() {
 }
 
 std::vector<std::string> NginxPeer::TlsRequestLines() const {
-  std::vector<std::string> lines;
-  const std::string log = folder_.Read("tls-access.log");
-  for (size_t at = 0; at < log.size();) {
-    const size_t end = std::min(log.find('\n', at), log.size());
-    if (end > at) lines.push_back(log.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
+  return Lines(folder_.Read("tls-access.log"));
+}
+
+std::vector<std::string> NginxPeer::TlsSessions() const {
+  return Lines(folder_.Read("tls-sessions.log"));
 }
 
 TinyproxyPeer::TinyproxyPeer(const std::string& user, const std::string& password) {

@@ -19,6 +19,21 @@ uint16_t FreeLoopbackPort();
 // True in CI, where a missing peer is a failure rather than a skip.
 bool PeersRequired();
 
+// How the TLS servers of an NginxPeer treat sessions, and where they listen.
+struct NginxTlsOptions {
+  // A session cache and session tickets, so that a client can resume (off: every handshake
+  // is a full one).
+  bool resumption = false;
+  // A file of 80 bytes that encrypts the session tickets, so that a server started again with
+  // it takes the tickets of the earlier one; a new key for every start when empty.
+  std::string ticketKey;
+  // nginx's ssl_protocols ("TLSv1.2", "TLSv1.3", ...); its own default when empty.
+  std::string protocols;
+  // The TLS servers' ports, for a server started again where an earlier one listened; free
+  // ports when empty.
+  std::vector<uint16_t> ports;
+};
+
 class NginxPeer {
  public:
   // The site: /page.html, /dir/index.html, /big.bin (1 MiB), /post (answers "posted
@@ -27,7 +42,7 @@ class NginxPeer {
   // own 404 page. Each entry of `tls` adds a TLS server of the same site with that
   // certificate on a port of its own, with /to-plain (301 to the plain /page.html) and
   // every request's SNI name and request line in tls-access.log.
-  explicit NginxPeer(std::vector<CertAndKey> tls = {});
+  explicit NginxPeer(std::vector<CertAndKey> tls = {}, NginxTlsOptions options = {});
   ~NginxPeer();
   // Empty when it runs; otherwise why not.
   const std::string& Problem() const { return problem_; }
@@ -40,6 +55,9 @@ class NginxPeer {
   // What the TLS servers logged, in order: the name the client sent with SNI ("-" for none)
   // and the request line.
   std::vector<std::string> TlsRequestLines() const;
+  // For every request to the TLS servers, in order: the SNI name ("-" for none) and "r" when
+  // the handshake resumed a session, "." when it was a full one.
+  std::vector<std::string> TlsSessions() const;
   const TempFolder& Folder() const { return folder_; }
 
  private:
