@@ -27,6 +27,9 @@ struct TSpiderOptions {
       "All";  // "All", ".htm", ".html", ".asp", ".php", ".cfm", ".shtml", ".shtm"
   std::string levelsDeep = "2";  // digits only
   std::string maxPages = "1";    // digits only
+  // The pages are the addresses of the site's sitemaps instead of the links followed from
+  // the start page; levels and maximum pages then do not apply.
+  bool fromSitemap = false;
 };
 
 // The record and options the wizards fill in and hand to the site import, which fills in

@@ -32,7 +32,9 @@ TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProje
       editor_(editor),
       dialogs_(dialogs),
       http_(std::make_unique<THttpCli>()),
+      sitemaps_(std::make_unique<TSitemapFetch>(state.languageTable)),
       texts_(state.languageTable) {
+  sitemaps_->OnLog = [this](const std::string& line) { log_.Add(line, false); };
   http_->SetAgent("Mozilla/3.0 (compatible)");
   http_->SetAccept("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
   http_->SetRcvdStreamLimit(receive_limit::kSpiderPage);
@@ -46,7 +48,8 @@ TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProje
 }
 
 TImportMonitor::~TImportMonitor() {
-  // The client goes first: no event of it may reach a half-destroyed monitor.
+  // The clients go first: no event of them may reach a half-destroyed monitor.
+  sitemaps_.reset();
   http_.reset();
 }
 
@@ -58,6 +61,7 @@ void TImportMonitor::StartImport(std::string_view mode, const std::string& start
   if (&options != &handOff_.spiderOptions) handOff_.spiderOptions = options;
   mode_ = *parsed;
   startUrl_ = startUrl;
+  fromSitemap_ = options.fromSitemap;
   if (OnShow) OnShow();
   EnableStop();
   Start();
@@ -91,25 +95,56 @@ TImportLines TImportMonitor::InitialLines() const {
 void TImportMonitor::Start() {
   ++generation_;
   texts_ = TImportTexts(state_.languageTable);
-  TConnectionSettings::ApplyProxyTo(TConnectionSettings(state_.folder).ReadProxy(), *http_);
+  const TProxyValues proxy = TConnectionSettings(state_.folder).ReadProxy();
+  TConnectionSettings::ApplyProxyTo(proxy, *http_);
+  TConnectionSettings::ApplyProxyTo(proxy, sitemaps_->Client());
   running_ = true;
   current_.reset();
   links_.clear();
   waitingFrom_ = 0;
   tree_.Clear();
-  tree_.Add(startUrl_, InitialLines());
+  // From sitemaps, the tree is filled once they are read.
+  if (!fromSitemap_) tree_.Add(startUrl_, InitialLines());
   if (inFlight_) {
     // The request of the import that was running ends first; its page is not processed.
     restartPending_ = true;
     http_->Abort();
     return;
   }
+  Begin();
+}
+
+void TImportMonitor::Begin() {
+  if (!fromSitemap_) {
+    NextUrl();
+    return;
+  }
+  const uint64_t generation = generation_;
+  sitemaps_->OnDone = [this, generation](bool stopped) { SitemapsRead(generation, stopped); };
+  sitemaps_->Start(startUrl_, sitemapUrl_);
+}
+
+void TImportMonitor::SitemapsRead(uint64_t generation, bool stopped) {
+  if (generation != generation_ || !running_) return;
+  try {
+    for (const TSitemapEntry& entry : sitemaps_->Entries()) {
+      if (!tree_.Contains(entry.loc)) tree_.Add(entry.loc, InitialLines());
+      if (entry.lastmod && OnSitemapLastmod) OnSitemapLastmod(entry.loc, *entry.lastmod);
+    }
+  } catch (const std::exception& e) {
+    Abandon(e);
+    return;
+  }
+  if (stopped) SetStopEnabled(false);
   NextUrl();
 }
 
 void TImportMonitor::Stop() {
   SetStopEnabled(false);
-  if (inFlight_) http_->Abort();
+  if (sitemaps_->Running())
+    sitemaps_->Stop();
+  else if (inFlight_)
+    http_->Abort();
 }
 
 std::optional<size_t> TImportMonitor::FirstWaiting() {
@@ -160,7 +195,7 @@ void TImportMonitor::RequestDone() {
   inFlight_ = false;
   if (restartPending_) {
     restartPending_ = false;
-    NextUrl();
+    Begin();
     return;
   }
   if (!running_ || !current_) return;
@@ -186,6 +221,11 @@ void TImportMonitor::PageReceived() {
   tree_.SetLine(node, kLevelLine, texts_.level + " " + std::to_string(UrlLevel(url)));
 
   SetPageStatus(node, http_->ReasonPhrase(), title, meta);
+  if (fromSitemap_) {
+    // The sitemaps are the list of pages: their links are not followed.
+    PageComplete();
+    return;
+  }
 
   log_.Add(texts_.extracting, true);
   links_ = ExtractLinks(page);

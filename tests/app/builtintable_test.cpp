@@ -167,6 +167,12 @@ std::vector<std::string> ExpectedKeys() {
                                         "ranknotinany", "rankexportcsv"});
   // A site named by an IPv6 address, and the domains that name one host.
   Append(keys, std::vector<std::string>{"ipv6domain", "samehostdomains"});
+  // The import's sitemap reading and its log lines, and writing a domain's sitemap.
+  Append(keys, std::vector<std::string>{"smrobots", "smreading", "smfailed", "smtoolarge",
+                                        "smcorrupt", "smdoctype", "smbadxml", "smnotsitemap",
+                                        "smtoomany", "smlongloc", "smforeign", "smforeignsitemap",
+                                        "smrepeated", "smnested", "smfound", "smfromsitemap",
+                                        "smwritemenu", "smwritten", "smleftout"});
   return keys;
 }
 
@@ -193,7 +199,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 498u);
+  EXPECT_EQ(ExpectedKeys().size(), 517u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
