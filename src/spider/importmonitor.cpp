@@ -147,6 +147,15 @@ void TImportMonitor::Stop() {
     http_->Abort();
 }
 
+void TImportMonitor::ImportFromSitemaps() {
+  if (!MayImportFromSitemaps()) return;
+  fromSitemap_ = true;
+  handOff_.spiderOptions.fromSitemap = true;
+  sitemapUrl_.clear();
+  EnableStop();
+  Start();
+}
+
 std::optional<size_t> TImportMonitor::FirstWaiting() {
   // Only a node that was never fetched has the waiting text: nodes are added waiting and
   // their status line changes once they are fetched, so the scan goes on where it stopped.

@@ -95,6 +95,11 @@ class TImportMonitor : public IImportHandOff {
   // Disables Stop and aborts the request in flight; the page that arrived so far is still
   // processed, then the import ends with "Import Stopped".
   void Stop();
+  // The monitor's "Import from the site's sitemap": imports the start URL's site again, in
+  // the same mode, from the sitemaps its robots.txt names, else /sitemap.xml. Only while no
+  // import runs and there is a start URL (MayImportFromSitemaps).
+  void ImportFromSitemaps();
+  bool MayImportFromSitemaps() const { return !running_ && !stopEnabled_ && !startUrl_.empty(); }
   // A link of a line in the tree, by its href: "add" or "update". False for any other href
   // or when nothing was done. A failure (a file that cannot be written) is shown.
   bool LinkClicked(size_t node, std::string_view href);

@@ -141,7 +141,10 @@ std::optional<QDateTime> ParseW3cDateTime(std::string_view text) {
   };
   const QDate date(number(1, 0), number(2, 1), number(3, 1));
   if (!date.isValid()) return std::nullopt;
-  if (!m.capturedLength(4)) return QDateTime(date, QTime(0, 0), QTimeZone::utc());
+  if (!m.capturedLength(4)) {
+    if (date.year() < 1) return std::nullopt;
+    return QDateTime(date, QTime(0, 0), QTimeZone::utc());
+  }
   const int ms = m.capturedLength(7) ? (m.captured(7) + QStringLiteral("00")).left(3).toInt() : 0;
   const QTime time(number(4, 0), number(5, 0), number(6, 0), ms);
   if (!time.isValid()) return std::nullopt;
@@ -152,7 +155,10 @@ std::optional<QDateTime> ParseW3cDateTime(std::string_view text) {
     if (hours > 14 || minutes > 59) return std::nullopt;
     offset = (hours * 60 + minutes) * 60 * (zone.startsWith(u'-') ? -1 : 1);
   }
-  return QDateTime(date, time, QTimeZone(offset)).toUTC();
+  // Years 1 to 9999 in UTC too, so that every time read can be written in the same form.
+  const QDateTime utc = QDateTime(date, time, QTimeZone(offset)).toUTC();
+  if (utc.date().year() < 1 || utc.date().year() > 9999) return std::nullopt;
+  return utc;
 }
 
 std::string W3cDateTime(const QDateTime& time) {

@@ -79,7 +79,8 @@ std::vector<TSitemapFile> ComposeSitemaps(const std::vector<TSitemapUrl>& urls,
   size_t refused = 0;
   for (const TSitemapUrl& url : urls) {
     std::string loc = SitemapLoc(url.loc);
-    if (loc.empty())
+    // An address longer than the protocol allows would be dropped by every reader.
+    if (loc.empty() || loc.size() > sitemap::kMaxLocBytes)
       ++refused;
     else
       usable.push_back({std::move(loc), url.lastmod});

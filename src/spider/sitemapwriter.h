@@ -39,7 +39,8 @@ std::string SitemapLoc(std::string_view url);
 // that file alone. Otherwise numbered files ("sitemap1.xml", "sitemap2.xml", ...) and, named
 // `fileName`, a sitemap index whose <loc>s are `publishedAt` (the folder address the files
 // are published at, "https://example.com/") followed by each numbered file's name.
-// Addresses SitemapLoc refuses are left out and counted in `leftOut`.
+// Addresses SitemapLoc refuses, and those longer than sitemap::kMaxLocBytes once escaped, are
+// left out and counted in `leftOut`.
 std::vector<TSitemapFile> ComposeSitemaps(const std::vector<TSitemapUrl>& urls,
                                           std::string_view fileName, std::string_view publishedAt,
                                           size_t* leftOut = nullptr, TSitemapLimits limits = {});

@@ -27,6 +27,7 @@
 #include "schedule/scheduler.h"
 #include "spider/importmonitor.h"
 #include "submit/runcontrol.h"
+#include "ui/sitemapwrite.h"
 
 class QAction;
 class QLabel;
@@ -65,6 +66,7 @@ struct TFormOptions {
   std::function<TSchedulerPlatform()> schedulerPlatform;  // none: real timer and autostart
   std::optional<TPublicKey> updateKey;  // none: the publisher's key checks update archives
   std::function<bool()> systemTray;     // none: whether the desktop has a system tray
+  TPickSitemapFile pickSitemapFile;     // none: a save dialog (Write Sitemap...)
 };
 
 class TForm1 : public QMainWindow {
@@ -161,6 +163,7 @@ class TForm1 : public QMainWindow {
   void OpenNewDomain();
   void OpenNewProject();
   void UpdateMetaInfo();
+  void WriteSitemap();
   void OpenHelp(const std::string& file);
   void SwitchTo(TLanguage language);
   TLanguageChoice Languages();
@@ -188,6 +191,7 @@ class TForm1 : public QMainWindow {
   IInternetConnection* Connect(TFormOptions& options);
   IInternetConnection* internet_;
   std::function<bool()> trayAvailable_;
+  TPickSitemapFile pickSitemapFile_;
   // The behaviour objects the window binds to, all the wiring's.
   TConnectionSettings& connection_;
   TProjectEditor& editor_;

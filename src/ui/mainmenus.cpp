@@ -75,6 +75,7 @@ void TForm1::BuildMenus() {
          [this] { Run([this] { editor_.DeleteSelectedDomain(); }); });
   Action(deleteDomain, "347", "actDeleteAllDomains",
          [this] { Run([this] { editor_.DeleteAllDomains(); }); });
+  Action(domains, "smwritemenu", "actWriteSitemap", [this] { WriteSitemap(); });
   QMenu* projectMenu = Menu(projects, "45", "MenuProjectsProjects");
   Action(projectMenu, "349", "actNewProject", [this] { OpenNewProject(); });
   QMenu* deleteProject = Menu(projectMenu, "348", "MenuDeleteProject");

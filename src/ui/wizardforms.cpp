@@ -1,6 +1,7 @@
 #include "ui/wizardforms.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -132,6 +133,7 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   spiderForm->addRow(extLabel_, extensions_);
   spiderForm->addRow(levelsLabel_, levels_);
   spiderForm->addRow(maxLabel_, maxPages_);
+  AddSitemapChoice(spiderForm);
   // A change is in the shared options at once.
   connect(extensions_, &QComboBox::currentTextChanged, this,
           [this](const QString& t) { model_.SpiderOptions().extensions = t.toStdString(); });
@@ -160,6 +162,22 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   connect(add_, &QPushButton::clicked, this, [this] { AddClicked(); });
   connect(close1_, &QPushButton::clicked, this, &QDialog::close);
   connect(close2_, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TWizardForm::AddSitemapChoice(QFormLayout* form) {
+  fromSitemap_ = new QCheckBox(spider_);
+  fromSitemap_->setObjectName(QStringLiteral("fromsitemap"));
+  form->addRow(fromSitemap_);
+  connect(fromSitemap_, &QCheckBox::toggled, this, [this](bool checked) {
+    model_.SpiderOptions().fromSitemap = checked;
+    SitemapChoiceChanged();
+  });
+}
+
+void TWizardForm::SitemapChoiceChanged() {
+  const bool fromSitemap = fromSitemap_->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{levels_, maxPages_, levelsLabel_, maxLabel_})
+    w->setEnabled(!fromSitemap);
 }
 
 void TWizardForm::AddIndexNowBar() {
@@ -207,6 +225,8 @@ void TWizardForm::ShowFields() {
   extensions_->setEditText(Q(o.extensions));
   levels_->setText(Q(o.levelsDeep));
   maxPages_->setText(Q(o.maxPages));
+  fromSitemap_->setChecked(o.fromSitemap);
+  SitemapChoiceChanged();
   ChoiceChanged();
 }
 
@@ -275,6 +295,7 @@ void TWizardForm::ApplyTable(const TLanguageTable& table) {
   extLabel_->setText(t("25"));
   levelsLabel_->setText(t("26"));
   maxLabel_->setText(t("27"));
+  fromSitemap_->setText(t("smfromsitemap"));
   if (indexNow_) indexNow_->ApplyTable(table);
   for (QLabel* label : findChildren<QLabel*>())
     if (const QVariant key = label->property("captionKey"); key.isValid())

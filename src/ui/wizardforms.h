@@ -10,7 +10,9 @@
 #include "projects/wizards.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +63,10 @@ class TWizardForm : public QDialog {
   // field (nothing is stored before Add, so it asks nothing; Undo in the field brings back
   // what it held).
   void AddIndexNowBar();
+  // "Import from the site's sitemap" under the spider options: the import then reads the
+  // site's sitemaps instead of following links, and levels and maximum pages are unused.
+  void AddSitemapChoice(QFormLayout* form);
+  void SitemapChoiceChanged();
 
  private:
   void PushFields();
@@ -83,6 +89,7 @@ class TWizardForm : public QDialog {
   std::array<QRadioButton*, 4> choices_{};
   QGroupBox* spider_;
   QLabel *extLabel_, *levelsLabel_, *maxLabel_;
+  QCheckBox* fromSitemap_ = nullptr;
   QComboBox* extensions_;
   QLineEdit *levels_, *maxPages_;
   QPushButton *next_, *back_, *add_, *close1_, *close2_;

@@ -127,7 +127,9 @@ TEST(SitemapReadTest, W3cDateTimeForms) {
       {"2026-07-16T19:20:30Z", Utc(2026, 7, 16, 19, 20, 30)},
       {"2026-07-16T19:20:30.45-05:30",
        QDateTime(QDate(2026, 7, 17), QTime(0, 50, 30, 450), QTimeZone::utc())},
-      {"2026-07-16T19:20:30", std::nullopt},  // a time needs its zone
+      {"2026-07-16T19:20:30", std::nullopt},     // a time needs its zone
+      {"9999-12-31T23:00-05:00", std::nullopt},  // past the last year once in UTC
+      {"0000-01-01", std::nullopt},
       {"2026-02-30", std::nullopt},
       {"2026-13", std::nullopt},
       {"2026-07-16T25:00Z", std::nullopt},
@@ -223,9 +225,11 @@ TEST(SitemapWriteTest, OneFileHoldsAbsoluteEscapedAddressesAndKnownChangeTimes) 
                         Utc(2026, 1, 2, 3, 4, 5)},
                        {"/relative.htm", std::nullopt},
                        {"ftp://a.example/file", std::nullopt},
-                       {"", std::nullopt}},
+                       {"", std::nullopt},
+                       // 700 characters that take three bytes each once escaped
+                       {"http://a.example/" + std::string(700, ' '), std::nullopt}},
                       "sitemap.xml", "http://a.example/", &leftOut);
-  EXPECT_EQ(leftOut, 3u);
+  EXPECT_EQ(leftOut, 4u);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].name, "sitemap.xml");
   EXPECT_EQ(files[0].bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
