@@ -3,7 +3,8 @@
 //   bench_sitemap [--urls N] [--rounds R]     (default 50,000 addresses, 5 rounds)
 //
 // (a) write: the sitemap of a domain of N projects, from reading the project list and every
-//     project's address to the files written through the atomic writer (`sitemap DOMAIN`);
+//     project's address to the files written through the atomic writer (`sitemap DOMAIN`),
+//     and beside it the writer alone: N addresses in memory composed and written;
 // (b) read: an import from a sitemap of N addresses served on loopback, plain and gzip,
 //     from the start until every address is in the import's tree (the pages themselves are
 //     not fetched: the import is stopped there).
@@ -29,6 +30,7 @@
 #include "spider/domainsitemap.h"
 #include "spider/gzipbytes.h"
 #include "spider/importmonitor.h"
+#include "spider/sitemapwriter.h"
 #include "support/tempfolder.h"
 
 namespace {
@@ -101,6 +103,19 @@ double WriteRound(int urls) {
   return s;
 }
 
+double ComposeRound(int urls) {
+  qs::test::TempFolder dir;
+  std::vector<qs::TSitemapUrl> list;
+  for (int i = 0; i < urls; ++i)
+    list.push_back(
+        {"http://127.0.0.1/f" + std::to_string(i % 100) + "/page" + std::to_string(i) + ".htm",
+         QDateTime::currentDateTimeUtc()});
+  const auto start = Clock::now();
+  for (const qs::TSitemapFile& file : qs::ComposeSitemaps(list, "sitemap.xml", "http://127.0.0.1/"))
+    qs::WriteFileAtomically(dir.Path(file.name), file.bytes);
+  return Seconds(start);
+}
+
 double ReadRound(const std::string& body, int urls, bool& ok) {
   OneFileServer server(body);
   qs::test::TempFolder dir;
@@ -156,10 +171,11 @@ int main(int argc, char** argv) {
   xml += "</urlset>\n";
   const std::string gz = qs::test::Gzip(xml);
 
-  std::vector<double> write, readPlain, readGzip;
+  std::vector<double> write, compose, readPlain, readGzip;
   bool ok = true;
   for (int r = 0; r < rounds; ++r) {
     write.push_back(WriteRound(urls));
+    compose.push_back(ComposeRound(urls));
     readPlain.push_back(ReadRound(xml, urls, ok));
     readGzip.push_back(ReadRound(gz, urls, ok));
   }
@@ -173,6 +189,7 @@ int main(int argc, char** argv) {
   std::printf("sitemap of %d addresses, median of %d rounds (plain %.1f MB, gzip %.1f MB)\n", urls,
               rounds, static_cast<double>(xml.size()) / 1e6, static_cast<double>(gz.size()) / 1e6);
   line("write (project files read, files written)", Median(write));
+  line("write (the writer alone, from memory)", Median(compose));
   line("import from the sitemap, plain", Median(readPlain));
   line("import from the sitemap, gzip", Median(readGzip));
   return 0;
