@@ -28,7 +28,7 @@ struct TSpiderOptions {
   std::string levelsDeep = "2";  // digits only
   std::string maxPages = "1";    // digits only
   // The pages are the addresses of the site's sitemaps instead of the links followed from
-  // the start page; levels and maximum pages then do not apply.
+  // the start page; the other options then do not apply.
   bool fromSitemap = false;
 };
 

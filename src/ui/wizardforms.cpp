@@ -176,7 +176,8 @@ void TWizardForm::AddSitemapChoice(QFormLayout* form) {
 
 void TWizardForm::SitemapChoiceChanged() {
   const bool fromSitemap = fromSitemap_->isChecked();
-  for (QWidget* w : std::initializer_list<QWidget*>{levels_, maxPages_, levelsLabel_, maxLabel_})
+  for (QWidget* w : std::initializer_list<QWidget*>{extensions_, levels_, maxPages_, extLabel_,
+                                                    levelsLabel_, maxLabel_})
     w->setEnabled(!fromSitemap);
 }
 

@@ -64,7 +64,7 @@ class TWizardForm : public QDialog {
   // what it held).
   void AddIndexNowBar();
   // "Import from the site's sitemap" under the spider options: the import then reads the
-  // site's sitemaps instead of following links, and levels and maximum pages are unused.
+  // site's sitemaps instead of following links, and the other spider options are unused.
   void AddSitemapChoice(QFormLayout* form);
   void SitemapChoiceChanged();
 

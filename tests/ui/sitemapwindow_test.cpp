@@ -69,6 +69,7 @@ TEST_F(SitemapWindowTest, TheWizardImportsTheSitemapsPagesInsteadOfFollowingLink
   ASSERT_TRUE(maxPages->isEnabled());
   fromSitemap->click();
   EXPECT_FALSE(maxPages->isEnabled());  // the sitemap is the list of pages
+  EXPECT_FALSE(wizard.findChild<QComboBox*>(QStringLiteral("extentions"))->isEnabled());
   ASSERT_TRUE(wizard.AddClicked());
 
   QTRY_VERIFY_WITH_TIMEOUT(!form->Import().Running(), 10000);
