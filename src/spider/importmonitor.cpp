@@ -104,7 +104,11 @@ void TImportMonitor::Start() {
   waitingFrom_ = 0;
   tree_.Clear();
   // From sitemaps, the tree is filled once they are read.
-  if (!fromSitemap_) tree_.Add(startUrl_, InitialLines());
+  if (!fromSitemap_) {
+    // A reading of sitemaps still under way ends; its end is for an earlier Start.
+    sitemaps_->Stop();
+    tree_.Add(startUrl_, InitialLines());
+  }
   if (inFlight_) {
     // The request of the import that was running ends first; its page is not processed.
     restartPending_ = true;
