@@ -15,6 +15,7 @@
 #include "cli/projectcommands.h"
 #include "cli/rankcommand.h"
 #include "cli/schedulecommand.h"
+#include "cli/sitemapcommand.h"
 #include "cli/submitcommand.h"
 #include "cli/terminalanswerer.h"
 #include "cli/updatecommand.h"
@@ -101,6 +102,18 @@ std::string UsageText() {
          "                     --ignore-robots; pages that are not indexable (noindex,\n"
          "                     canonical elsewhere, status not 200, relocated) say so and\n"
          "                     are not added. Ctrl-C stops the import\n"
+         "  import [--mode M] [--contact DOMAIN/PROJECT] [--add-all] [--ignore-robots]\n"
+         "         --sitemap URL\n"
+         "                     import the pages a sitemap lists instead of following links\n"
+         "                     (mode addspidered unless given): URL is the sitemap or\n"
+         "                     sitemap index (plain or gzip), or the site's root to read\n"
+         "                     the sitemaps its robots.txt names, else /sitemap.xml. Only\n"
+         "                     addresses of the domain's host are taken, at most 50,000;\n"
+         "                     each page is fetched for its title, description and keywords\n"
+         "  sitemap DOMAIN [--out FILE]\n"
+         "                     write the sitemap of the domain's projects (default: the\n"
+         "                     domain's folder, sitemap.xml); over 50,000 addresses or\n"
+         "                     50 MB, numbered files and a sitemap index named FILE\n"
          "  indexnow key DOMAIN [--generate] [--save FILE]\n"
          "                     print the domain's IndexNow key (a project's password is its\n"
          "                     key) and the projects without it; --generate writes a new\n"
@@ -248,6 +261,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& exec
     if (command == "submit") return RunSubmitCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "fetch") return RunFetchCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "import") return RunImportCommand(folder, {rest.begin() + 1, rest.end()}, io);
+    if (command == "sitemap") return RunSitemapCommand(folder, {rest.begin() + 1, rest.end()}, io);
     if (command == "projects") {
       if (rest.size() != 2) return Usage(io.err, "projects takes one DOMAIN");
       std::vector<std::string> skipped;

@@ -23,7 +23,9 @@ namespace {
 constexpr const char* kImportUsage =
     "Usage: quorvex-summit [--home DIR] import --mode addspidered|justspider|updateproject\n"
     "       [--ext E] [--levels N] [--max N] [--contact DOMAIN/PROJECT] [--add-all]\n"
-    "       [--ignore-robots] URL\n";
+    "       [--ignore-robots] URL\n"
+    "       quorvex-summit [--home DIR] import [--mode MODE] [--contact DOMAIN/PROJECT]\n"
+    "       [--add-all] [--ignore-robots] --sitemap URL\n";
 
 int ImportUsage(std::ostream& err, const std::string& problem) {
   err << "quorvex-summit: import: " << problem << "\n" << kImportUsage;
@@ -49,12 +51,13 @@ TContactData ContactOfEditor(const TProjectEditor& editor) {
 
 int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& args,
                      TCommandLineIo io) {
-  std::string mode, url, contact;
+  std::string mode, url, contact, sitemapUrl;
   TSpiderOptions options;
   bool addAll = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--mode" || a == "--ext" || a == "--levels" || a == "--max" || a == "--contact") {
+    if (a == "--mode" || a == "--ext" || a == "--levels" || a == "--max" || a == "--contact" ||
+        a == "--sitemap") {
       if (i + 1 >= args.size()) return ImportUsage(io.err, "option " + a + " needs a value");
       const std::string& value = args[++i];
       if (a == "--mode")
@@ -65,6 +68,8 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
         options.levelsDeep = value;
       else if (a == "--max")
         options.maxPages = value;
+      else if (a == "--sitemap")
+        sitemapUrl = value;
       else
         contact = value;
     } else if (a == "--add-all") {
@@ -78,6 +83,13 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
     } else {
       return ImportUsage(io.err, "only one URL is imported");
     }
+  }
+  if (!sitemapUrl.empty()) {
+    // The sitemap names the site; a sitemap import makes projects unless told otherwise.
+    if (!url.empty()) return ImportUsage(io.err, "--sitemap takes the place of the URL");
+    url = sitemapUrl;
+    if (mode.empty()) mode = "addspidered";
+    options.fromSitemap = true;
   }
   const auto parsedMode = ParseImportMode(mode);
   if (!parsedMode)
@@ -108,6 +120,9 @@ int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& a
     return kExitFailure;
 
   TImportMonitor monitor(state, handOff, editor, session.Dialogs());
+  // A site's root ("https://example.com/") reads the sitemaps robots.txt names, else
+  // /sitemap.xml; any other address is the sitemap itself.
+  if (options.fromSitemap && SplitUrl(url).path != "/") monitor.SetSitemapUrl(url);
   auto statusLine = [&](size_t node) {
     const TImportNode& n = monitor.Tree().Node(node);
     io.out << n.url << "  " << TTerminalAnswerer::PlainText(n.lines[kImportStatusLine]) << '\n';

@@ -11,6 +11,7 @@ namespace qs {
 
 // import --mode addspidered|justspider|updateproject [--ext E] [--levels N] [--max N]
 //        [--contact DOMAIN/PROJECT] [--add-all] [--ignore-robots] URL
+// import [--mode ...] [--contact DOMAIN/PROJECT] [--add-all] [--ignore-robots] --sitemap URL
 int RunImportCommand(const TAppFolder& folder, const std::vector<std::string>& args,
                      TCommandLineIo io);
 

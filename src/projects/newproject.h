@@ -30,6 +30,9 @@ struct TSpiderOptions {
   // When set, the site's robots.txt is neither read nor obeyed (a site owner crawling their
   // own site).
   bool ignoreRobots = false;
+  // The pages are the addresses of the site's sitemaps instead of the links followed from
+  // the start page; the other options then do not apply.
+  bool fromSitemap = false;
 };
 
 // The record and options the wizards fill in and hand to the site import, which fills in

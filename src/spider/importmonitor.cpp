@@ -37,8 +37,10 @@ TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProje
       editor_(editor),
       dialogs_(dialogs),
       http_(std::make_unique<THttpCli>()),
+      sitemaps_(std::make_unique<TSitemapFetch>(state.languageTable)),
       texts_(state.languageTable),
       pageLimit_(receive_limit::kSpiderPage) {
+  sitemaps_->OnLog = [this](const std::string& line) { log_.Add(line, false); };
   http_->SetAgent("Mozilla/3.0 (compatible)");
   http_->SetAccept("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
   http_->SetRcvdStreamLimit(receive_limit::kSpiderPage);
@@ -60,7 +62,8 @@ TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProje
 }
 
 TImportMonitor::~TImportMonitor() {
-  // The client goes first: no event of it may reach a half-destroyed monitor.
+  // The clients go first: no event of them may reach a half-destroyed monitor.
+  sitemaps_.reset();
   http_.reset();
 }
 
@@ -72,6 +75,7 @@ void TImportMonitor::StartImport(std::string_view mode, const std::string& start
   if (&options != &handOff_.spiderOptions) handOff_.spiderOptions = options;
   mode_ = *parsed;
   startUrl_ = startUrl;
+  fromSitemap_ = options.fromSitemap;
   if (OnShow) OnShow();
   EnableStop();
   Start();
@@ -106,6 +110,7 @@ void TImportMonitor::Start() {
   ++generation_;
   texts_ = TImportTexts(state_.languageTable);
   TConnectionSettings::ApplyStoredTo(state_.folder, *http_);
+  TConnectionSettings::ApplyStoredTo(state_.folder, sitemaps_->Client());
   running_ = true;
   current_.reset();
   links_.clear();
@@ -115,19 +120,52 @@ void TImportMonitor::Start() {
   robotsOrigin_.clear();
   crawlDelay_.stop();
   tree_.Clear();
-  tree_.Add(startUrl_, InitialLines());
+  // From sitemaps, the tree is filled once they are read.
+  if (!fromSitemap_) {
+    // A reading of sitemaps still under way ends; its end is for an earlier Start.
+    sitemaps_->Stop();
+    tree_.Add(startUrl_, InitialLines());
+  }
   if (inFlight_) {
     // The request of the import that was running ends first; its page is not processed.
     restartPending_ = true;
     http_->Abort();
     return;
   }
+  Begin();
+}
+
+void TImportMonitor::Begin() {
+  if (!fromSitemap_) {
+    NextUrl();
+    return;
+  }
+  const uint64_t generation = generation_;
+  sitemaps_->OnDone = [this, generation](bool stopped) { SitemapsRead(generation, stopped); };
+  sitemaps_->Start(startUrl_, sitemapUrl_);
+}
+
+void TImportMonitor::SitemapsRead(uint64_t generation, bool stopped) {
+  if (generation != generation_ || !running_) return;
+  try {
+    for (const TSitemapEntry& entry : sitemaps_->Entries()) {
+      if (!tree_.Contains(entry.loc)) tree_.Add(entry.loc, InitialLines());
+      if (entry.lastmod && OnSitemapLastmod) OnSitemapLastmod(entry.loc, *entry.lastmod);
+    }
+  } catch (const std::exception& e) {
+    Abandon(e);
+    return;
+  }
+  if (stopped) SetStopEnabled(false);
   NextUrl();
 }
 
 void TImportMonitor::Stop() {
   SetStopEnabled(false);
-  if (inFlight_) http_->Abort();
+  if (sitemaps_->Running())
+    sitemaps_->Stop();
+  else if (inFlight_)
+    http_->Abort();
   if (crawlDelay_.isActive()) {
     // Nothing is fetched while waiting for a Crawl-delay: the import ends at once.
     crawlDelay_.stop();
@@ -261,6 +299,15 @@ void TImportMonitor::NoteRequest(const std::string& url) {
   lastRequest_[RobotsOriginOf(url)] = std::chrono::steady_clock::now();
 }
 
+void TImportMonitor::ImportFromSitemaps() {
+  if (!MayImportFromSitemaps()) return;
+  fromSitemap_ = true;
+  handOff_.spiderOptions.fromSitemap = true;
+  sitemapUrl_.clear();
+  EnableStop();
+  Start();
+}
+
 std::optional<size_t> TImportMonitor::FirstWaiting() {
   // Only a node that was never fetched has the waiting text: nodes are added waiting and
   // their status line changes once they are fetched, so the scan goes on where it stopped.
@@ -318,7 +365,7 @@ void TImportMonitor::RequestDone(int error) {
     restartPending_ = false;
     robotsOrigin_.clear();
     http_->SetRcvdStreamLimit(pageLimit_);
-    NextUrl();
+    Begin();
     return;
   }
   if (running_ && !robotsOrigin_.empty()) {
@@ -360,6 +407,11 @@ void TImportMonitor::PageReceived() {
                                      relocated_ ? std::string_view(http_->Location()) : "",
                                      &http_->RcvdHeader(), page});
   SetPageStatus(node, http_->ReasonPhrase(), title, meta, indexability);
+  if (fromSitemap_) {
+    // The sitemaps are the list of pages: their links are not followed.
+    PageComplete();
+    return;
+  }
 
   log_.Add(texts_.extracting, true);
   links_ = ExtractLinks(page);

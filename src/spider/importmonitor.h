@@ -31,6 +31,7 @@
 #include "spider/importtree.h"
 #include "spider/pagescan.h"
 #include "spider/robotsrules.h"
+#include "spider/sitemapfetch.h"
 
 namespace qs {
 
@@ -52,7 +53,8 @@ class TImportMonitor : public IImportHandOff {
 
   // The wizards' and Update meta info's hand-off: takes the record and the options into
   // the shared ones, sets mode and start URL, shows the monitor (OnShow), enables Stop and
-  // starts. A mode that is not one of the three throws std::invalid_argument.
+  // starts. A mode that is not one of the three throws std::invalid_argument. With the
+  // options' fromSitemap the pages are those of the site's sitemaps (SetSitemapUrl).
   void StartImport(std::string_view mode, const std::string& startUrl,
                    const TNewProjectRecord& record, const TSpiderOptions& options) override;
 
@@ -61,6 +63,15 @@ class TImportMonitor : public IImportHandOff {
   void SetMode(TImportMode mode) { mode_ = mode; }
   const std::string& StartUrl() const { return startUrl_; }
   void SetStartUrl(std::string url) { startUrl_ = std::move(url); }
+  // The sitemap an import from sitemaps reads; empty: those robots.txt names, else
+  // /sitemap.xml of the start URL's site.
+  const std::string& SitemapUrl() const { return sitemapUrl_; }
+  void SetSitemapUrl(std::string url) { sitemapUrl_ = std::move(url); }
+  // Whether the import reads the sitemaps instead of following links (set by StartImport
+  // from the options, or here before Start).
+  bool FromSitemap() const { return fromSitemap_; }
+  void SetFromSitemap(bool fromSitemap) { fromSitemap_ = fromSitemap; }
+  TSitemapFetch& Sitemaps() { return *sitemaps_; }
   // The tree and the log; bind to their events (On...) for every change.
   TImportTree& Tree() { return tree_; }
   const TImportTree& Tree() const { return tree_; }
@@ -88,6 +99,11 @@ class TImportMonitor : public IImportHandOff {
   // Disables Stop and aborts the request in flight; the page that arrived so far is still
   // processed, then the import ends with "Import Stopped".
   void Stop();
+  // The monitor's "Import from the site's sitemap": imports the start URL's site again, in
+  // the same mode, from the sitemaps its robots.txt names, else /sitemap.xml. Only while no
+  // import runs and there is a start URL (MayImportFromSitemaps).
+  void ImportFromSitemaps();
+  bool MayImportFromSitemaps() const { return !running_ && !stopEnabled_ && !startUrl_.empty(); }
   // A link of a line in the tree, by its href: "add" or "update". False for any other href
   // or when nothing was done. A failure (a file that cannot be written) is shown.
   bool LinkClicked(size_t node, std::string_view href);
@@ -101,6 +117,9 @@ class TImportMonitor : public IImportHandOff {
   // A fetched page's status line was set (or its request could not be started).
   TEvent<size_t> OnPageStatus;
   TEvent<TImportEnd> OnImportEnded;
+  // An address of a sitemap and its <lastmod>, for each address read that has one, before
+  // its page is fetched.
+  TEvent<const std::string&, const QDateTime&> OnSitemapLastmod;
 
   // The monitor's own client (HttpCli1); the proxy settings are applied at each Start.
   THttpCli& HttpCli1() { return *http_; }
@@ -127,6 +146,8 @@ class TImportMonitor : public IImportHandOff {
   void SetCounters(size_t found, size_t spidered);
   TImportLines InitialLines() const;
   std::optional<size_t> FirstWaiting();
+  void Begin();
+  void SitemapsRead(uint64_t generation, bool stopped);
   void NextUrl();
   // False when the node is to wait: its origin's robots.txt is being read, or its Crawl-delay
   // has not passed. A node the rules disallow is marked blocked and not fetched.
@@ -154,10 +175,13 @@ class TImportMonitor : public IImportHandOff {
   IDialogs& dialogs_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::unique_ptr<THttpCli> http_;
+  std::unique_ptr<TSitemapFetch> sitemaps_;
   QBuffer page_;
 
   TImportMode mode_ = TImportMode::JustSpider;
   std::string startUrl_;
+  bool fromSitemap_ = false;
+  std::string sitemapUrl_;
   TImportTexts texts_;
   TImportTree tree_;
   TImportLog log_;

@@ -68,6 +68,7 @@ TImportProjects::TImportProjects(TImportMonitor& monitor, QWidget* parent)
   side->addWidget(statusCaption_);
   side->addWidget(log_, 1);
   auto* buttons = new QHBoxLayout;
+  AddSitemapButton(buttons);
   buttons->addStretch(1);
   buttons->addWidget(stop_);
   buttons->addWidget(close_);
@@ -132,6 +133,17 @@ int TImportProjects::UrlsSpidered() const {
   return spidered_->intValue();
 }
 
+void TImportProjects::AddSitemapButton(QHBoxLayout* buttons) {
+  fromSitemap_ = new QPushButton(this);
+  fromSitemap_->setObjectName(QStringLiteral("FromSitemap"));
+  buttons->addWidget(fromSitemap_);
+  connect(fromSitemap_, &QPushButton::clicked, this, [this] { monitor_.ImportFromSitemaps(); });
+  auto update = [this] { fromSitemap_->setEnabled(monitor_.MayImportFromSitemaps()); };
+  update();
+  listeners_ += monitor_.OnStopEnabledChange.Subscribe([update](bool) { update(); });
+  listeners_ += monitor_.OnImportEnded.Subscribe([update](TImportEnd) { update(); });
+}
+
 void TImportProjects::ApplyTable(const TLanguageTable& table) {
   auto t = [&](const char* key) { return Q(table.Lookup(key)); };
   setWindowTitle(t("36"));
@@ -142,6 +154,7 @@ void TImportProjects::ApplyTable(const TLanguageTable& table) {
   stop_->setText(t("37"));
   SetAccessibleName(tree_, t("36"));
   SetAccessibleName(log_, t("32"));
+  fromSitemap_->setText(t("smfromsitemap"));
 }
 
 }  // namespace qs

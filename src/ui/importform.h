@@ -9,6 +9,7 @@
 #include "base/langtable.h"
 #include "spider/importmonitor.h"
 
+class QHBoxLayout;
 class QLCDNumber;
 class QLabel;
 class QListWidget;
@@ -36,6 +37,8 @@ class TImportProjects : public QDialog {
   std::function<void()> OnProjectsChanged;
 
  private:
+  // "Import from the site's sitemap" beside Stop, enabled while the monitor may start it.
+  void AddSitemapButton(QHBoxLayout* buttons);
   void NodeAdded(size_t node);
   void LineChanged(size_t node, TImportLine line);
 
@@ -45,6 +48,7 @@ class TImportProjects : public QDialog {
   QListWidget* log_;
   QLCDNumber *found_, *spidered_;
   QPushButton *stop_, *close_;
+  QPushButton* fromSitemap_ = nullptr;
   // What the page listens to of the behaviour objects; it ends first, before the members
   // its handlers use.
   TSubscriptions listeners_;

@@ -66,6 +66,7 @@ TForm1::TForm1(const TAppFolder& folder, TFormOptions options)
       dialogs_(&splashAside_),
       internet_(Connect(options)),
       trayAvailable_(options.systemTray),
+      pickSitemapFile_(options.pickSitemapFile),
       connection_(summit_.Connection()),
       editor_(summit_.Editor()),
       editorKeys_(summit_.EditorKeys()),
@@ -440,6 +441,11 @@ void TForm1::UpdateMetaInfo() {
     qs::UpdateMetaInfo(summit_.state, summit_.handOff, editor_.Text("url"), *dialogs_, *internet_,
                        *import_);
   });
+}
+
+void TForm1::WriteSitemap() {
+  WriteSitemapOfDomain(summit_.state.folder, editor_.CurrentDomain(), summit_.state.languageTable,
+                       *dialogs_, pickSitemapFile_ ? pickSitemapFile_ : SitemapFileDialog(this));
 }
 
 void TForm1::OpenHelp(const std::string& file) {

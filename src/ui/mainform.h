@@ -29,6 +29,7 @@
 #include "spider/importmonitor.h"
 #include "submit/runcontrol.h"
 #include "ui/filedialogs.h"
+#include "ui/sitemapwrite.h"
 
 class QAction;
 class QLabel;
@@ -68,6 +69,7 @@ struct TFormOptions {
   std::optional<TPublicKey> updateKey;  // none: the publisher's key checks update archives
   std::function<bool()> systemTray;     // none: whether the desktop has a system tray
   INotifier* notifier = nullptr;        // none: the desktop's notices, else the tray's message
+  TPickSitemapFile pickSitemapFile;     // none: a save dialog (Write Sitemap...)
 };
 
 class TForm1 : public QMainWindow {
@@ -173,6 +175,7 @@ class TForm1 : public QMainWindow {
   void ImportDomainCsv();
   void BackUpFolder();
   void RestoreFolder();
+  void WriteSitemap();
   void OpenHelp(const std::string& file);
   // The help page of the page and panel in front (mainmenus.cpp).
   std::string_view CurrentHelpFile() const;
@@ -205,6 +208,7 @@ class TForm1 : public QMainWindow {
   IInternetConnection* Connect(TFormOptions& options);
   IInternetConnection* internet_;
   std::function<bool()> trayAvailable_;
+  TPickSitemapFile pickSitemapFile_;
   // The behaviour objects the window binds to, all the wiring's.
   TConnectionSettings& connection_;
   TProjectEditor& editor_;

@@ -78,6 +78,7 @@ void TForm1::BuildMenus() {
          [this] { Run([this] { editor_.DeleteAllDomains(); }); });
   Action(domains, "domainexport", "actExportDomain", [this] { ExportDomain(); });
   Action(domains, "domainimportcsv", "actImportDomainCsv", [this] { ImportDomainCsv(); });
+  Action(domains, "smwritemenu", "actWriteSitemap", [this] { WriteSitemap(); });
   QMenu* projectMenu = Menu(projects, "45", "MenuProjectsProjects");
   Action(projectMenu, "349", "actNewProject", [this] { OpenNewProject(); });
   QMenu* deleteProject = Menu(projectMenu, "348", "MenuDeleteProject");

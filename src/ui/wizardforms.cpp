@@ -153,6 +153,7 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   ignoreRobots_ = new QCheckBox(spider_);
   ignoreRobots_->setObjectName(QStringLiteral("ignorerobots"));
   spiderForm->addRow(QString(), ignoreRobots_);
+  AddSitemapChoice(spiderForm);
   // A change is in the shared options at once.
   connect(extensions_, &QComboBox::currentTextChanged, this,
           [this](const QString& t) { model_.SpiderOptions().extensions = t.toStdString(); });
@@ -183,6 +184,23 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   connect(add_, &QPushButton::clicked, this, [this] { AddClicked(); });
   connect(close1_, &QPushButton::clicked, this, &QDialog::close);
   connect(close2_, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TWizardForm::AddSitemapChoice(QFormLayout* form) {
+  fromSitemap_ = new QCheckBox(spider_);
+  fromSitemap_->setObjectName(QStringLiteral("fromsitemap"));
+  form->addRow(fromSitemap_);
+  connect(fromSitemap_, &QCheckBox::toggled, this, [this](bool checked) {
+    model_.SpiderOptions().fromSitemap = checked;
+    SitemapChoiceChanged();
+  });
+}
+
+void TWizardForm::SitemapChoiceChanged() {
+  const bool fromSitemap = fromSitemap_->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{extensions_, levels_, maxPages_, extLabel_,
+                                                    levelsLabel_, maxLabel_})
+    w->setEnabled(!fromSitemap);
 }
 
 void TWizardForm::AddIndexNowBar() {
@@ -237,6 +255,8 @@ void TWizardForm::ShowFields() {
   levels_->setText(Q(o.levelsDeep));
   maxPages_->setText(Q(o.maxPages));
   ignoreRobots_->setChecked(o.ignoreRobots);
+  fromSitemap_->setChecked(o.fromSitemap);
+  SitemapChoiceChanged();
   ChoiceChanged();
 }
 
@@ -306,6 +326,7 @@ void TWizardForm::ApplyTable(const TLanguageTable& table) {
   levelsLabel_->setText(t("26"));
   maxLabel_->setText(t("27"));
   ignoreRobots_->setText(t("ignorerobots"));
+  fromSitemap_->setText(t("smfromsitemap"));
   if (indexNow_) indexNow_->ApplyTable(table);
   for (QLabel* label : findChildren<QLabel*>())
     if (const QVariant key = label->property("captionKey"); key.isValid())

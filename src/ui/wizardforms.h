@@ -12,6 +12,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +63,10 @@ class TWizardForm : public QDialog {
   // field (nothing is stored before Add, so it asks nothing; Undo in the field brings back
   // what it held).
   void AddIndexNowBar();
+  // "Import from the site's sitemap" under the spider options: the import then reads the
+  // site's sitemaps instead of following links, and the other spider options are unused.
+  void AddSitemapChoice(QFormLayout* form);
+  void SitemapChoiceChanged();
 
  private:
   void PushFields();
@@ -84,6 +89,7 @@ class TWizardForm : public QDialog {
   std::array<QRadioButton*, 4> choices_{};
   QGroupBox* spider_;
   QLabel *extLabel_, *levelsLabel_, *maxLabel_;
+  QCheckBox* fromSitemap_ = nullptr;
   QComboBox* extensions_;
   QLineEdit *levels_, *maxPages_;
   QCheckBox* ignoreRobots_;

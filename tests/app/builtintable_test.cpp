@@ -203,6 +203,12 @@ std::vector<std::string> ExpectedKeys() {
   Append(keys,
          std::vector<std::string>{"fontsize", "helpfolder", "enginescol", "ffacol", "networkscol",
                                   "idcol", "db_typecol", "trialcol", "schedhidden"});
+  // The import's sitemap reading and its log lines, and writing a domain's sitemap.
+  Append(keys, std::vector<std::string>{"smrobots", "smreading", "smfailed", "smtoolarge",
+                                        "smcorrupt", "smdoctype", "smbadxml", "smnotsitemap",
+                                        "smtoomany", "smlongloc", "smforeign", "smforeignsitemap",
+                                        "smrepeated", "smnested", "smfound", "smfromsitemap",
+                                        "smwritemenu", "smwritten", "smleftout"});
   return keys;
 }
 
@@ -229,7 +235,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 561u);
+  EXPECT_EQ(ExpectedKeys().size(), 580u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

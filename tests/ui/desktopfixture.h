@@ -43,6 +43,7 @@ class DesktopTest : public ::testing::Test {
     options.updateKey = updateKey;
     options.systemTray = [this] { return systemTray; };
     options.splash = false;
+    options.pickSitemapFile = pickSitemapFile;
     options.schedulerPlatform = [this] {
       TSchedulerPlatform platform;
       auto timer = std::make_unique<SteppedFrameTimer>();
@@ -69,6 +70,7 @@ class DesktopTest : public ::testing::Test {
   std::optional<TPublicKey> updateKey;  // none: the publisher's
   bool systemTray = true;
   SteppedFrameTimer* frameTimer = nullptr;
+  TPickSitemapFile pickSitemapFile;  // none: a save dialog
   std::unique_ptr<TForm1> form;
 };
 
