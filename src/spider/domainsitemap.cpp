@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "base/filesystem.h"
+#include "indexnow/changeledger.h"
 #include "projects/domainstore.h"
 #include "projects/naming.h"
 #include "spider/sitemapwriter.h"
@@ -17,6 +18,16 @@ TDomainSitemap WriteDomainSitemap(const TAppFolder& folder, std::string_view dom
                                   const std::string& path, const TSitemapSources& sources) {
   const TDomainStore store(folder);
   TDomainSitemap result;
+  // Without a source of its own, a page's change time is the one the domain's IndexNow
+  // ledger saw, read once here; a ledger that cannot be read gives no <lastmod> at all.
+  std::optional<TChangeLedger> ledger;
+  if (!sources.changeTime) {
+    try {
+      ledger = TChangeLedger::Read(TChangeLedger::FileOf(folder, domain));
+    } catch (const std::exception&) {
+      ledger.reset();
+    }
+  }
   std::vector<TSitemapUrl> urls;
   std::string publishedAt;
   for (const std::string& listed : store.ReadProjectList(domain)) {
@@ -33,7 +44,9 @@ TDomainSitemap WriteDomainSitemap(const TAppFolder& folder, std::string_view dom
       const size_t end = loc.find('/', loc.find("://") + 3);
       publishedAt = (end == std::string::npos ? loc : loc.substr(0, end)) + "/";
     }
-    urls.push_back({url, sources.changeTime ? sources.changeTime(url) : std::nullopt});
+    urls.push_back({url, sources.changeTime ? sources.changeTime(url)
+                         : ledger           ? ledger->ChangeTimeOf(url)
+                                            : std::nullopt});
   }
   result.urls = urls.size();
 

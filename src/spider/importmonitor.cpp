@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "base/text.h"
+#include "indexnow/changeledger.h"
 #include "net/connectionsettings.h"
 #include "net/queuedcall.h"
 #include "net/receivelimits.h"
@@ -41,6 +42,14 @@ TImportMonitor::TImportMonitor(TAppState& state, TWizardHandOff& handOff, TProje
       texts_(state.languageTable),
       pageLimit_(receive_limit::kSpiderPage) {
   sitemaps_->OnLog = [this](const std::string& line) { log_.Add(line, false); };
+  // The sitemaps robots.txt names come from the robots.txt the import reads for its rules, so
+  // the file is read once; with robots.txt ignored the fetch reads it for those lines alone.
+  sitemaps_->robotsSitemaps =
+      [this](const std::string& siteRoot) -> std::optional<std::vector<std::string>> {
+    const TRobotsRules* rules = RobotsOf(siteRoot + "/");
+    if (!rules) return std::nullopt;
+    return rules->SitemapUrls();
+  };
   http_->SetAgent("Mozilla/3.0 (compatible)");
   http_->SetAccept("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
   http_->SetRcvdStreamLimit(receive_limit::kSpiderPage);
@@ -118,6 +127,7 @@ void TImportMonitor::Start() {
   robots_.clear();
   lastRequest_.clear();
   robotsOrigin_.clear();
+  sitemapsAfterRobots_ = false;
   crawlDelay_.stop();
   tree_.Clear();
   // From sitemaps, the tree is filled once they are read.
@@ -140,6 +150,13 @@ void TImportMonitor::Begin() {
     NextUrl();
     return;
   }
+  // The site's robots.txt comes first: its rules, and the sitemaps it names.
+  const std::string origin = RobotsOriginOf(startUrl_);
+  if (!handOff_.spiderOptions.ignoreRobots && !origin.empty() && !robots_.count(origin)) {
+    sitemapsAfterRobots_ = true;
+    ReadRobots(origin, startUrl_);
+    return;
+  }
   const uint64_t generation = generation_;
   sitemaps_->OnDone = [this, generation](bool stopped) { SitemapsRead(generation, stopped); };
   sitemaps_->Start(startUrl_, sitemapUrl_);
@@ -147,14 +164,26 @@ void TImportMonitor::Begin() {
 
 void TImportMonitor::SitemapsRead(uint64_t generation, bool stopped) {
   if (generation != generation_ || !running_) return;
+  std::map<std::string, QDateTime> lastmods;
   try {
     for (const TSitemapEntry& entry : sitemaps_->Entries()) {
       if (!tree_.Contains(entry.loc)) tree_.Add(entry.loc, InitialLines());
-      if (entry.lastmod && OnSitemapLastmod) OnSitemapLastmod(entry.loc, *entry.lastmod);
+      if (!entry.lastmod) continue;
+      lastmods.emplace(entry.loc, *entry.lastmod);
+      if (OnSitemapLastmod) OnSitemapLastmod(entry.loc, *entry.lastmod);
     }
   } catch (const std::exception& e) {
     Abandon(e);
     return;
+  }
+  // A <lastmod> newer than the domain's IndexNow ledger holds becomes the page's change time
+  // there, in one write for the whole sitemap.
+  if (!lastmods.empty() && !state_.currentDomain.empty()) {
+    try {
+      SeedLedgerChangeTimes(state_.folder, state_.currentDomain, lastmods);
+    } catch (const std::exception& e) {
+      log_.Add(e.what(), false);
+    }
   }
   if (stopped) SetStopEnabled(false);
   NextUrl();
@@ -249,7 +278,11 @@ void TImportMonitor::ReadRobots(const std::string& origin, const std::string& pa
     robots_[origin] = TRobotsRules::DisallowAll();
     log_.Add(texts_.robotsUnreachable + " (" + e.what() + "): " + texts_.robotsDisallowAll, false);
     QueueCall(alive_, [this, generation = generation_] {
-      if (generation == generation_ && running_) NextUrl();
+      if (generation != generation_ || !running_) return;
+      if (std::exchange(sitemapsAfterRobots_, false))
+        Begin();
+      else
+        NextUrl();
     });
   }
 }
@@ -258,6 +291,7 @@ void TImportMonitor::RobotsReceived(int error) {
   const std::string origin = std::exchange(robotsOrigin_, {});
   http_->SetRcvdStreamLimit(pageLimit_);
   if (!stopEnabled_) {
+    sitemapsAfterRobots_ = false;
     NextUrl();  // stopped while reading: nothing is remembered, the import ends
     return;
   }
@@ -292,7 +326,10 @@ void TImportMonitor::RobotsReceived(int error) {
     log_.Add(texts_.robotsDelay + " " + seconds.str(), false);
   }
   robots_[origin] = std::move(rules);
-  NextUrl();
+  if (std::exchange(sitemapsAfterRobots_, false))
+    Begin();
+  else
+    NextUrl();
 }
 
 void TImportMonitor::NoteRequest(const std::string& url) {

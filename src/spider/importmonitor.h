@@ -181,6 +181,7 @@ class TImportMonitor : public IImportHandOff {
   TImportMode mode_ = TImportMode::JustSpider;
   std::string startUrl_;
   bool fromSitemap_ = false;
+  bool sitemapsAfterRobots_ = false;  // robots.txt is read before the sitemaps
   std::string sitemapUrl_;
   TImportTexts texts_;
   TImportTree tree_;

@@ -1,9 +1,12 @@
 // The sitemap command and import --sitemap, run in-process.
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include <sstream>
 
 #include "cli/commandline.h"
+#include "indexnow/changeledger.h"
 #include "projects/domainstore.h"
 #include "support/scriptserver.h"
 #include "support/tempfolder.h"
@@ -55,6 +58,21 @@ TEST_F(SitemapCommandTest, WritesTheDomainsSitemapWhereAsked) {
   ASSERT_EQ(r.exit, kExitOk) << r.err;
   EXPECT_EQ(dir.Read("elsewhere.xml"), xml);
 
+  // A change time the domain's IndexNow ledger knows is the page's <lastmod>; the page it
+  // knows nothing of still has none.
+  ASSERT_EQ(
+      SeedLedgerChangeTimes(dir.AppFolder(), "shop.example",
+                            {{"https://www.shop.example/a?b=1&c=2",
+                              QDateTime(QDate(2026, 12, 10), QTime(8, 0), QTimeZone::utc())}}),
+      1);
+  ASSERT_EQ(Command({"sitemap", "shop.example"}).exit, kExitOk);
+  const std::string dated = dir.Read("data/domains/projects/shop.example/sitemap.xml");
+  EXPECT_NE(dated.find("<loc>https://www.shop.example/a?b=1&amp;c=2</loc>"
+                       "<lastmod>2026-12-10T08:00:00Z</lastmod>"),
+            std::string::npos)
+      << dated;
+  EXPECT_EQ(dated.find("<lastmod>"), dated.rfind("<lastmod>")) << dated;
+
   const struct {
     std::vector<std::string> args;
     int exit;
@@ -82,7 +100,10 @@ TEST_F(SitemapCommandTest, ImportSitemapMakesProjectsOfTheListedPages) {
                                     std::to_string(body.size()) + "\r\n\r\n" + body),
                         test::Close()};
   };
-  site.SetScripts({answer("<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">"
+  // robots.txt (none) first, then the sitemap, then the one page of this host.
+  site.SetScripts({test::Script{test::Write("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
+                                test::Close()},
+                   answer("<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">"
                           "<url><loc>" +
                           b +
                           "/p.htm</loc></url><url><loc>http://other.example/q.htm</loc></url>"
@@ -100,8 +121,9 @@ TEST_F(SitemapCommandTest, ImportSitemapMakesProjectsOfTheListedPages) {
   EXPECT_EQ(
       TDomainStore(dir.AppFolder()).ReadProjectValue("127.0.0.1", "_p.htm", "_p.htm", "title", ""),
       "The P page");
-  ASSERT_EQ(site.Requests().size(), 2u);
-  EXPECT_EQ(site.Requests()[0].rfind("GET /map.xml ", 0), 0u) << site.Requests()[0];
+  ASSERT_EQ(site.Requests().size(), 3u);
+  EXPECT_EQ(site.Requests()[0].rfind("GET /robots.txt ", 0), 0u) << site.Requests()[0];
+  EXPECT_EQ(site.Requests()[1].rfind("GET /map.xml ", 0), 0u) << site.Requests()[1];
 
   EXPECT_EQ(Command({"import", "--sitemap", b + "/map.xml", b + "/"}).exit, kExitUsage);
 }

@@ -243,15 +243,14 @@ TEST(ImportCommandHttps, AnHttpsSiteIsCrawledAndItsLinksStayHttps) {
 namespace qs {
 namespace {
 
-// A page whose title or keywords do not fit on their stored line becomes no project: the
-// log names the page, the field and its limit, and the import goes on.
 // A link to a page named in non-ASCII letters is asked for percent-encoded as UTF-8, and
 // shown and stored as the page wrote it.
 TEST_F(ImportCommandTest, ANonAsciiPathIsRequestedPercentEncodedAndShownAsWritten) {
   server.SetScripts({Page("<a href=\"/\xc3\xbc"
                           "ml\xc3\xa4ut.html\">"),
                      Page("<title>U</title>")});
-  const Result r = Command({"import", "--mode", "addspidered", "--max", "10", server.Base() + "/"});
+  const Result r = Command(
+      {"import", "--mode", "addspidered", "--max", "10", "--ignore-robots", server.Base() + "/"});
   ASSERT_EQ(r.exit, kExitOk) << r.err;
   ASSERT_EQ(server.Requests().size(), 2u);
   EXPECT_EQ(server.Requests()[1].rfind("GET /%C3%BCml%C3%A4ut.html HTTP/1.0\r\n", 0), 0u)
@@ -270,8 +269,8 @@ TEST_F(ImportCommandTest, ANonAsciiPathIsRequestedPercentEncodedAndShownAsWritte
 TEST_F(ImportCommandTest, AnAddressTooLongForAProjectSaysSoInItsStatus) {
   const std::string name = std::string(5000, 'z') + ".htm";
   server.SetScripts({Page("<title>Long</title>")});
-  const Result r =
-      Command({"import", "--mode", "addspidered", "--max", "10", server.Base() + "/" + name});
+  const Result r = Command({"import", "--mode", "addspidered", "--max", "10", "--ignore-robots",
+                            server.Base() + "/" + name});
   ASSERT_EQ(r.exit, kExitOk) << r.err;
   const size_t status = r.out.find("Status: OK Failed to add project: The project name ");
   ASSERT_NE(status, std::string::npos) << r.out;
@@ -282,6 +281,8 @@ TEST_F(ImportCommandTest, AnAddressTooLongForAProjectSaysSoInItsStatus) {
   EXPECT_EQ(Projects(), (std::vector<std::string>{"Index"}));
 }
 
+// A page whose title or keywords do not fit on their stored line becomes no project: the
+// log names the page, the field and its limit, and the import goes on.
 TEST_F(ImportCommandTest, APageWithAValueTooLongForItsLineIsLoggedAndNotAdded) {
   server.SetScripts({Page("<a href=\"/long.html\"><a href=\"/keys.html\"><a href=\"/ok.html\">"),
                      Page("<title>" + std::string(300, 't') + "</title>"),

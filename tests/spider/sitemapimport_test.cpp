@@ -8,6 +8,7 @@
 #include <QTimeZone>
 #include <map>
 
+#include "indexnow/changeledger.h"
 #include "spider/gzipbytes.h"
 #include "spider/importfixture.h"
 
@@ -144,6 +145,10 @@ TEST_F(SitemapImportTest, AnIndexWithAGzipChildBecomesProjectsOfThisHostOnly) {
             (std::vector<std::pair<std::string, QDateTime>>{
                 {b + "/a.htm", QDateTime(QDate(2026, 12, 10), QTime(8, 0), QTimeZone::utc())},
                 {b + "/d.htm", QDateTime(QDate(2026, 11, 30), QTime(0, 0), QTimeZone::utc())}}));
+  // The lastmods are the pages' change times in the domain's IndexNow ledger.
+  EXPECT_EQ(LedgerChangeTime(state.folder, "127.0.0.1", b + "/a.htm"),
+            QDateTime(QDate(2026, 12, 10), QTime(8, 0), QTimeZone::utc()));
+  EXPECT_EQ(LedgerChangeTime(state.folder, "127.0.0.1", b + "/c.htm"), std::nullopt);
   // Links of the pages are not followed; the other host and the nested index are never asked.
   EXPECT_FALSE(site.Asked("/linked.htm"));
   EXPECT_FALSE(site.Asked("/never.xml"));
@@ -167,15 +172,12 @@ TEST_F(SitemapImportTest, WithoutASitemapAddressRobotsTxtNamesThemElseSitemapXml
   ASSERT_EQ(RunSitemap(b + "/", "", TImportMode::JustSpider), TImportEnd::Finished);
   EXPECT_EQ(Urls(), std::vector<std::string>{b + "/fallback.htm"});
 
-  // A crawl that has read robots.txt already hands over what it names.
-  monitor.Sitemaps().robotsSitemaps = [&](const std::string& root) {
-    EXPECT_EQ(root, b);
-    return std::optional<std::vector<std::string>>{{b + "/named.xml"}};
-  };
+  // robots.txt is read once in an import: for its rules and the sitemaps it names.
+  site.answers["/robots.txt"] = {200, "User-agent: *\nDisallow:\nSitemap: " + b + "/named.xml\n"};
   site.requested.clear();
   ASSERT_EQ(RunSitemap(b + "/", "", TImportMode::JustSpider), TImportEnd::Finished);
   EXPECT_EQ(Urls(), std::vector<std::string>{b + "/named.htm"});
-  EXPECT_FALSE(site.Asked("/robots.txt"));
+  EXPECT_EQ(std::count(site.requested.begin(), site.requested.end(), "/robots.txt"), 1);
 }
 
 TEST_F(SitemapImportTest, BadSitemapsEndWithALogLineAndAddNothing) {

@@ -86,7 +86,9 @@ TEST_F(SitemapWindowTest, TheWizardImportsTheSitemapsPagesInsteadOfFollowingLink
 TEST_F(SitemapWindowTest, TheImportMonitorsButtonImportsTheSiteAgainFromItsSitemap) {
   ScriptServer site;
   const std::string b = site.Base();
-  site.SetScripts({{Write(Page("Home")), Close()},
+  // Each import reads robots.txt once: the first finds none, the second names the sitemap.
+  site.SetScripts({{Write(Answer("404 Not Found", "")), Close()},
+                   {Write(Page("Home")), Close()},
                    {Write(Answer("200 OK", "Sitemap: " + b + "/named.xml\n")), Close()},
                    {Write(Answer("200 OK", UrlSet({b + "/named.htm"}))), Close()},
                    {Write(Page("Named")), Close()}});
@@ -106,8 +108,10 @@ TEST_F(SitemapWindowTest, TheImportMonitorsButtonImportsTheSiteAgainFromItsSitem
   EXPECT_TRUE(button->isEnabled());
   ASSERT_EQ(monitor.Tree()->topLevelItemCount(), 1);
   EXPECT_EQ(monitor.Tree()->topLevelItem(0)->text(0).toStdString(), b + "/named.htm");
-  ASSERT_EQ(site.Requests().size(), 4u);
-  EXPECT_EQ(RequestPath(site.Requests()[1]), "/robots.txt");
+  ASSERT_EQ(site.Requests().size(), 5u);
+  EXPECT_EQ(RequestPath(site.Requests()[0]), "/robots.txt");
+  EXPECT_EQ(RequestPath(site.Requests()[2]), "/robots.txt");
+  EXPECT_EQ(RequestPath(site.Requests()[3]), "/named.xml");
 }
 
 TEST_F(SitemapWindowTest, WriteSitemapWritesTheSelectedDomainsProjects) {
