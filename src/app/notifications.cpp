@@ -40,4 +40,12 @@ void TNotifications::ScheduledRunNotStarted(const std::string& domain, const std
            regional::FormatTime(due.time()));
 }
 
+void TNotifications::IndexNowRefused(const std::string& domain, const std::string& answer) {
+  // A refusal repeats at every scheduled run until the key is mended: one notice a day for
+  // each domain and answer.
+  Give("indexnow|" + domain + "|" + answer + "|" +
+           clock::Today().toString(Qt::ISODate).toStdString(),
+       "notifyindexnow", domain + "\n" + answer);
+}
+
 }  // namespace qs

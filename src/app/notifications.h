@@ -1,5 +1,6 @@
 // The notices the program gives outside its window: a scheduled run ended (with its OK,
-// Failed and Timeout counts), a scheduled run could not start for want of a connection. Each
+// Failed and Timeout counts), a scheduled run could not start for want of a connection, an
+// IndexNow engine refused what a scheduled run sent. Each
 // event is told once, and not at all while [Application] notify is off.
 #pragma once
 
@@ -28,6 +29,9 @@ class TNotifications {
   void ScheduledRunEnded(const RunEntry& entry);
   void ScheduledRunNotStarted(const std::string& domain, const std::string& project,
                               const QDateTime& due);
+  // An IndexNow engine refused what a scheduled run sent for `domain`; `answer` says what it
+  // answered and what to fix.
+  void IndexNowRefused(const std::string& domain, const std::string& answer);
 
   // How many notices were given (tests).
   int Given() const { return given_; }

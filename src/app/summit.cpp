@@ -217,6 +217,10 @@ TScheduler& TSummit::AttachScheduler(TRunControl& run, TConnectionSettings& conn
     notify_ += scheduler->OnCouldNotStart.Subscribe([this](const ScheduledRow& row) {
       notifications_->ScheduledRunNotStarted(row.domain, row.project, row.moment);
     });
+    notify_ += scheduler->OnIndexNowRefused.Subscribe(
+        [this](const std::string& domain, const std::string& answer) {
+          notifications_->IndexNowRefused(domain, answer);
+        });
   }
   return *scheduler;
 }

@@ -84,8 +84,10 @@ void TScheduler::StartIndexNow() {
   const std::string prefix = "IndexNow " + domain + ": ";
   r.OnWarning = [this, prefix](const std::string& text) { log_.Add(prefix + text); };
   r.OnPageChange = [this, prefix](const TPageChange& c) { log_.Add(prefix + PageChangeLine(c)); };
-  r.OnAnswer = [this, prefix](const TIndexNowAnswer& a) {
-    log_.Add(prefix + IndexNowAnswerLine(a));
+  r.OnAnswer = [this, prefix, domain](const TIndexNowAnswer& a) {
+    const std::string line = IndexNowAnswerLine(a);
+    log_.Add(prefix + line);
+    if (a.outcome == TIndexNowAnswer::TOutcome::Refused) OnIndexNowRefused(domain, line);
   };
   r.OnDone = [this, prefix](const TIndexNowResult& result) {
     if (!result.problem.empty()) log_.Add(prefix + result.problem);

@@ -105,6 +105,9 @@ class TScheduler {
   // A tick found the first scheduled project due but no connection to run it on. Raised at
   // every such tick; the listener decides what to repeat.
   TEvent<const ScheduledRow&> OnCouldNotStart;
+  // An IndexNow engine refused what a scheduled run sent for `domain` (400, 403 or 422): the
+  // domain and the answer's line as the log has it.
+  TEvent<const std::string&, const std::string&> OnIndexNowRefused;
 
  private:
   void AnimationStep();

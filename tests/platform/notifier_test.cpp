@@ -140,19 +140,24 @@ TEST(Notifications, EachEventIsToldOnceAndNothingWhileSwitchedOff) {
   notices.ScheduledRunEnded(entry);
   notices.ScheduledRunEnded(entry);
   notices.ScheduledRunNotStarted("dom.example", "/a.htm", due.addDays(7));  // another time due
-  ASSERT_EQ(notifier.notices.size(), 3u);
+  const std::string refused = "403 Forbidden: the key is not valid";
+  notices.IndexNowRefused("dom.example", refused);
+  notices.IndexNowRefused("dom.example", refused);  // the next scheduled run, the same day
+  ASSERT_EQ(notifier.notices.size(), 4u);
   EXPECT_EQ(notifier.notices[0].first, state.languageTable.Lookup("notifynotstarted"));
   EXPECT_EQ(notifier.notices[1].first, state.languageTable.Lookup("notifyrunended"));
   EXPECT_EQ(notifier.notices[1].second, "dom.example [/a.htm]\nOK: 3  Failed: 1  Timeout: 0");
+  EXPECT_EQ(notifier.notices[3].first, state.languageTable.Lookup("notifyindexnow"));
+  EXPECT_EQ(notifier.notices[3].second, "dom.example\n" + refused);
 
   TNotifications::SetEnabled(state.folder, false);
   EXPECT_FALSE(TNotifications::Enabled(state.folder));
   const QDateTime later = due.addDays(14);
   notices.ScheduledRunNotStarted("dom.example", "/a.htm", later);
-  EXPECT_EQ(notifier.notices.size(), 3u);
+  EXPECT_EQ(notifier.notices.size(), 4u);
   TNotifications::SetEnabled(state.folder, true);
   notices.ScheduledRunNotStarted("dom.example", "/a.htm", later);
-  EXPECT_EQ(notifier.notices.size(), 4u) << "an event passed over while off is told when on";
+  EXPECT_EQ(notifier.notices.size(), 5u) << "an event passed over while off is told when on";
 }
 
 }  // namespace
