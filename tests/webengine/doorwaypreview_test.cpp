@@ -1,9 +1,12 @@
 // The doorway preview in Qt WebEngine, that is Chromium in the test process: an executable of
 // its own, so that no other test pays for loading it.
+#include <QComboBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <vector>
 
 #include "ui/doorwaysfixture.h"
 
@@ -55,6 +58,44 @@ TEST_F(DoorwayPreviewTest, RendersTemplate3WithItsStyleSheet) {
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);
   loop.exec();
   EXPECT_EQ(rendered.toString(), R"js(["rgb(18, 52, 86)","grid",1,"Red and green apples",true])js");
+}
+
+// With the redirect on, the page's script sends the window to the project's site as soon as
+// it is loaded; the preview stays on the page (no browser error page) and says so above.
+TEST_F(DoorwayPreviewTest, WithTheRedirectOnThePageStaysShown) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (qgetenv("QS_WEBENGINE_TEST") != "1")
+    GTEST_SKIP() << "runs as its own ctest entry, where Chromium's own reports are off";
+#endif
+  TDoorwaysPage& page = OpenPage(true);
+  page.Redirect()->setCurrentText(QStringLiteral("ON"));
+  Click(page.Button("Preview"));
+  EXPECT_FALSE(page.PreviewNote()->isHidden());
+  auto* view = qobject_cast<QWebEngineView*>(page.PreviewView());
+  ASSERT_NE(view, nullptr);
+  std::vector<bool> loads;
+  QObject::connect(view, &QWebEngineView::loadFinished, [&](bool ok) { loads.push_back(ok); });
+  QEventLoop loop;
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_EQ(loads, std::vector<bool>{true});
+  // The redirect runs on the page's load event; call it again to be sure it has run, then
+  // give a navigation it may have started the time to end.
+  QVariant title;
+  view->page()->runJavaScript("Start(); document.title", [&](const QVariant& v) {
+    title = v;
+    loop.quit();
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_EQ(title.toString(), QStringLiteral("Red and green apples"));
+  QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_EQ(loads, std::vector<bool>{true});
+  EXPECT_EQ(
+      view->url(),
+      QUrl::fromLocalFile(QString::fromStdString(dir.Path("data/doorways/templates/temp.html"))));
 }
 
 }  // namespace
