@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <vector>
 
 #include "ui/doorwaysfixture.h"
 
@@ -73,26 +72,25 @@ TEST_F(DoorwayPreviewTest, WithTheRedirectOnThePageStaysShown) {
   EXPECT_FALSE(page.PreviewNote()->isHidden());
   auto* view = qobject_cast<QWebEngineView*>(page.PreviewView());
   ASSERT_NE(view, nullptr);
-  std::vector<bool> loads;
-  QObject::connect(view, &QWebEngineView::loadFinished, [&](bool ok) { loads.push_back(ok); });
+  // The redirect runs on the page's load event (the refused navigation may report the load
+  // as cut short); once loaded, run it again, then give a navigation the time to end.
   QEventLoop loop;
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);
   QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
   loop.exec();
-  ASSERT_EQ(loads, std::vector<bool>{true});
-  // The redirect runs on the page's load event; call it again to be sure it has run, then
-  // give a navigation it may have started the time to end.
-  QVariant title;
-  view->page()->runJavaScript("Start(); document.title", [&](const QVariant& v) {
-    title = v;
+  view->page()->runJavaScript("Start()", [&](const QVariant&) { loop.quit(); });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QVariant shownPage;
+  view->page()->runJavaScript("document.title + '|' + location.protocol", [&](const QVariant& v) {
+    shownPage = v;
     loop.quit();
   });
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);
   loop.exec();
-  EXPECT_EQ(title.toString(), QStringLiteral("Red and green apples"));
-  QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-  loop.exec();
-  EXPECT_EQ(loads, std::vector<bool>{true});
+  EXPECT_EQ(shownPage.toString(), QStringLiteral("Red and green apples|file:"));
   EXPECT_EQ(
       view->url(),
       QUrl::fromLocalFile(QString::fromStdString(dir.Path("data/doorways/templates/temp.html"))));
