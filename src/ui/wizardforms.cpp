@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -308,6 +309,15 @@ void TWizardForm::ShowStep(int index) {
   const int wide = isVisible() ? qMax(width(), minimumSizeHint().width()) : sizeHint().width();
   resize(wide, hasHeightForWidth() ? qMax(heightForWidth(wide), minimumSizeHint().height())
                                    : sizeHint().height());
+  // A step wider than the one before stays on the screen rather than growing off its edge.
+  if (isVisible() && screen()) {
+    const QRect room = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.right() > room.right()) frame.moveRight(room.right());
+    if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
+    frame.moveTopLeft(QPoint(qMax(frame.left(), room.left()), qMax(frame.top(), room.top())));
+    move(frame.topLeft());
+  }
 }
 
 bool TWizardForm::GoToStep2() {
