@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "app/windowtexts.h"
@@ -69,6 +70,19 @@ QColor ToQColor(uint32_t colour) {
 uint32_t FromQColor(const QColor& colour) {
   return RgbToColour({colour.red(), colour.green(), colour.blue()});
 }
+
+// The web page of the preview stays on the preview file: the redirect script (and any
+// link) would send it to the project's site, which the preview is not about.
+class TPreviewWebPage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+  QUrl shown;
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    return !isMainFrame || url.adjusted(QUrl::RemoveFragment) == shown;
+  }
+};
 
 }  // namespace
 
@@ -324,6 +338,10 @@ QWidget* TDoorwaysPage::BuildPreview() {
   commands->addStretch(1);
   connect(previewAgain_, &QPushButton::clicked, this, &TDoorwaysPage::Preview);
   connect(saveAs_, &QPushButton::clicked, this, &TDoorwaysPage::SaveAs);
+  previewNote_ = new QLabel(panel);
+  previewNote_->setObjectName(QStringLiteral("PreviewNote"));
+  previewNote_->setWordWrap(true);
+  previewNote_->hide();
   previewHost_ = new QStackedWidget(panel);
   previewHost_->setObjectName(QStringLiteral("PreviewHost"));
   previewEmpty_ = new QLabel(previewHost_);
@@ -331,6 +349,7 @@ QWidget* TDoorwaysPage::BuildPreview() {
   previewHost_->addWidget(previewEmpty_);
   auto* layout = new QVBoxLayout(panel);
   layout->addLayout(commands);
+  layout->addWidget(previewNote_);
   layout->addWidget(previewHost_, 1);
   return panel;
 }
@@ -340,17 +359,23 @@ void TDoorwaysPage::ShowPreviewInView(const QString& path) {
     // The web engine starts with the first preview, not with the window.
     auto* view = new QWebEngineView(previewHost_);
     view->setObjectName(QStringLiteral("DoorwayPreview"));
+    view->setPage(new TPreviewWebPage(view));
     previewHost_->addWidget(view);
     view_ = view;
   }
   previewHost_->setCurrentWidget(view_);
-  static_cast<QWebEngineView*>(view_)->load(QUrl::fromLocalFile(path));
+  auto* view = static_cast<QWebEngineView*>(view_);
+  const QUrl url = QUrl::fromLocalFile(path);
+  static_cast<TPreviewWebPage*>(view->page())->shown = url;
+  view->load(url);
 }
 
 void TDoorwaysPage::Preview() {
   std::string path;
   if (!Guarded(dialogs_, [&] { path = doorway_.Preview(editor_.Text("url")); })) return;
   saveAs_->setEnabled(doorway_.SaveAsEnabled());
+  // The redirect is in the written page but not followed here; the note says so.
+  previewNote_->setVisible(doorway_.Options().RedirectOn());
   OpenPanel(TDoorwayPanel::Preview);
   showPreview(Q(path));
 }
@@ -426,6 +451,7 @@ void TDoorwaysPage::ApplyTable(const TLanguageTable& table, const std::vector<st
   preview_->setText(t("249"));
   previewAgain_->setText(t("249"));
   saveAs_->setText(t("250"));
+  previewNote_->setText(t("previewnoredirect"));
   std::vector<QWidget*> builder = {templatesCaption_, preview_, saveProperties_};
   for (QLabel* l : optionCaptions_) builder.push_back(l);
   for (QLabel* l : {headerCaption_, bodyCaption_, footerCaption_}) builder.push_back(l);

@@ -1,7 +1,8 @@
 // The Doorways page: the builder panel (the row of the eight templates with their pictures,
 // the page options with their colour, font and size choices and the redirect, the header,
 // body and footer blocks, Save Properties, Preview) and the preview panel, where the built
-// page is shown as a browser renders it (an embedded web view) and Save As keeps it.
+// page is shown as a browser renders it (an embedded web view, which stays on the page rather
+// than following its redirect) and Save As keeps it.
 #pragma once
 
 #include <QColor>
@@ -70,6 +71,8 @@ class TDoorwaysPage : public QWidget {
   QPlainTextEdit* BodyBlock() const { return body_; }
   QPlainTextEdit* FooterBlock() const { return footer_; }
   QPushButton* Button(const char* name) const;
+  // Above the preview while the page holds the redirect, which the preview does not follow.
+  QLabel* PreviewNote() const { return previewNote_; }
   // The embedded web view once made (nothing before the first preview).
   QWidget* PreviewView() const { return view_; }
 
@@ -103,7 +106,7 @@ class TDoorwaysPage : public QWidget {
   QPushButton *saveProperties_ = nullptr, *preview_ = nullptr, *previewAgain_ = nullptr,
               *saveAs_ = nullptr;
   QStackedWidget* previewHost_ = nullptr;
-  QLabel* previewEmpty_ = nullptr;
+  QLabel *previewEmpty_ = nullptr, *previewNote_ = nullptr;
   QWidget* view_ = nullptr;
 };
 

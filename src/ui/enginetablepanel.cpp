@@ -128,6 +128,11 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
       widget = f.choice;
     }
     widget->setObjectName(Q(name));
+    // A long name or address is cut at the edit's width: its tool tip holds the whole value.
+    if (f.line)
+      connect(f.line, &QLineEdit::textChanged, f.line, &QWidget::setToolTip);
+    else
+      connect(f.choice, &QComboBox::currentTextChanged, f.choice, &QWidget::setToolTip);
     f.caption->setBuddy(widget);
     form->addRow(f.caption, widget);
     editorOf_[name] = editors_.size();

@@ -397,6 +397,7 @@ void TForm1::RefreshLists() {
                            QStringLiteral(" (%1)").arg(editor_.Projects().size()));
   aboutCount_->setText(Q(table.Lookup("46")) +
                        QStringLiteral(": %1").arg(editor_.Domains().size()));
+  ShowIndexNowSchedule();
   refreshing_ = false;
 }
 

@@ -176,6 +176,10 @@ class TForm1 : public QMainWindow {
   void BackUpFolder();
   void RestoreFolder();
   void WriteSitemap();
+  // The current domain's "send changed pages to IndexNow with each scheduled run" entry:
+  // shown as the settings hold it, and set from its check (mainmenus.cpp).
+  void ShowIndexNowSchedule();
+  void SetIndexNowSchedule();
   void OpenHelp(const std::string& file);
   // The help page of the page and panel in front (mainmenus.cpp).
   std::string_view CurrentHelpFile() const;

@@ -1,11 +1,15 @@
 // The main window's menus: the menu bar with every command of the pages, the keyboard's
 // tab steps, and the domain and project lists' context menus.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
+#include "indexnow/indexnowsettings.h"
 #include "ui/databasepage.h"
 #include "ui/doorwayspage.h"
 #include "ui/helpform.h"
@@ -79,6 +83,11 @@ void TForm1::BuildMenus() {
   Action(domains, "domainexport", "actExportDomain", [this] { ExportDomain(); });
   Action(domains, "domainimportcsv", "actImportDomainCsv", [this] { ImportDomainCsv(); });
   Action(domains, "smwritemenu", "actWriteSitemap", [this] { WriteSitemap(); });
+  QAction* sendWithRuns = Action(domains, "indexnowschedmenu", "actIndexNowSchedule",
+                                 [this] { SetIndexNowSchedule(); });
+  sendWithRuns->setCheckable(true);
+  // Read again as the menu opens: the command line may have changed it meanwhile.
+  connect(domains, &QMenu::aboutToShow, this, &TForm1::ShowIndexNowSchedule);
   QMenu* projectMenu = Menu(projects, "45", "MenuProjectsProjects");
   Action(projectMenu, "349", "actNewProject", [this] { OpenNewProject(); });
   QMenu* deleteProject = Menu(projectMenu, "348", "MenuDeleteProject");
@@ -156,6 +165,21 @@ void TForm1::BuildMenus() {
   Action(helpMenu, "363", "actHelpFiles", [this] { OpenHelp(std::string(CurrentHelpFile())); });
   Action(helpMenu, "364", "actAbout", [this] { ShowPage(TPage::About); });
 
+  // Escape closes a menu and leaves the menu bar as it was, not with the menu's title still
+  // highlighted for the arrow keys (the Alt key starts those). A menu left for its neighbour
+  // with Left or Right has the neighbour open by then, so the bar is left alone.
+  for (QAction* top : menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu) continue;
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      QTimer::singleShot(0, this, [this] {
+        if (QApplication::activePopupWidget() || !menuBar()->activeAction()) return;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(menuBar(), &escape);
+      });
+    });
+  }
+
   // The shortcuts people expect: F1 help, Ctrl+N a new project, Ctrl+Tab and Ctrl+PageDown
   // the next tab, Ctrl+Shift+Tab and Ctrl+PageUp the one before.
   Command("actHelpFiles")->setShortcut(QKeySequence::HelpContents);
@@ -178,6 +202,26 @@ void TForm1::BuildMenus() {
     connect(action, &QAction::triggered, this, [step, by = by] { step(by); });
     addAction(action);
   }
+}
+
+void TForm1::ShowIndexNowSchedule() {
+  QAction* action = Command("actIndexNowSchedule");
+  if (!action) return;  // before the menus are built
+  const std::string domain = editor_.CurrentDomain();
+  bool on = false;
+  if (!domain.empty())
+    Guarded(*dialogs_, [&] { on = SendsWithSchedule(summit_.state.folder, domain); });
+  action->setEnabled(!domain.empty());
+  action->setChecked(on);
+}
+
+void TForm1::SetIndexNowSchedule() {
+  const std::string domain = editor_.CurrentDomain();
+  if (!domain.empty()) {
+    const bool on = Command("actIndexNowSchedule")->isChecked();
+    Guarded(*dialogs_, [&] { SetSendsWithSchedule(summit_.state.folder, domain, on); });
+  }
+  ShowIndexNowSchedule();
 }
 
 void TForm1::BuildListMenus() {

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStackedWidget>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,14 +41,19 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
                          TWizardKeys keys, QWidget* parent)
     : QDialog(parent), model_(model), state_(state), dialogs_(dialogs), keys_(keys) {
   setModal(false);
-  steps_ = new QStackedWidget(this);
 
   // ---- Step 1
   auto* step1 = new QWidget;
-  auto* form = new QFormLayout(step1);
+  // The wrapped line above the fields sits in a box layout, which gives it the height of
+  // all its lines at the width it has.
+  auto* layout1 = new QVBoxLayout(step1);
   text1_ = new QLabel(step1);
+  text1_->setObjectName(QStringLiteral("steptext1"));
   text1_->setWordWrap(true);
-  form->addRow(text1_);
+  layout1->addWidget(text1_);
+  auto* form = new QFormLayout;
+  layout1->addLayout(form);
+  fields_ = form;
   url_ = new QLineEdit(step1);
   url_->setObjectName(QStringLiteral("urllist"));
   connect(url_, &QLineEdit::textEdited, this, [this] { FitEdit(url_, "url", "label2"); });
@@ -108,12 +113,13 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   buttons1->addWidget(next_);
   buttons1->addWidget(close1_);
   form->addRow(buttons1);
-  steps_->addWidget(step1);
+  steps_[0] = step1;
 
   // ---- Step 2
   auto* step2 = new QWidget;
   auto* layout2 = new QVBoxLayout(step2);
   text2_ = new QLabel(step2);
+  text2_->setObjectName(QStringLiteral("steptext2"));
   text2_->setWordWrap(true);
   layout2->addWidget(text2_);
   auto* group = new QButtonGroup(this);
@@ -164,6 +170,7 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   connect(ignoreRobots_, &QCheckBox::toggled, this,
           [this](bool on) { model_.SpiderOptions().ignoreRobots = on; });
   layout2->addWidget(spider_);
+  layout2->addStretch(1);  // room the window has beyond the step's own goes below it
   auto* buttons2 = new QHBoxLayout;
   back_ = new QPushButton(step2);
   back_->setObjectName(QStringLiteral("Back"));
@@ -175,12 +182,13 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   buttons2->addWidget(add_);
   buttons2->addWidget(close2_);
   layout2->addLayout(buttons2);
-  steps_->addWidget(step2);
+  steps_[1] = step2;
 
   auto* top = new QVBoxLayout(this);
-  top->addWidget(steps_);
+  top->addWidget(steps_[0]);
+  top->addWidget(steps_[1]);
   connect(next_, &QPushButton::clicked, this, [this] { GoToStep2(); });
-  connect(back_, &QPushButton::clicked, this, [this] { steps_->setCurrentIndex(0); });
+  connect(back_, &QPushButton::clicked, this, [this] { ShowStep(0); });
   connect(add_, &QPushButton::clicked, this, [this] { AddClicked(); });
   connect(close1_, &QPushButton::clicked, this, &QDialog::close);
   connect(close2_, &QPushButton::clicked, this, &QDialog::close);
@@ -205,7 +213,7 @@ void TWizardForm::SitemapChoiceChanged() {
 
 void TWizardForm::AddIndexNowBar() {
   QLineEdit* password = Field("password");
-  auto* form = qobject_cast<QFormLayout*>(password->parentWidget()->layout());
+  QFormLayout* form = fields_;
   // The row of the password (with its Show button beside it).
   int row = 0;
   for (int r = 0; r < form->rowCount(); ++r)
@@ -230,7 +238,7 @@ QLineEdit* TWizardForm::Field(const char* name) const {
 }
 
 int TWizardForm::CurrentStep() const {
-  return steps_->currentIndex() + 1;
+  return step_ + 1;
 }
 
 void TWizardForm::Open() {
@@ -238,7 +246,7 @@ void TWizardForm::Open() {
   category_->clear();
   for (const std::string& c : state_.categories) category_->addItem(Q(c));
   ShowFields();
-  steps_->setCurrentIndex(0);
+  ShowStep(0);
   show();
   raise();
   activateWindow();
@@ -290,15 +298,37 @@ void TWizardForm::ChoiceChanged() {
   spider_->setEnabled(model_.SpiderOptionsEnabled());
 }
 
+void TWizardForm::ShowStep(int index) {
+  // One step shown, the other hidden, so the window is as tall as the step in front needs
+  // (a stacked widget would ask for the height of the taller one, wrapped text and all).
+  step_ = index;
+  steps_[1 - index]->hide();
+  steps_[index]->show();
+  layout()->activate();
+  // The width the user gave it stays; a window not shown yet takes the width it asks for.
+  const int wide = isVisible() ? qMax(width(), minimumSizeHint().width()) : sizeHint().width();
+  resize(wide, hasHeightForWidth() ? qMax(heightForWidth(wide), minimumSizeHint().height())
+                                   : sizeHint().height());
+  // A step wider than the one before stays on the screen rather than growing off its edge.
+  if (isVisible() && screen()) {
+    const QRect room = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.right() > room.right()) frame.moveRight(room.right());
+    if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
+    frame.moveTopLeft(QPoint(qMax(frame.left(), room.left()), qMax(frame.top(), room.top())));
+    move(frame.topLeft());
+  }
+}
+
 bool TWizardForm::GoToStep2() {
   PushFields();
   const bool left = model_.LeaveStep1();
   url_->setText(Q(model_.Url()));  // a bare host name got its http://
   if (!left) {
-    steps_->setCurrentIndex(0);
+    ShowStep(0);
     return false;
   }
-  steps_->setCurrentIndex(1);
+  ShowStep(1);
   return true;
 }
 

@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 
 namespace qs {
 
@@ -71,6 +70,8 @@ class TWizardForm : public QDialog {
  private:
   void PushFields();
   void ShowFields();
+  // Brings step 1 (0) or 2 (1) to the front, the window as tall as that step needs.
+  void ShowStep(int index);
   void ChoiceChanged();
   // Keeps what fits of an edit to a field stored under `key` (its caption's language key
   // `caption`); a cut is told in the status line.
@@ -80,8 +81,10 @@ class TWizardForm : public QDialog {
   const TAppState& state_;
   IDialogs& dialogs_;
   TWizardKeys keys_;
-  QStackedWidget* steps_;
+  QWidget* steps_[2];  // Step 1 and Step 2, one of them shown
+  int step_ = 0;
   QLabel *text1_, *text2_;
+  QFormLayout* fields_;  // Step 1's fields, below its line of text
   QLineEdit* url_;
   QLabel* fieldStatus_;
   QComboBox* category_;

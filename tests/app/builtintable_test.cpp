@@ -209,6 +209,9 @@ std::vector<std::string> ExpectedKeys() {
                                         "smtoomany", "smlongloc", "smforeign", "smforeignsitemap",
                                         "smrepeated", "smnested", "smfound", "smfromsitemap",
                                         "smwritemenu", "smwritten", "smleftout"});
+  // The doorway preview's word on the redirect it does not follow, and the Domains menu's
+  // switch for sending a domain's changes to IndexNow with its scheduled runs.
+  Append(keys, std::vector<std::string>{"previewnoredirect", "indexnowschedmenu"});
   return keys;
 }
 
@@ -235,7 +238,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 580u);
+  EXPECT_EQ(ExpectedKeys().size(), 582u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

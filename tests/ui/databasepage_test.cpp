@@ -166,6 +166,26 @@ TEST_F(DatabasePageTest, InsertPostAndDeleteAreSafeOnDiskAndCounted) {
   EXPECT_EQ(form->Summit().catalogue.EnginesTable.State(), TDataSetState::Browse);
 }
 
+// A long engine name or address is cut at the edit's width; its tool tip holds all of it, for
+// the record shown and after a change by typing.
+TEST_F(DatabasePageTest, TheRecordEditorsToolTipsHoldTheWholeValues) {
+  WriteSite();
+  Open();
+  TEngineTablePanel& main = Main();
+  main.Grid()->selectRow(3);  // f2
+  for (const char* column : {"e_name", "cgi_url", "method"}) {
+    SCOPED_TRACE(column);
+    ASSERT_NE(main.Editor(column), nullptr);
+    EXPECT_FALSE(main.EditorText(column).isEmpty());
+    EXPECT_EQ(main.Editor(column)->toolTip(), main.EditorText(column));
+  }
+  EXPECT_TRUE(main.Editor("cgi_url")->toolTip().endsWith(QStringLiteral("/ok/f2")));
+  QTest::keyClicks(qobject_cast<QLineEdit*>(main.Editor("e_name")), QStringLiteral(" Longer"));
+  EXPECT_EQ(main.Editor("e_name")->toolTip(), QStringLiteral("f2 Longer"));
+  Press(main, P::kCancel);
+  EXPECT_EQ(main.Editor("e_name")->toolTip(), QStringLiteral("f2"));
+}
+
 TEST_F(DatabasePageTest, FindSelectsTheFirstEngineWhoseNameBeginsWithTheText) {
   WriteSite();
   Open();

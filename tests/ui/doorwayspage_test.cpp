@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -96,6 +97,26 @@ TEST_F(DoorwaysPageTest, Template3WithANewBackgroundPreviewSaveAsAndSaveProperti
   const std::string body = dir.Read("data/doorcontent.htm");
   EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 6) << body;
   EXPECT_EQ(body.rfind("If you are searching", 0), 0u) << body;
+}
+
+// The preview does not follow the redirect; the line above it says so while the page holds
+// one, in the table's language.
+TEST_F(DoorwaysPageTest, ThePreviewSaysSoWhileTheRedirectIsOn) {
+  TDoorwaysPage& page = OpenPage();
+  const struct {
+    const char* redirect;
+    bool note;
+  } cases[] = {{"ON", true}, {"OFF", false}, {"ON", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.redirect);
+    page.Redirect()->setCurrentText(QString::fromLatin1(c.redirect));
+    Click(page.Button("Preview"));
+    ASSERT_NE(page.PreviewNote(), nullptr);
+    EXPECT_EQ(!page.PreviewNote()->isHidden(), c.note);
+  }
+  EXPECT_EQ(page.PreviewNote()->text().toStdString(), Text("previewnoredirect"));
+  EXPECT_NE(page.PreviewNote()->text().indexOf(QStringLiteral("ON")), -1);
+  EXPECT_EQ(shown.size(), 3);
 }
 
 TEST_F(DoorwaysPageTest, WithoutATitleMessage176AndThePageIsStillShown) {

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -251,6 +252,79 @@ TEST_F(MainFormTest, TheWizardKeepsWhatFitsOfAPasteAndGivesABareHostHttp) {
   QTest::keyClicks(wizard.Field("alt_email"), QStringLiteral("alt@example.com"));
   ASSERT_TRUE(wizard.GoToStep2());
   EXPECT_EQ(wizard.Field("urllist")->text(), QStringLiteral("http://www.example.com"));
+}
+
+// Each step of a wizard has its own height: no empty band above Step 2's choices, and the
+// wrapped line at the top of Step 1 has room for all its lines.
+TEST_F(MainFormTest, TheWizardsStepsTakeTheirOwnHeight) {
+  WriteSite();
+  Open();
+  for (TWizardForm* wizard : {static_cast<TWizardForm*>(form->NewDomainForm()),
+                              static_cast<TWizardForm*>(form->NewProjectForm())}) {
+    SCOPED_TRACE(wizard->objectName().toStdString());
+    wizard->Open();
+    QApplication::processEvents();
+    auto* intro = wizard->findChild<QLabel*>(QStringLiteral("steptext1"));
+    ASSERT_NE(intro, nullptr);
+    ASSERT_FALSE(intro->text().isEmpty());
+    EXPECT_GE(intro->height(), intro->heightForWidth(intro->width()));
+    const int step1 = wizard->height();
+
+    const bool domain = wizard == form->NewDomainForm();
+    wizard->Category()->setEditText(QStringLiteral("Computers"));
+    for (auto [field, value] :
+         {std::pair{"urllist", domain ? "http://other.com/" : "http://site.com/new.htm"},
+          {"name", "Ada"},
+          {"LastN", "Lovelace"},
+          {"email", "ada@example.com"},
+          {"alt_email", "alt@example.com"}}) {
+      wizard->Field(field)->clear();
+      QTest::keyClicks(wizard->Field(field), QString::fromLatin1(value));
+    }
+    ASSERT_TRUE(wizard->GoToStep2());
+    QApplication::processEvents();
+    const int step2 = wizard->height();
+    EXPECT_LT(step2, step1);
+    auto* text = wizard->findChild<QLabel*>(QStringLiteral("steptext2"));
+    auto* first = wizard->findChild<QWidget*>(QStringLiteral("justadd"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(first, nullptr);
+    const int gap =
+        first->mapTo(wizard, QPoint(0, 0)).y() - text->mapTo(wizard, QPoint(0, text->height())).y();
+    EXPECT_LT(gap, first->height()) << "empty band of " << gap << " pixels";
+
+    wizard->findChild<QPushButton*>(QStringLiteral("Back"))->click();
+    EXPECT_EQ(wizard->CurrentStep(), 1);
+    EXPECT_GT(wizard->height(), step2);  // every field of Step 1 again
+    EXPECT_GE(intro->height(), intro->heightForWidth(intro->width()));
+    wizard->close();
+  }
+}
+
+// Escape closes an open menu and leaves no title highlighted; Right still goes on to the next
+// menu, open.
+TEST_F(MainFormTest, EscapeLeavesTheMenuBarAsItWas) {
+  WriteSite();
+  Open();
+  form->show();
+  QMenuBar* bar = form->menuBar();
+  auto* projects = form->findChild<QMenu*>(QStringLiteral("MenuProjects"));
+  auto* submit = form->findChild<QMenu*>(QStringLiteral("MenuSubmit"));
+  ASSERT_NE(projects, nullptr);
+  ASSERT_NE(submit, nullptr);
+
+  bar->setActiveAction(projects->menuAction());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return projects->isVisible(); }));
+  QTest::keyClick(projects, Qt::Key_Right);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return submit->isVisible(); }));
+  QApplication::processEvents();
+  EXPECT_TRUE(submit->isVisible());
+  EXPECT_EQ(bar->activeAction(), submit->menuAction());
+
+  QTest::keyClick(submit, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !submit->isVisible(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(bar->activeAction(), nullptr);
 }
 
 TEST_F(MainFormTest, DeleteSelectedProjectSelectsTheOneBeforeTheLast) {
