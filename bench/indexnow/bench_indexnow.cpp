@@ -56,7 +56,7 @@ std::vector<std::string> PageUrls(const std::string& base, int pages, int count)
 
 // The check as a run makes it: every answer becomes its ledger line. Gives the seconds, or a
 // negative number when a page failed.
-double RunOurs(const std::vector<std::string>& urls, qs::TChangeLedger* ledger) {
+double RunOurs(std::vector<std::string> urls, qs::TChangeLedger* ledger) {
   qs::TChangeFinder finder;
   bool done = false, failed = false;
   const QDateTime now = qs::clock::Now().toUTC();
@@ -69,7 +69,8 @@ double RunOurs(const std::vector<std::string>& urls, qs::TChangeLedger* ledger) 
   };
   finder.OnDone = [&](bool) { done = true; };
   const double t0 = Now();
-  finder.Start(urls, {}, 25, 30000);
+  // The list is handed over, as a run hands over its own.
+  finder.Start(std::move(urls), {}, 25, 30000);
   while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return failed ? -1 : Now() - t0;
 }
