@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
@@ -67,11 +68,17 @@ double RunOurs(std::vector<std::string> urls, qs::TChangeLedger* ledger) {
         ledger->Put(std::move(*after));
     }
   };
-  finder.OnDone = [&](bool) { done = true; };
+  // In an event loop of its own, as the command runs it: sockets the clients let go of are
+  // deleted as they go (processEvents() at the top level would keep them to the end).
+  QEventLoop loop;
+  finder.OnDone = [&](bool) {
+    done = true;
+    loop.quit();
+  };
   const double t0 = Now();
   // The list is handed over, as a run hands over its own.
   finder.Start(std::move(urls), {}, 25, 30000);
-  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (!done) loop.exec();
   return failed ? -1 : Now() - t0;
 }
 
