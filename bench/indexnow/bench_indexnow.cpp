@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
@@ -56,7 +57,7 @@ std::vector<std::string> PageUrls(const std::string& base, int pages, int count)
 
 // The check as a run makes it: every answer becomes its ledger line. Gives the seconds, or a
 // negative number when a page failed.
-double RunOurs(const std::vector<std::string>& urls, qs::TChangeLedger* ledger) {
+double RunOurs(std::vector<std::string> urls, qs::TChangeLedger* ledger) {
   qs::TChangeFinder finder;
   bool done = false, failed = false;
   const QDateTime now = qs::clock::Now().toUTC();
@@ -67,10 +68,17 @@ double RunOurs(const std::vector<std::string>& urls, qs::TChangeLedger* ledger) 
         ledger->Put(std::move(*after));
     }
   };
-  finder.OnDone = [&](bool) { done = true; };
+  // In an event loop of its own, as the command runs it: sockets the clients let go of are
+  // deleted as they go (processEvents() at the top level would keep them to the end).
+  QEventLoop loop;
+  finder.OnDone = [&](bool) {
+    done = true;
+    loop.quit();
+  };
   const double t0 = Now();
-  finder.Start(urls, {}, 25, 30000);
-  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The list is handed over, as a run hands over its own.
+  finder.Start(std::move(urls), {}, 25, 30000);
+  if (!done) loop.exec();
   return failed ? -1 : Now() - t0;
 }
 

@@ -82,8 +82,8 @@ int PrintLedger(const TAppFolder& folder, const TLanguageTable& table, const std
     io.out << LedgerCsv(ledger);
     return kExitOk;
   }
-  for (const auto& [url, e] : ledger.Entries()) {
-    io.out << LedgerStateName(e.state) << ' ' << url;
+  for (const TLedgerEntry& e : ledger.Entries()) {
+    io.out << LedgerStateName(e.state) << ' ' << e.url;
     if (e.changed.isValid()) io.out << ", changed " << LedgerTimeText(e.changed);
     if (e.sent.isValid()) io.out << ", sent " << LedgerTimeText(e.sent);
     if (e.answer != 0) {

@@ -66,6 +66,7 @@ void TChangeFinder::Start(std::vector<std::string> urls, const TProxyValues& pro
                           int timeoutMs) {
   slots_.clear();
   urls_ = std::move(urls);
+  total_ = urls_.size();
   proxy_ = proxy;
   timeoutMs_ = timeoutMs;
   next_ = 0;
@@ -100,10 +101,10 @@ void TChangeFinder::Fill() {
   const std::weak_ptr<int> alive = alive_;
   for (auto& slot : slots_) {
     if (!running_) return;
-    if (slot->client || next_ >= urls_.size()) continue;
+    if (slot->client || next_ >= total_) continue;
     Begin(*slot, next_++);
   }
-  if (running_ && busy_ == 0 && next_ >= urls_.size()) {
+  if (running_ && busy_ == 0 && next_ >= total_) {
     running_ = false;
     if (OnDone) OnDone(false);
   }
@@ -112,7 +113,10 @@ void TChangeFinder::Fill() {
 void TChangeFinder::Begin(TSlot& slot, size_t index) {
   ++busy_;
   slot.check = TPageCheck{};
-  slot.check.url = urls_[index];
+  // Taken, not copied: the list of a large domain is not kept twice for the whole check,
+  // and it goes once the last address is taken.
+  slot.check.url = std::move(urls_[index]);
+  if (index + 1 == total_) std::vector<std::string>().swap(urls_);
   slot.read = 0;
   slot.timedOut = false;
   slot.hash.reset();
@@ -183,7 +187,7 @@ void TChangeFinder::Ended(TSlot& slot, int error) {
   --busy_;
   ++checked_;
   const std::weak_ptr<int> alive = alive_;
-  if (OnPageChecked) OnPageChecked(check, checked_, int(urls_.size()));
+  if (OnPageChecked) OnPageChecked(check, checked_, int(total_));
   if (alive.expired() || !running_) return;
   Fill();
 }

@@ -78,7 +78,8 @@ class TChangeFinder {
   void Begin(TSlot& slot, size_t index);
   void Ended(TSlot& slot, int error);
 
-  std::vector<std::string> urls_;
+  std::vector<std::string> urls_;  // emptied as the check takes them
+  size_t total_ = 0;
   std::vector<std::unique_ptr<TSlot>> slots_;
   TProxyValues proxy_;
   int timeoutMs_ = 30000;

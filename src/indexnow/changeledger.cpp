@@ -1,7 +1,9 @@
 #include "indexnow/changeledger.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "base/errors.h"
 #include "base/filesystem.h"
@@ -49,12 +51,52 @@ int Digits(std::string_view text, size_t at, size_t count) {
   return value;
 }
 
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, which QDate uses too,
+// and back.
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t days, int& y, int& m, int& d) {
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t doe = days - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = int(doy - (153 * mp + 2) / 5 + 1);
+  m = int(mp < 10 ? mp + 3 : mp - 9);
+  y = int(yoe + era * 400 + (m <= 2));
+}
+
+int DaysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
 std::optional<QDateTime> ParseTime(std::string_view text) {
   if (text.empty()) return QDateTime();
   if (text.size() == 20 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
       text[16] == ':' && text[19] == 'Z') {
-    const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
-    const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
+    const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+    const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2),
+              second = Digits(text, 17, 2);
+    if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
+        hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60) {
+      // The time straight from its parts: building it from a QDate and a QTime is most of
+      // the cost of reading a large ledger.
+      const int64_t seconds =
+          DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+      return QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::UTC);
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time, Qt::UTC);
   }
@@ -62,6 +104,50 @@ std::optional<QDateTime> ParseTime(std::string_view text) {
       QDateTime::fromString(QString::fromUtf8(text.data(), qsizetype(text.size())), Qt::ISODate);
   if (!time.isValid()) return std::nullopt;
   return time.toUTC();
+}
+
+// A ledger time as written into `text` (kTimeRoom bytes), giving its end:
+// YYYY-MM-DDTHH:MM:SSZ, by hand for the years of four digits (the slow part of writing a
+// large ledger was Qt's calendar), else in Qt's form; nothing for an invalid time.
+constexpr size_t kTimeRoom = 40;
+// What a line holds besides its texts, at most: the state, two times, two numbers, the
+// flags, the tabs and the line end.
+constexpr size_t kMostOfTheRest = 16 + 2 * kTimeRoom + 2 * 12 + 8 + 12;
+
+char* PutTwo(char* p, int value) {
+  *p++ = char('0' + value / 10);
+  *p++ = char('0' + value % 10);
+  return p;
+}
+
+char* TimeText(const QDateTime& time, char* p) {
+  if (!time.isValid()) return p;
+  const int64_t ms = time.toMSecsSinceEpoch();
+  const int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+  const int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+  int y = 0, m = 0, d = 0;
+  CivilFromDays(days, y, m, d);
+  if (y < 1 || y > 9999) {
+    const std::string qt = time.toUTC().toString(Qt::ISODate).toStdString();
+    const size_t n = std::min(qt.size(), kTimeRoom);
+    std::memcpy(p, qt.data(), n);
+    return p + n;
+  }
+  const int64_t inDay = seconds - days * 86400;
+  p = PutTwo(p, y / 100);
+  p = PutTwo(p, y % 100);
+  *p++ = '-';
+  p = PutTwo(p, m);
+  *p++ = '-';
+  p = PutTwo(p, d);
+  *p++ = 'T';
+  p = PutTwo(p, int(inDay / 3600));
+  *p++ = ':';
+  p = PutTwo(p, int(inDay / 60 % 60));
+  *p++ = ':';
+  p = PutTwo(p, int(inDay % 60));
+  *p++ = 'Z';
+  return p;
 }
 
 bool ParseCount(std::string_view text, int& value) {
@@ -80,14 +166,16 @@ bool Fingerprint(std::string_view text) {
 
 std::optional<TLedgerEntry> ParseLine(std::string_view line) {
   if (line.size() > TChangeLedger::kMaxLineBytes) return std::nullopt;
-  std::vector<std::string_view> fields;
+  std::string_view fields[kFieldCount];
+  size_t count = 0;
   while (true) {
+    if (count == kFieldCount) return std::nullopt;
     const size_t tab = line.find('\t');
-    fields.push_back(line.substr(0, tab));
+    fields[count++] = line.substr(0, tab);
     if (tab == std::string_view::npos) break;
     line.remove_prefix(tab + 1);
   }
-  if (fields.size() != kFieldCount || fields[0].empty()) return std::nullopt;
+  if (count != kFieldCount || fields[0].empty()) return std::nullopt;
   TLedgerEntry e;
   e.url = fields[0];
   const std::optional<TLedgerState> state = LedgerStateOf(fields[1]);
@@ -151,15 +239,8 @@ bool TLedgerEntry::Pending() const {
 }
 
 std::string LedgerTimeText(const QDateTime& time) {
-  if (!time.isValid()) return {};
-  const QDateTime utc = time.timeSpec() == Qt::UTC ? time : time.toUTC();
-  const QDate d = utc.date();
-  const QTime t = utc.time();
-  if (d.year() < 0 || d.year() > 9999) return utc.toString(Qt::ISODate).toStdString();
-  char text[24];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(),
-                t.hour(), t.minute(), t.second());
-  return text;
+  char text[kTimeRoom];
+  return std::string(text, TimeText(time, text));
 }
 
 TChangeLedger TChangeLedger::Parse(std::string_view text, int* damaged) {
@@ -183,27 +264,53 @@ TChangeLedger TChangeLedger::Parse(std::string_view text, int* damaged) {
 }
 
 std::string TChangeLedger::Text() const {
-  std::string out(kHeader);
-  out.reserve(entries_.size() * 200 + kHeader.size());
-  auto field = [&out](std::string_view value) {
-    for (char c : value) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-    out += '\t';
+  // Written through a cursor into room measured first: a large ledger's text appended to
+  // piece by piece spends most of its time growing and checking the string.
+  size_t room = kHeader.size();
+  for (const TLedgerEntry& e : entries_) {
+    room += e.url.size() + e.fingerprint.size() + e.lastModified.size() + e.etag.size() +
+            e.endpoint.size() + kMostOfTheRest;
+  }
+  std::string out(room, '\0');
+  char* p = out.data();
+  auto put = [&p](std::string_view value) {
+    std::memcpy(p, value.data(), value.size());
+    p += value.size();
   };
-  for (const auto& [url, e] : entries_) {
+  auto field = [&p](std::string_view value) {
+    for (const char c : value) {
+      // Tabs and line ends (which a header value could hold) become blanks.
+      *p++ = static_cast<unsigned char>(c) < 32 && (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    }
+    *p++ = '\t';
+  };
+  auto count = [&p, &out](int value) {
+    p = std::to_chars(p, out.data() + out.size(), value).ptr;
+    *p++ = '\t';
+  };
+  auto time = [&p, &put](const QDateTime& value) {
+    char text[kTimeRoom];
+    put(std::string_view(text, size_t(TimeText(value, text) - text)));
+    *p++ = '\t';
+  };
+  put(kHeader);
+  for (const TLedgerEntry& e : entries_) {
     field(e.url);
-    field(LedgerStateName(e.state));
+    put(LedgerStateName(e.state));
+    *p++ = '\t';
     field(e.fingerprint);
     field(e.lastModified);
     field(e.etag);
-    field(LedgerTimeText(e.changed));
-    field(LedgerTimeText(e.sent));
+    time(e.changed);
+    time(e.sent);
     field(e.endpoint);
-    field(std::to_string(e.answer));
-    field(std::to_string(e.attempts));
-    if (e.gone) out += "gone";
-    if (e.cut) out += e.gone ? ",cut" : "cut";
-    out += '\n';
+    count(e.answer);
+    count(e.attempts);
+    if (e.gone) put("gone");
+    if (e.cut) put(e.gone ? ",cut" : "cut");
+    *p++ = '\n';
   }
+  out.resize(size_t(p - out.data()));
   return out;
 }
 
@@ -231,18 +338,25 @@ TChangeLedger TChangeLedger::Store(const std::string& path,
 
 const TLedgerEntry* TChangeLedger::Find(std::string_view url) const {
   const auto it = entries_.find(url);
-  return it == entries_.end() ? nullptr : &it->second;
+  return it == entries_.end() ? nullptr : &*it;
 }
 
 void TChangeLedger::Put(TLedgerEntry entry) {
   // A URL is one line whatever it held: what a tab or line end would split is a blank.
   if (entry.url.find_first_of("\t\r\n") != std::string::npos) entry.url = FieldText(entry.url);
-  if (const auto it = entries_.find(entry.url); it != entries_.end()) {
-    it->second = std::move(entry);
-    return;
+  // The file holds its lines in this order: read back, each one goes at the end unsearched.
+  auto at = entries_.end();
+  if (!entries_.empty() && !(entries_.rbegin()->url < entry.url)) {
+    at = entries_.lower_bound(std::string_view(entry.url));
+    if (at != entries_.end() && at->url == entry.url) {
+      // A set's element is not changed in place: the line is taken out and put back.
+      auto line = entries_.extract(at++);
+      line.value() = std::move(entry);
+      entries_.insert(at, std::move(line));
+      return;
+    }
   }
-  std::string url = entry.url;
-  entries_.emplace(std::move(url), std::move(entry));
+  entries_.insert(at, std::move(entry));
 }
 
 std::optional<QDateTime> TChangeLedger::ChangeTimeOf(std::string_view url) const {
@@ -289,7 +403,7 @@ int SeedLedgerChangeTimes(const TAppFolder& folder, std::string_view domain,
 
 std::string LedgerCsv(const TChangeLedger& ledger) {
   std::string out = "url,state,fingerprint,changed,sent,endpoint,answer,attempts\n";
-  for (const auto& [url, e] : ledger.Entries()) {
+  for (const TLedgerEntry& e : ledger.Entries()) {
     out += CsvField(e.url) + ',' + std::string(LedgerStateName(e.state)) + ',' + e.fingerprint +
            ',' + LedgerTimeText(e.changed) + ',' + LedgerTimeText(e.sent) + ',' +
            CsvField(e.endpoint) + ',' + std::to_string(e.answer) + ',' +

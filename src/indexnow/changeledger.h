@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,9 +69,18 @@ class TChangeLedger {
   // of the same URL (or adds them), writes it whole. Gives the ledger written.
   static TChangeLedger Store(const std::string& path, const std::vector<TLedgerEntry>& changes);
 
+  // The lines in the order of their URLs; each entry is its own key, so a URL is kept once.
+  struct TByUrl {
+    using is_transparent = void;
+    bool operator()(const TLedgerEntry& a, const TLedgerEntry& b) const { return a.url < b.url; }
+    bool operator()(const TLedgerEntry& a, std::string_view b) const { return a.url < b; }
+    bool operator()(std::string_view a, const TLedgerEntry& b) const { return a < b.url; }
+  };
+  using TEntries = std::set<TLedgerEntry, TByUrl>;
+
   const TLedgerEntry* Find(std::string_view url) const;
   void Put(TLedgerEntry entry);
-  const std::map<std::string, TLedgerEntry, std::less<>>& Entries() const { return entries_; }
+  const TEntries& Entries() const { return entries_; }
   size_t Size() const { return entries_.size(); }
 
   // When the page at `url` was last seen to change; nothing when it is not in the ledger or
@@ -82,7 +92,7 @@ class TChangeLedger {
   bool SeedChangeTime(std::string_view url, const QDateTime& when);
 
  private:
-  std::map<std::string, TLedgerEntry, std::less<>> entries_;
+  TEntries entries_;
 };
 
 // The same for another subsystem that knows only the domain: each reads or stores the file

@@ -306,10 +306,11 @@ void TDomainStore::SaveProjectList(std::string_view domain,
 std::string TDomainStore::ReadProjectValue(std::string_view domain, std::string_view projectKey,
                                            std::string_view section, std::string_view key,
                                            std::string_view defaultText) const {
-  TBigIniFile ini(ProjectFile(domain, projectKey));
-  std::string value = ini.ReadText(section, key, defaultText);
-  ini.Close();
-  return value;
+  // A read only: the file is replaced whole by every write, so no lock is needed to see
+  // it whole, and readers of every project of a domain do not make and remove a lock file
+  // for each.
+  TBigIniFile ini(ProjectFile(domain, projectKey), TBigIniFile::TReadOnly{});
+  return ini.ReadText(section, key, defaultText);
 }
 
 void TDomainStore::WriteProjectValue(std::string_view domain, std::string_view projectKey,

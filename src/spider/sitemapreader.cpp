@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <array>
+#include <cstdio>
 
 namespace qs {
 
@@ -162,7 +163,17 @@ std::optional<QDateTime> ParseW3cDateTime(std::string_view text) {
 }
 
 std::string W3cDateTime(const QDateTime& time) {
-  return Utf8(time.toUTC().toString(Qt::ISODate));
+  // Qt's ISO form of a UTC time, YYYY-MM-DDTHH:MM:SSZ, written here for the years it writes
+  // in four digits: a sitemap holds one a line, and Qt's formatting is its slow part.
+  const QDateTime utc = time.toUTC();
+  const QDate d = utc.date();
+  const QTime t = utc.time();
+  if (!d.isValid() || !t.isValid() || d.year() < 0 || d.year() > 9999)
+    return Utf8(utc.toString(Qt::ISODate));
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(),
+                t.hour(), t.minute(), t.second());
+  return text;
 }
 
 }  // namespace qs

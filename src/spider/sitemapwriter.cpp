@@ -23,9 +23,6 @@ class TSitemapXml {
     writer_.writeDefaultNamespace(Q(sitemap::kNamespace));
     writer_.writeCharacters(QStringLiteral("\n"));
   }
-  // Without the declaration and the root: what one entry adds to a file.
-  TSitemapXml() : writer_(&bytes_) {}
-
   void Entry(const char* element, const std::string& loc, const std::optional<QDateTime>& lastmod) {
     writer_.writeStartElement(QString::fromLatin1(element));
     writer_.writeTextElement(QStringLiteral("loc"), Q(loc));
@@ -44,10 +41,50 @@ class TSitemapXml {
   QXmlStreamWriter writer_;
 };
 
-// The bytes of a file holding no entry: the declaration, the root's start and end tags.
-int64_t EnvelopeSize(const char* root) {
+// What a file holds before its first entry and after its last: the declaration and the
+// root's start tag, and the root's end tag.
+struct TEnvelope {
+  std::string head, tail;
+};
+
+TEnvelope EnvelopeOf(const char* root) {
   TSitemapXml xml(root);
-  return static_cast<int64_t>(xml.Finish().size());
+  const size_t head = static_cast<size_t>(xml.Size());
+  std::string bytes = xml.Finish();
+  return {bytes.substr(0, head), bytes.substr(head)};
+}
+
+// A <url> entry as the XML writer writes it, composed directly: a large sitemap is mostly
+// these, and the writer's work per element is most of the time spent on it. `loc` is what
+// SitemapLoc made, printable ASCII, in which the writer escapes these four.
+void AppendUrlEntry(std::string& out, std::string_view loc,
+                    const std::optional<QDateTime>& lastmod) {
+  out += "<url><loc>";
+  for (const char c : loc) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  out += "</loc>";
+  if (lastmod) {
+    out += "<lastmod>";
+    out += W3cDateTime(*lastmod);
+    out += "</lastmod>";
+  }
+  out += "</url>\n";
 }
 
 }  // namespace
@@ -87,28 +124,40 @@ std::vector<TSitemapFile> ComposeSitemaps(const std::vector<TSitemapUrl>& urls,
   }
   if (leftOut) *leftOut = refused;
 
-  // Where the files split: the first pass measures each entry as it will be written.
-  const int64_t envelope = EnvelopeSize("urlset");
+  // Each entry is composed once; its bytes are the same wherever it stands, so the files
+  // split by their sizes and are put together from them.
+  const TEnvelope envelope = EnvelopeOf("urlset");
+  std::string entries;
+  std::vector<size_t> ends;  // where each entry's bytes end in `entries`
+  ends.reserve(usable.size());
+  for (const TSitemapUrl& url : usable) {
+    AppendUrlEntry(entries, url.loc, url.lastmod);
+    ends.push_back(entries.size());
+  }
+  auto begin = [&ends](size_t i) { return i == 0 ? size_t(0) : ends[i - 1]; };
+  const int64_t envelopeSize = static_cast<int64_t>(envelope.head.size() + envelope.tail.size());
   std::vector<TPart> parts(1);
-  int64_t size = envelope;
+  int64_t size = envelopeSize;
   for (size_t i = 0; i < usable.size(); ++i) {
-    TSitemapXml measure;
-    measure.Entry("url", usable[i].loc, usable[i].lastmod);
-    const int64_t entry = measure.Size();
+    const int64_t entry = static_cast<int64_t>(ends[i] - begin(i));
     if (parts.back().count > 0 &&
         (parts.back().count == limits.entries || size + entry > limits.bytes)) {
       parts.push_back({i, 0});
-      size = envelope;
+      size = envelopeSize;
     }
     ++parts.back().count;
     size += entry;
   }
 
   auto write = [&](const TPart& part) {
-    TSitemapXml xml("urlset");
-    for (size_t i = part.first; i < part.first + part.count; ++i)
-      xml.Entry("url", usable[i].loc, usable[i].lastmod);
-    return xml.Finish();
+    const size_t from = begin(part.first);
+    const size_t to = part.count == 0 ? from : ends[part.first + part.count - 1];
+    std::string bytes;
+    bytes.reserve(envelope.head.size() + (to - from) + envelope.tail.size());
+    bytes += envelope.head;
+    bytes.append(entries, from, to - from);
+    bytes += envelope.tail;
+    return bytes;
   };
   std::vector<TSitemapFile> files;
   if (parts.size() == 1) {

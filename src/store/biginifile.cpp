@@ -50,6 +50,13 @@ TBigIniFile::TBigIniFile(std::string fileName) : fileName_(std::move(fileName)) 
   LoadFromDisk();
 }
 
+TBigIniFile::TBigIniFile(std::string fileName, TReadOnly)
+    : fileName_(std::move(fileName)), readOnly_(true) {
+  if (fileName_.size() > kMaxPath)
+    throw IoError("The path is longer than 255 characters: " + fileName_);
+  LoadFromDisk();
+}
+
 TBigIniFile::~TBigIniFile() {
   if (changed_ && !closed_ && std::uncaught_exceptions() == 0) NoteUnclosedStore(fileName_);
 }
@@ -84,7 +91,8 @@ void TBigIniFile::LoadFromDisk() {
   if (!bytes) return;
   buffer_ = std::move(*bytes);
   Parse(buffer_);
-  if (sections_.RemoveDuplicates()) changed_ = true;
+  // A reader without the lock must not write: the next locked store drops them for good.
+  if (sections_.RemoveDuplicates() && !readOnly_) changed_ = true;
 }
 
 void TBigIniFile::Parse(std::string_view bytes) {
@@ -120,6 +128,7 @@ void TBigIniFile::Parse(std::string_view bytes) {
 
 void TBigIniFile::SaveToDisk() {
   if (!changed_ || fileName_.empty()) return;
+  if (readOnly_) throw IoError("Cannot write " + fileName_ + ": it was opened for reading only");
   std::string out;
   size_t size = 0;
   for (const auto& s : sections_.Items()) {

@@ -33,6 +33,13 @@ class TBigIniFile {
   // 255 bytes (the store never cuts it to another file's name). An empty name gives a store
   // in memory only.
   explicit TBigIniFile(std::string fileName);
+  // Opens the store for reading only, without the file's lock: every writer of this program
+  // replaces a stored file whole by renaming a new one over it, so a plain read sees the file
+  // as it was before a write or after it, never half of it. Such a store writes nothing back,
+  // not even the dropped duplicate sections a locked store saves on Close(); SaveToDisk()
+  // after a write to it throws IoError. For callers that read a value or two of many files.
+  struct TReadOnly {};
+  TBigIniFile(std::string fileName, TReadOnly);
   virtual ~TBigIniFile();
   TBigIniFile(const TBigIniFile&) = delete;
   TBigIniFile& operator=(const TBigIniFile&) = delete;
@@ -96,6 +103,7 @@ class TBigIniFile {
   TSectionList sections_;
   bool changed_ = false;
   bool closed_ = false;
+  bool readOnly_ = false;
   int cursor_ = 0;
   std::unique_ptr<TStoreLock> lock_;  // from opening to Close()
 };

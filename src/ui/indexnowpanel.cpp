@@ -152,7 +152,7 @@ void TIndexNowPanel::ShowLedger() {
   if (!domain_.empty()) {
     Guarded(dialogs_, [&] {
       const TChangeLedger ledger = TChangeLedger::Read(TChangeLedger::FileOf(folder_, domain_));
-      for (const auto& [url, e] : ledger.Entries()) rows_.push_back(e);
+      for (const TLedgerEntry& e : ledger.Entries()) rows_.push_back(e);
     });
   }
   ledger_->Reset();

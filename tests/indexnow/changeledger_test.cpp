@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "support/tempfolder.h"
@@ -75,6 +78,59 @@ TEST(ChangeLedger, ADamagedLineIsSkippedAndTheRestRead) {
     ASSERT_EQ(ledger.Size(), 1u);
     EXPECT_EQ(ledger.Find("https://site.example/a")->answer, 200);
   }
+}
+
+TEST(ChangeLedger, TimesKeepOneFormAcrossTheCalendar) {
+  const struct {
+    QDateTime time;
+    const char* text;
+  } cases[] = {
+      {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), Qt::UTC), "2024-02-29T23:59:59Z"},
+      {QDateTime(QDate(2000, 3, 1), QTime(0, 0), Qt::UTC), "2000-03-01T00:00:00Z"},
+      {QDateTime(QDate(1900, 2, 28), QTime(12, 0), Qt::UTC), "1900-02-28T12:00:00Z"},
+      {QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 500), Qt::UTC), "1969-12-31T23:59:59Z"},
+      {QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), "0001-01-01T00:00:00Z"},
+      {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC), "9999-12-31T23:59:59Z"},
+      // Another offset is written as its UTC time.
+      {QDateTime(QDate(2027, 1, 1), QTime(1, 30), QTimeZone(3 * 3600)), "2026-12-31T22:30:00Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(LedgerTimeText(c.time), c.text);
+    int damaged = -1;
+    const TChangeLedger back = TChangeLedger::Parse(
+        std::string("https://site.example/a\tnew\t\t\t\t") + c.text + "\t\t\t0\t0\t\n", &damaged);
+    EXPECT_EQ(damaged, 0);
+    ASSERT_EQ(back.Size(), 1u);
+    const QDateTime read = back.Find("https://site.example/a")->changed;
+    EXPECT_EQ(read, c.time.addMSecs(-c.time.time().msec()));
+    EXPECT_EQ(read.timeSpec(), Qt::UTC);
+  }
+  // Dates the calendar does not have are damaged lines.
+  for (const char* text :
+       {"2026-02-29T00:00:00Z", "0000-01-01T00:00:00Z", "2026-04-31T00:00:00Z",
+        "2026-12-13T24:00:00Z", "2026-12-13T08:60:00Z", "2026-12-13T08:00:60Z"}) {
+    int damaged = 0;
+    TChangeLedger::Parse(
+        std::string("https://site.example/a\tnew\t\t\t\t") + text + "\t\t\t0\t0\t\n", &damaged);
+    EXPECT_EQ(damaged, 1) << text;
+  }
+}
+
+TEST(ChangeLedger, LinesInAnyOrderAreKeptOnceInUrlOrder) {
+  // An edited file: out of order, and one URL twice (the later line is the one kept).
+  const TChangeLedger ledger = TChangeLedger::Parse(
+      "https://site.example/c\tsent\t\t\t\t\t\t\t200\t1\t\n"
+      "https://site.example/a\tnew\t\t\t\t\t\t\t0\t0\t\n"
+      "https://site.example/c\trefused\t\t\t\t\t\t\t403\t2\t\n"
+      "https://site.example/b\tnew\t\t\t\t\t\t\t0\t0\t\n");
+  std::vector<std::string> urls;
+  for (const TLedgerEntry& e : ledger.Entries()) urls.push_back(e.url);
+  EXPECT_EQ(urls, (std::vector<std::string>{"https://site.example/a", "https://site.example/b",
+                                            "https://site.example/c"}));
+  EXPECT_EQ(ledger.Find("https://site.example/c")->answer, 403);
+  EXPECT_EQ(ledger.Find("https://site.example/c")->state, TLedgerState::Refused);
+  EXPECT_EQ(ledger.Find("https://site.example/d"), nullptr);
 }
 
 TEST(ChangeLedger, StoreKeepsLinesAnotherWriterAddedAndReplacesItsOwn) {

@@ -469,5 +469,28 @@ TEST(IniFiles, AnOpenStoreKeepsOtherWritersOutUntilItCloses) {
   TStoreLock::SetWait(oldWait);
 }
 
+TEST(IniFiles, AReadOnlyStoreReadsPastAHeldLockAndWritesNothing) {
+  test::TempFolder dir;
+  const std::string bytes = "[s]\r\nk=first\r\n\r\n[S]\r\nk=second\r\n\r\n";
+  dir.Write("t.ini", bytes);
+  const auto oldWait = TStoreLock::Wait();
+  TStoreLock::SetWait(std::chrono::milliseconds(200));
+  {
+    // Another process is in the middle of changing the file: a reader does not wait for it.
+    QLockFile other(QString::fromStdString(TStoreLock::LockFileOf(dir.Path("t.ini"))));
+    ASSERT_TRUE(other.tryLock(0));
+    TBigIniFile ini(dir.Path("t.ini"), TBigIniFile::TReadOnly{});
+    EXPECT_EQ(ini.ReadText("s", "k", ""), "first");  // the first of the duplicates, as ever
+    EXPECT_FALSE(ini.Changed());
+    ini.Close();
+    ini.WriteText("s", "k", "new");
+    EXPECT_THROW(ini.SaveToDisk(), IoError);
+  }
+  TStoreLock::SetWait(oldWait);
+  EXPECT_EQ(dir.Read("t.ini"), bytes);  // the duplicates wait for a store that may write
+  EXPECT_FALSE(dir.Exists(".t.ini.lock"));
+  EXPECT_THROW(TBigIniFile(dir.Path(std::string(300, 'x')), TBigIniFile::TReadOnly{}), IoError);
+}
+
 }  // namespace
 }  // namespace qs
