@@ -352,7 +352,8 @@ TEST_F(ImportMonitorTest, AnImportEndedWhileAddingAPageLeavesNoHalfMadeProject) 
     };
     server.SetScripts({Page("<title>First</title>")});
     EXPECT_EQ(Run(TImportMode::AddSpidered, Url(listed), "1", "1"), TImportEnd::Failed);
-    const TDomainStore store(dir.AppFolder());
+    const TAppFolder folder = dir.AppFolder();  // the store keeps a reference to it
+    const TDomainStore store(folder);
     for (const std::string& name : store.ReadProjectList("127.0.0.1")) {
       EXPECT_NE(name, listed);
       EXPECT_TRUE(FileExists(store.ProjectFile("127.0.0.1", ProjectKeyOf(name)))) << name;

@@ -14,12 +14,19 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
+#include <memory>
 
 #include "store/biginifile.h"
 #include "ui/desktopfixture.h"
 
 namespace qs::test {
 namespace {
+
+// The key's name for a trace; QTest::toString hands over a copy the caller must free.
+std::string KeyName(Qt::Key key) {
+  const std::unique_ptr<char[]> name(QTest::toString(key));
+  return name ? name.get() : "";
+}
 
 class ReportsPageTest : public DesktopTest {
  protected:
@@ -229,7 +236,7 @@ TEST_F(ReportsPageTest, WrittenReportsOpenFromTheKeyboardOnBothPages) {
   list->setFocus();
   list->setCurrentIndex(list->model()->index(0, 0));
   for (Qt::Key key : keys) {
-    SCOPED_TRACE(QTest::toString(key));
+    SCOPED_TRACE(KeyName(key));
     QTest::keyClick(list, key);
     expected += report;
     EXPECT_EQ(Opened(std::count(expected.begin(), expected.end(), '\n')), expected);
@@ -247,8 +254,8 @@ TEST_F(ReportsPageTest, WrittenReportsOpenFromTheKeyboardOnBothPages) {
   } cells[] = {{0, 3, true}, {0, 0, true}, {1, 3, false}, {1, 0, false}};
   for (const auto& cell : cells)
     for (Qt::Key key : keys) {
-      SCOPED_TRACE(testing::Message() << "row " << cell.row << " column " << cell.column << " "
-                                      << QTest::toString(key));
+      SCOPED_TRACE(testing::Message()
+                   << "row " << cell.row << " column " << cell.column << " " << KeyName(key));
       grid->setCurrentCell(cell.row, cell.column);
       QTest::keyClick(grid, key);
       if (cell.opens) expected += report;
