@@ -95,15 +95,17 @@ std::optional<QDateTime> ParseTime(std::string_view text) {
           DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
       return QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::UTC);
     }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
+    // A stray byte among the digits, or a date the calendar does not have.
+    return std::nullopt;
   }
-  const QDateTime time =
+  QDateTime time =
       QDateTime::fromString(QString::fromUtf8(text.data(), qsizetype(text.size())), Qt::ISODate);
   if (!time.isValid()) return std::nullopt;
-  return time.toUTC();
+  // Read as it will be written again: in UTC, to the second, in the years of four digits.
+  time = time.toUTC();
+  time = time.addMSecs(-time.time().msec());
+  if (time.date().year() < 1 || time.date().year() > 9999) return std::nullopt;
+  return time;
 }
 
 // A ledger time as written into `text` (kTimeRoom bytes), giving its end:

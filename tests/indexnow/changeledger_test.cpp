@@ -117,6 +117,26 @@ TEST(ChangeLedger, TimesKeepOneFormAcrossTheCalendar) {
   }
 }
 
+// Times with a stray byte inside are damaged lines, and what is read writes back the same.
+TEST(ChangeLedger, ATimeWithAStrayByteIsADamagedLineAndWhatIsReadWritesBack) {
+  for (const char* text :
+       {"20\xd7"
+        "6-12-13T08:30:00Z",
+        "2026-12-13T.8:31:00Z", "2026-12-13 08:30:00Z", "+026-12-13T08:30:00Z",
+        "2026-1-13T08:30:00Z", "2026-12-13T08:30:00z", "2026-12-13T08:30:00.750Z",
+        "-0001-12-13T08:30:00Z", "2026-12-13T08:30:00+01:00"}) {
+    SCOPED_TRACE(text);
+    int damaged = 0;
+    const TChangeLedger ledger = TChangeLedger::Parse(
+        std::string("https://site.example/a\tdeleted\t\t\t\t") + text + "\t\t\t0\t0\tgone\n",
+        &damaged);
+    int again = -1;
+    const TChangeLedger back = TChangeLedger::Parse(ledger.Text(), &again);
+    EXPECT_EQ(again, 0) << ledger.Text();
+    EXPECT_EQ(back.Entries(), ledger.Entries()) << ledger.Text();
+  }
+}
+
 TEST(ChangeLedger, LinesInAnyOrderAreKeptOnceInUrlOrder) {
   // An edited file: out of order, and one URL twice (the later line is the one kept).
   const TChangeLedger ledger = TChangeLedger::Parse(
