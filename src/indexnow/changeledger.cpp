@@ -167,7 +167,9 @@ bool Fingerprint(std::string_view text) {
 }
 
 std::optional<TLedgerEntry> ParseLine(std::string_view line) {
-  if (line.size() > TChangeLedger::kMaxLineBytes) return std::nullopt;
+  // A carriage return inside a line is no part of a field: the writer never writes one.
+  if (line.size() > TChangeLedger::kMaxLineBytes || line.find('\r') != std::string_view::npos)
+    return std::nullopt;
   std::string_view fields[kFieldCount];
   size_t count = 0;
   while (true) {

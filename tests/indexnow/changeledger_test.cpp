@@ -135,6 +135,13 @@ TEST(ChangeLedger, ATimeWithAStrayByteIsADamagedLineAndWhatIsReadWritesBack) {
     EXPECT_EQ(again, 0) << ledger.Text();
     EXPECT_EQ(back.Entries(), ledger.Entries()) << ledger.Text();
   }
+  // A carriage return inside a field (the writer never writes one) makes the line damaged.
+  int damaged = 0;
+  const TChangeLedger ledger = TChangeLedger::Parse(
+      "https://site.example/a\tsent\t\tSun, 13 Dec 2026 08\r30 GMT\t\t\t\t\t200\t1\t\r\n",
+      &damaged);
+  EXPECT_EQ(damaged, 1);
+  EXPECT_EQ(ledger.Size(), 0u);
 }
 
 TEST(ChangeLedger, LinesInAnyOrderAreKeptOnceInUrlOrder) {
