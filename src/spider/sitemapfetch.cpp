@@ -2,20 +2,14 @@
 
 #include "projects/naming.h"
 #include "spider/pagescan.h"
+#include "spider/robotsrules.h"
 
 namespace qs {
 
 namespace {
 
 // robots.txt is read only for its Sitemap lines here; more than this is not a robots file.
-constexpr int64_t kRobotsBytes = 500 * 1024;
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
+constexpr int64_t kRobotsBytes = static_cast<int64_t>(kRobotsMaxBytes);
 
 // "scheme://host[:port]" of an address, or empty without "://".
 std::string SiteRoot(std::string_view url) {
@@ -32,23 +26,7 @@ bool IsHttpUrl(std::string_view url) {
 }  // namespace
 
 std::vector<std::string> RobotsSitemapLines(std::string_view robots) {
-  std::vector<std::string> sitemaps;
-  size_t start = 0;
-  while (start < robots.size()) {
-    size_t end = robots.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = robots.size();
-    std::string_view line = robots.substr(start, end - start);
-    start = end + 1;
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
-      line = line.substr(0, hash);
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) continue;
-    const std::string_view field = Trimmed(line.substr(0, colon));
-    if (field.size() != 7 || FindIgnoreCase(field, "sitemap") != 0) continue;
-    const std::string_view value = Trimmed(line.substr(colon + 1));
-    if (!value.empty()) sitemaps.emplace_back(value);
-  }
-  return sitemaps;
+  return TRobotsRules::Parse(robots).SitemapUrls();
 }
 
 TSitemapFetch::TSitemapFetch(const TLanguageTable& language)

@@ -1,5 +1,7 @@
 #include "spider/sitemapwriter.h"
 
+#include "base/text.h"
+
 #include <QBuffer>
 #include <QUrl>
 #include <QXmlStreamWriter>
@@ -60,24 +62,7 @@ TEnvelope EnvelopeOf(const char* root) {
 void AppendUrlEntry(std::string& out, std::string_view loc,
                     const std::optional<QDateTime>& lastmod) {
   out += "<url><loc>";
-  for (const char c : loc) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
+  out += HtmlEscaped(loc);
   out += "</loc>";
   if (lastmod) {
     out += "<lastmod>";

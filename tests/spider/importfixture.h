@@ -43,6 +43,12 @@ class ImportFixture : public testing::Test {
                                 const std::string& maxPages,
                                 const std::string& extensions = "All") {
     handOff.spiderOptions = {extensions, levels, maxPages, ignoreRobots};
+    return StartAndWait(mode, url);
+  }
+
+  // Starts the import with the spider options as they are set and waits for its end; none
+  // when it did not end within the bound.
+  std::optional<TImportEnd> StartAndWait(TImportMode mode, const std::string& url) {
     std::optional<TImportEnd> end;
     QEventLoop loop;
     QTimer bound;

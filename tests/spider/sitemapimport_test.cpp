@@ -85,22 +85,7 @@ class SitemapImportTest : public test::ImportFixture {
                                        TImportMode mode = TImportMode::AddSpidered) {
     monitor.SetSitemapUrl(sitemapUrl);
     handOff.spiderOptions.fromSitemap = true;
-    std::optional<TImportEnd> end;
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    monitor.OnImportEnded = [&](TImportEnd e) {
-      end = e;
-      loop.quit();
-    };
-    monitor.StartImport(ImportModeName(mode), url, handOff.newProject, handOff.spiderOptions);
-    if (!end) {
-      bound.start(60000);
-      loop.exec();
-    }
-    monitor.OnImportEnded = nullptr;
-    return end;
+    return StartAndWait(mode, url);
   }
   bool Logged(const std::string& key, const std::string& value) const {
     const std::string line = state.languageTable.Lookup(key) + " " + value;
