@@ -48,4 +48,9 @@ void TNotifications::IndexNowRefused(const std::string& domain, const std::strin
        "notifyindexnow", domain + "\n" + answer);
 }
 
+void TNotifications::DatabaseUpdateAvailable(int64_t number) {
+  Give("update|" + std::to_string(number), "notifyupdate",
+       state_.languageTable.Lookup("notifyupdatehow"));
+}
+
 }  // namespace qs

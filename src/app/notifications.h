@@ -1,10 +1,12 @@
 // The notices the program gives outside its window: a scheduled run ended (with its OK,
 // Failed and Timeout counts), a scheduled run could not start for want of a connection, an
-// IndexNow engine refused what a scheduled run sent. Each
+// IndexNow engine refused what a scheduled run sent, a newer database update is available.
+// Each
 // event is told once, and not at all while [Application] notify is off.
 #pragma once
 
 #include <QDateTime>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -32,6 +34,8 @@ class TNotifications {
   // An IndexNow engine refused what a scheduled run sent for `domain`; `answer` says what it
   // answered and what to fix.
   void IndexNowRefused(const std::string& domain, const std::string& answer);
+  // The update server offers database update `number`, newer than the one installed.
+  void DatabaseUpdateAvailable(int64_t number);
 
   // How many notices were given (tests).
   int Given() const { return given_; }

@@ -22,6 +22,7 @@ void TSummit::EndObjects() {
   // The listeners first, then what they listen to: the scheduler stops ticking, the
   // import, the update and the ranking run let go of their clients, the run aborts what is
   // under way.
+  updateNotices_.reset();
   if (scheduler) scheduler->Halt();
   scheduler.reset();
   ranking_.reset();
@@ -209,8 +210,7 @@ TScheduler& TSummit::AttachScheduler(TRunControl& run, TConnectionSettings& conn
                                      TSchedulerPlatform platform) {
   scheduler =
       std::make_unique<TScheduler>(state, run, connection, internet, dialogs, std::move(platform));
-  if (services_.notifier) {
-    notifications_ = std::make_unique<TNotifications>(state, *services_.notifier);
+  if (MakeNotifications()) {
     notify_ += run.OnEntryEnded.Subscribe([this](const RunEntry& entry) {
       if (entry.scheduled) notifications_->ScheduledRunEnded(entry);
     });
@@ -223,6 +223,22 @@ TScheduler& TSummit::AttachScheduler(TRunControl& run, TConnectionSettings& conn
         });
   }
   return *scheduler;
+}
+
+TNotifications* TSummit::MakeNotifications() {
+  if (!notifications_ && services_.notifier)
+    notifications_ = std::make_unique<TNotifications>(state, *services_.notifier);
+  return notifications_.get();
+}
+
+TUpdateNotices* TSummit::StartUpdateNotices(int firstLookMSecs) {
+  if (!updateNotices_) {
+    TNotifications* notifications = MakeNotifications();
+    if (!notifications) return nullptr;
+    updateNotices_ = std::make_unique<TUpdateNotices>(state, *notifications);
+  }
+  updateNotices_->Start(firstLookMSecs);
+  return updateNotices_.get();
 }
 
 void TSummit::ReloadLists() {

@@ -16,6 +16,7 @@
 
 #include "app/notifications.h"
 #include "app/startup.h"
+#include "app/updatenotices.h"
 #include "base/appstate.h"
 #include "base/dialogs.h"
 #include "doorways/doorwaypage.h"
@@ -101,6 +102,9 @@ class TSummit {
 
   // The notices, when Connect() was given a notifier; else none.
   TNotifications* Notifications() { return notifications_.get(); }
+  // Starts the looks for a newer database update, the first in `firstLookMSecs` (made on
+  // the first call; a later call only sets the first look again). None without a notifier.
+  TUpdateNotices* StartUpdateNotices(int firstLookMSecs = TUpdateNotices::kFirstLookMSecs);
 
   // Attaches a scheduler over another run (tests).
   TScheduler& AttachScheduler(TRunControl& run, TConnectionSettings& connection,
@@ -128,6 +132,7 @@ class TSummit {
 
  private:
   void EndObjects();
+  TNotifications* MakeNotifications();
 
   // The folder's earlier date and time formats, read from the start-up on.
   std::unique_ptr<regional::TWrittenFormatsScope> writtenFormats_;
@@ -149,6 +154,7 @@ class TSummit {
   // The notices of the scheduled runs, when a notifier was given; listening to the run and
   // the scheduler.
   std::unique_ptr<TNotifications> notifications_;
+  std::unique_ptr<TUpdateNotices> updateNotices_;  // tells through notifications_
   TSubscriptions notify_;
 };
 

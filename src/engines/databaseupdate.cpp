@@ -73,7 +73,7 @@ void TDatabaseUpdate::Update() {
     Abandon(e.what());
     return;
   }
-  Start(kCheckPhase, TPart::Archive, "/summit/softup.php?db_type=" + lang_);
+  Start(kCheckPhase, TPart::Archive, UpdateCheckPath(lang_));
 }
 
 bool TDatabaseUpdate::PackagedSoftware() const {

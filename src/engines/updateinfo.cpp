@@ -7,6 +7,10 @@
 
 namespace qs {
 
+std::string UpdateCheckPath(std::string_view lang) {
+  return "/summit/softup.php?db_type=" + std::string(lang);
+}
+
 std::map<std::string, std::string> ReadKeyValues(std::string_view text) {
   text = WithoutByteOrderMark(text);
   std::map<std::string, std::string> values;

@@ -11,6 +11,9 @@ namespace qs {
 
 inline constexpr std::string_view kUpdateInfoFile = "\\update-info.txt";
 
+// The check's path below the update server's base address, for the packages of `lang`.
+std::string UpdateCheckPath(std::string_view lang);
+
 // The values of key=value lines (lines end at LF, CR LF or CR; the first line of a key wins;
 // lines without "=" are ignored). Keys are compared as written.
 std::map<std::string, std::string> ReadKeyValues(std::string_view text);

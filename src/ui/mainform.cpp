@@ -593,6 +593,7 @@ void TForm1::FirstShowing() {
   }
   // With [Application] schedule on, the scheduler restarts and the window goes to the tray.
   Guarded(*dialogs_, [&] { Scheduler().RestartAtProgramStart(); });
+  summit_.StartUpdateNotices();
   splash_.reset();
 }
 

@@ -212,6 +212,8 @@ std::vector<std::string> ExpectedKeys() {
   // The doorway preview's word on the redirect it does not follow, and the Domains menu's
   // switch for sending a domain's changes to IndexNow with its scheduled runs.
   Append(keys, std::vector<std::string>{"previewnoredirect", "indexnowschedmenu"});
+  // The database update notice's text: where the update is installed.
+  Append(keys, std::vector<std::string>{"notifyupdatehow"});
   return keys;
 }
 
@@ -238,7 +240,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 582u);
+  EXPECT_EQ(ExpectedKeys().size(), 583u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {
