@@ -235,7 +235,7 @@ TUpdateNotices* TSummit::StartUpdateNotices(int firstLookMSecs) {
   if (!updateNotices_) {
     TNotifications* notifications = MakeNotifications();
     if (!notifications) return nullptr;
-    updateNotices_ = std::make_unique<TUpdateNotices>(state, *notifications);
+    updateNotices_ = std::make_unique<TUpdateNotices>(state, *notifications, Internet());
   }
   updateNotices_->Start(firstLookMSecs);
   return updateNotices_.get();

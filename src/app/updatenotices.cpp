@@ -4,8 +4,9 @@
 
 namespace qs {
 
-TUpdateNotices::TUpdateNotices(const TAppState& state, TNotifications& notifications)
-    : state_(state), notifications_(notifications), watch_(state.folder) {
+TUpdateNotices::TUpdateNotices(const TAppState& state, TNotifications& notifications,
+                               IInternetConnection& internet)
+    : state_(state), notifications_(notifications), internet_(internet), watch_(state.folder) {
   timer_.setSingleShot(true);
   QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
   listening_ += watch_.OnNews.Subscribe(
@@ -27,7 +28,8 @@ void TUpdateNotices::Look() {
   try {
     // Only while notices are on: the look is there for the notice alone, so with them off
     // the update server is never asked.
-    if (TNotifications::Enabled(state_.folder)) started = watch_.CheckIfDue();
+    if (TNotifications::Enabled(state_.folder) && internet_.Connected())
+      started = watch_.CheckIfDue();
   } catch (const std::exception& e) {
     qInfo("Quorvex Summit: the database update check failed: %s", e.what());
   }
@@ -42,7 +44,8 @@ void TUpdateNotices::LookEnded() {
   } catch (const std::exception&) {
     // A settings file that cannot be read now is read again at the longest wait.
   }
-  // Still due after a look: notices are off, or the look's time could not be stored (and
+  // Still due after a look: notices are off, no connection, or the look's time could not be
+  // stored (and
   // waiting the longest keeps such a folder from asking the server again and again).
   if (wait <= 0 || wait > kLongestWaitMSecs) wait = kLongestWaitMSecs;
   timer_.start(static_cast<int>(wait));

@@ -1,7 +1,8 @@
 // The desktop program's look for database updates, for the "a database update is available"
 // notice: a little after the window shows, and again whenever a day has passed since the last
 // look (by any copy of the program on the folder), for as long as it runs. A look that fails
-// is silent: it is tried again a day later.
+// is silent: it is tried again a day later. Without a connection the server is not asked and
+// the day's look is kept for the next wait.
 #pragma once
 
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "base/appstate.h"
 #include "base/event.h"
 #include "engines/updatewatch.h"
+#include "platform/internetconnection.h"
 
 namespace qs {
 
@@ -23,7 +25,8 @@ class TUpdateNotices {
   // by another copy of the program, are seen within it.
   static constexpr int kLongestWaitMSecs = 60 * 60 * 1000;
 
-  TUpdateNotices(const TAppState& state, TNotifications& notifications);
+  TUpdateNotices(const TAppState& state, TNotifications& notifications,
+                 IInternetConnection& internet);
   TUpdateNotices(const TUpdateNotices&) = delete;
   TUpdateNotices& operator=(const TUpdateNotices&) = delete;
 
@@ -42,6 +45,7 @@ class TUpdateNotices {
 
   const TAppState& state_;
   TNotifications& notifications_;
+  IInternetConnection& internet_;
   TUpdateWatch watch_;
   QTimer timer_;
   TSubscriptions listening_;

@@ -13,6 +13,7 @@
 #include "base/clock.h"
 #include "base/text.h"
 #include "store/biginifile.h"
+#include "support/fakeconnection.h"
 #include "support/scriptserver.h"
 #include "support/tempfolder.h"
 
@@ -63,6 +64,7 @@ class UpdateNotices : public testing::Test {
     TSummitServices services;
     services.dialogs = &answerer;
     services.notifier = &notifier;
+    services.internet = &internet;
     summit->Connect(std::move(services));
     return summit;
   }
@@ -92,6 +94,7 @@ class UpdateNotices : public testing::Test {
   test::TempFolder dir;
   ScriptServer server;
   RecordingNotifier notifier;
+  test::FakeConnection internet;
   TScriptedAnswerer answerer;
 };
 
@@ -139,14 +142,16 @@ TEST_F(UpdateNotices, ANewerUpdateIsToldOnceAcrossLooksAndStarts) {
   summit->Shutdown();
 }
 
-TEST_F(UpdateNotices, NothingIsToldWhenNoticesAreOffOrTheServerHasNothingNewer) {
+TEST_F(UpdateNotices, NothingIsToldWhenNoticesAreOffOfflineOrTheServerHasNothingNewer) {
   const struct {
     const char* name;
     std::string settings;
     Script answer;
     size_t requests;
+    bool connected = true;
   } kCases[] = {
       {"notices off", "notify=0\r\n", Answer("update=7\r\n"), 0},
+      {"no connection", "", Answer("update=7\r\n"), 0, false},
       {"the installed number", "", Answer("update=5\r\n"), 1},
       {"an older number", "", Answer("update=4\r\n"), 1},
       {"the number told before", "updatetold=7\r\n", Answer("update=7\r\n"), 1},
@@ -159,13 +164,15 @@ TEST_F(UpdateNotices, NothingIsToldWhenNoticesAreOffOrTheServerHasNothingNewer) 
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     server.SetScripts({c.answer});
+    internet.connected = c.connected;
     const size_t before = server.Requests().size();
     Settings(c.settings);
     auto summit = Started();
     LookOnce(*summit);
     EXPECT_EQ(server.Requests().size() - before, c.requests);
     EXPECT_TRUE(notifier.notices.empty());
-    // A look that asked is not repeated that day, whatever the server answered.
+    // A look that asked is not repeated that day, whatever the server answered; one that
+    // did not ask leaves the day's look for later.
     EXPECT_EQ(Setting("updatechecked") != "(none)", c.requests == 1);
     summit->Shutdown();
   }
