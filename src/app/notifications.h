@@ -1,8 +1,7 @@
 // The notices the program gives outside its window: a scheduled run ended (with its OK,
 // Failed and Timeout counts), a scheduled run could not start for want of a connection, an
 // IndexNow engine refused what a scheduled run sent, a newer database update is available.
-// Each
-// event is told once, and not at all while [Application] notify is off.
+// Each event is told once, and not at all while [Application] notify is off.
 #pragma once
 
 #include <QDateTime>

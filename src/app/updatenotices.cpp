@@ -24,6 +24,8 @@ void TUpdateNotices::Start(int firstLookMSecs) {
 }
 
 void TUpdateNotices::Look() {
+  // A look under way sets the next one when it ends.
+  if (watch_.Busy()) return;
   bool started = false;
   try {
     // Only while notices are on: the look is there for the notice alone, so with them off
@@ -33,7 +35,7 @@ void TUpdateNotices::Look() {
   } catch (const std::exception& e) {
     qInfo("Quorvex Summit: the database update check failed: %s", e.what());
   }
-  // A look under way ends through the watch's OnDone.
+  // A look started ends through the watch's OnDone.
   if (!started) LookEnded();
 }
 
@@ -45,8 +47,7 @@ void TUpdateNotices::LookEnded() {
     // A settings file that cannot be read now is read again at the longest wait.
   }
   // Still due after a look: notices are off, no connection, or the look's time could not be
-  // stored (and
-  // waiting the longest keeps such a folder from asking the server again and again).
+  // stored (and waiting the longest keeps such a folder from asking again and again).
   if (wait <= 0 || wait > kLongestWaitMSecs) wait = kLongestWaitMSecs;
   timer_.start(static_cast<int>(wait));
   if (OnLookEnded) OnLookEnded();
