@@ -107,6 +107,9 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
   auto* editor = new QWidget;
   auto* form = new QFormLayout(editor);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  // Where the captions are long (Spanish) and the editor narrow (a small screen), a field goes
+  // below its caption rather than out of sight on the right.
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
   for (const TEngineColumn& c : EngineColumns()) {
     if (c.captionKey.empty()) continue;
     const std::string name(c.name);
@@ -122,6 +125,9 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
     } else {
       f.choice = new QComboBox(editor);
       f.choice->setEditable(true);  // the stored value is free text all the same
+      // As narrow as a line edit: the longest choice does not set the editor's width.
+      f.choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      f.choice->setMinimumContentsLength(8);
       for (const std::string& v : choices) f.choice->addItem(Q(v));
       connect(f.choice, &QComboBox::currentTextChanged, this,
               [this, field = f.field](const QString& text) { FieldEdited(field, text); });
@@ -139,6 +145,7 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
     editors_.push_back(f);
   }
   auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("RecordEditor"));
   scroll->setWidget(editor);
   scroll->setWidgetResizable(true);
   editorCaption_ = new QLabel(this);

@@ -36,6 +36,17 @@ TOptionsForm::TOptionsForm(TConnectionSettings& settings, IDialogs& dialogs, QWi
   panels_->addTab(BuildRankKeys(), QString());
   // Every panel's caption shows: the window is as wide as its tabs need.
   panels_->setUsesScrollButtons(false);
+  // Return in a field presses the open panel's Apply (Close where it has none), never the
+  // certificates file's Browse, which a dialog would otherwise take as its first default.
+  auto chooseDefault = [this](int index) {
+    QWidget* page = panels_->widget(index);
+    if (!page) return;
+    auto* b = page->findChild<QPushButton*>(QStringLiteral("Apply"));
+    if (!b) b = page->findChild<QPushButton*>(QStringLiteral("Close"));
+    if (b) b->setDefault(true);
+  };
+  connect(panels_, &QTabWidget::currentChanged, this, chooseDefault);
+  chooseDefault(panels_->currentIndex());
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(panels_);
   layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -98,6 +109,7 @@ QWidget* TOptionsForm::BuildProxy() {
   caFile_->setObjectName(QStringLiteral("CaFile"));
   browseCaFile_ = new QPushButton(page);
   browseCaFile_->setObjectName(QStringLiteral("BrowseCaFile"));
+  browseCaFile_->setAutoDefault(false);
   auto* caRow = new QHBoxLayout;
   caRow->addWidget(caFile_, 1);
   caRow->addWidget(browseCaFile_);

@@ -1,0 +1,148 @@
+// What a user without a mouse, or on a small screen, meets on the Ranking, Database and
+// Options windows: every panel opens from the keyboard, Return in a field presses the
+// button a user expects, and no field of the record editor is out of sight.
+#include <QAction>
+#include <QApplication>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBox>
+#include <QWindow>
+
+#include "engines/enginefields.h"
+#include "ui/databasepage.h"
+#include "ui/desktopfixture.h"
+#include "ui/enginetablepanel.h"
+#include "ui/optionsform.h"
+#include "ui/rankingpage.h"
+
+namespace qs::test {
+namespace {
+
+class KeyboardWalkTest : public DesktopTest {
+ protected:
+  // `window` shown and active, so that its shortcuts and default buttons work as under a
+  // window manager.
+  void ShowActive(QWidget* window) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  // The letter after the '&' of a caption, or 0 without a mnemonic.
+  static QChar Mnemonic(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+      if (caption[i] != QLatin1Char('&')) continue;
+      if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toUpper();
+      ++i;
+    }
+    return QChar();
+  }
+};
+
+// The History panel has no menu entry: Alt and the letter its caption marks opens it, and the
+// Check panel again, in English and in Spanish alike (the letter never one of the menu bar's).
+TEST_F(KeyboardWalkTest, TheRankingPanelsOpenWithAltAndTheirLetterInBothLanguages) {
+  Open();
+  for (const char* language : {"actEnglish", "actSpanish"}) {
+    SCOPED_TRACE(language);
+    form->Command(language)->trigger();
+    form->Command("actRankingOpen")->trigger();
+    ShowActive(form.get());
+    TRankingPage* page = form->RankingPage();
+    auto* panels = page->findChild<QToolBox*>(QStringLiteral("RankingPanels"));
+    ASSERT_NE(panels, nullptr);
+    const struct {
+      int item;
+      TRankingPanel opened;
+    } cases[] = {{1, TRankingPanel::History}, {0, TRankingPanel::Check}};
+    for (const auto& c : cases) {
+      const QChar letter = Mnemonic(panels->itemText(c.item));
+      ASSERT_FALSE(letter.isNull()) << panels->itemText(c.item).toStdString();
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(),
+                      Qt::Key(letter.unicode()), Qt::AltModifier);
+      // A mnemonic clicks its button as an animated click, from the event loop.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return page->OpenedPanel() == c.opened; }))
+          << panels->itemText(c.item).toStdString();
+    }
+  }
+}
+
+// At 1024x600 under the Spanish captions, with the grid beside it widened as far as it goes, the
+// record editor of the Database page shows every field beside or below its caption: nothing
+// needs a sideways scroll to be seen or typed in.
+TEST_F(KeyboardWalkTest, TheRecordEditorKeepsEveryFieldInSightOnASmallSpanishScreen) {
+  Open();
+  form->Command("actSpanish")->trigger();
+  form->resize(1024, 600);
+  form->Command("actMainDatabase")->trigger();
+  ShowActive(form.get());
+  TEngineTablePanel* main = form->DatabasePage()->MainPanel();
+  auto* editor = main->findChild<QScrollArea*>();  // the grid is no QScrollArea
+  ASSERT_NE(editor, nullptr);
+  // The grid takes all the splitter gives it: the editor is as narrow as it may be made.
+  auto* split = main->findChild<QSplitter*>();
+  ASSERT_NE(split, nullptr);
+  split->setSizes({10000, 1});
+  QTest::qWait(0);  // the layouts' pending requests
+  QApplication::processEvents();
+  EXPECT_EQ(editor->horizontalScrollBar()->maximum(), 0);
+  const int visibleWidth = editor->viewport()->width();
+  for (const TEngineColumn& column : EngineColumns()) {
+    if (column.captionKey.empty()) continue;  // not in the editor
+    const std::string name(column.name);
+    SCOPED_TRACE(name);
+    QWidget* field = main->Editor(name);
+    ASSERT_NE(field, nullptr);
+    const QPoint left = field->mapTo(editor->viewport(), QPoint(0, 0));
+    EXPECT_GE(left.x(), 0);
+    EXPECT_LE(left.x() + field->width(), visibleWidth);
+    EXPECT_GE(field->width(), field->minimumSizeHint().width());
+  }
+}
+
+// Return in a field of the Options window applies that panel, as the panel's Apply button is
+// its default; it never opens the certificates file dialog nor closes the window.
+TEST_F(KeyboardWalkTest, ReturnInAnOptionsFieldPressesThatPanelsApply) {
+  Open();
+  TOptionsForm* options = form->OptionsForm();
+  int browsed = 0;
+  options->BrowseCaFile = [&browsed](const std::string&) {
+    ++browsed;
+    return std::string();
+  };
+  auto* panels = options->findChild<QTabWidget*>();
+  ASSERT_NE(panels, nullptr);
+  const struct {
+    TOptionsPanel panel;
+    const char* field;
+  } cases[] = {{TOptionsPanel::Proxy, "ProxyHost"},
+               {TOptionsPanel::Proxy, "CaFile"},
+               {TOptionsPanel::TimeoutsPorts, "Timeout"},
+               {TOptionsPanel::Language, "Language"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    options->OpenPanel(c.panel);
+    ShowActive(options);
+    QWidget* page = panels->widget(int(c.panel));
+    auto* apply = page->findChild<QPushButton*>(QStringLiteral("Apply"));
+    ASSERT_NE(apply, nullptr);
+    auto* field = page->findChild<QWidget*>(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QSignalSpy applied(apply, &QPushButton::clicked);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(browsed, 0);
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
