@@ -119,6 +119,9 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
     QWidget* widget;
     if (choices.empty()) {
       f.line = new QLineEdit(editor);
+      // Room for a name or a country whole; a narrower editor puts the field below its
+      // caption instead of squeezing it.
+      f.line->setMinimumWidth(f.line->fontMetrics().averageCharWidth() * 16);
       connect(f.line, &QLineEdit::textEdited, this,
               [this, field = f.field](const QString& text) { FieldEdited(field, text); });
       widget = f.line;

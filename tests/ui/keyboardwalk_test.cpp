@@ -104,6 +104,12 @@ TEST_F(KeyboardWalkTest, TheRecordEditorKeepsEveryFieldInSightOnASmallSpanishScr
     EXPECT_GE(left.x(), 0);
     EXPECT_LE(left.x() + field->width(), visibleWidth);
     EXPECT_GE(field->width(), field->minimumSizeHint().width());
+    // A short value (a name, a country, a number) shows whole; a long address has its tip.
+    auto* line = qobject_cast<QLineEdit*>(field);
+    if (line && line->text().size() <= 16) {
+      EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()) + 8, line->width())
+          << line->text().toStdString();
+    }
   }
 }
 
