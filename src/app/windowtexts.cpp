@@ -77,7 +77,8 @@ std::string_view HelpFileForOptions(int panel) {
     case 0:
       return "proxy.html";
     case 1:
-    case 2:  // dial-up shares the connection page
+    case 2:  // dial-up and the language share the connection page
+    case 3:
       return "timeouts.html";
     case 4:
       return "ranking.html";

@@ -64,6 +64,8 @@ TEST(HelpTopics, EachPageAndPanelHasItsOwnPage) {
     EXPECT_EQ(HelpFileForPage(c.page, c.panel), c.file) << int(c.page) << " " << c.panel;
   EXPECT_EQ(HelpFileForOptions(0), "proxy.html");
   EXPECT_EQ(HelpFileForOptions(1), "timeouts.html");
+  EXPECT_EQ(HelpFileForOptions(2), "timeouts.html");
+  EXPECT_EQ(HelpFileForOptions(3), "timeouts.html");  // the language panel
   EXPECT_EQ(HelpFileForOptions(4), "ranking.html");
 }
 
