@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ui/accessiblenames.h"
+#include "ui/filedialogs.h"
 #include "ui/numberspinbox.h"
 #include "ui/uierrors.h"
 
@@ -116,9 +118,16 @@ QWidget* TOptionsForm::BuildProxy() {
   caFileLabel_ = new QLabel(page);
   form->addRow(caFileLabel_, caRow);
   BrowseCaFile = [this](const std::string& current) {
-    return QFileDialog::getOpenFileName(this, caFileLabel_->text(), Q(current),
-                                        QStringLiteral("PEM (*.pem *.crt);;* (*)"))
-        .toStdString();
+    // Beside the file the field names; else where a file was last chosen here, or the home
+    // folder: never the folder the program was started from.
+    const QFileInfo named(Q(current));
+    const QString start = !current.empty() && named.absoluteDir().exists()
+                              ? named.absoluteFilePath()
+                              : DialogStartFolder(QStringLiteral("CaFile"));
+    const QString chosen = QFileDialog::getOpenFileName(this, caFileLabel_->text(), start,
+                                                        QStringLiteral("PEM (*.pem *.crt);;* (*)"));
+    RememberDialogFile(QStringLiteral("CaFile"), chosen);
+    return chosen.toStdString();
   };
   connect(browseCaFile_, &QPushButton::clicked, this, [this] {
     const std::string chosen = BrowseCaFile ? BrowseCaFile(caFile_->text().toStdString()) : "";
