@@ -443,6 +443,7 @@ void TMetaTagsPage::ApplyTable(const TLanguageTable& table, const std::vector<st
   GiveMnemonics(reserved, {loadFile_, loadUrl_, pasteTags_, injectTags_, saveAs_, updateMeta_,
                            deleteTags_, metaGo_, sourceCaption_});
   ShowUrlBar();
+  creator_.TableChanged();
   ShowTag(false);
 }
 

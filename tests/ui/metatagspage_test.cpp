@@ -118,6 +118,24 @@ TEST_F(MetaTagsPageTest, TypingATitleCountsWarnsAndStoresItTheIncludeBoxAndCopyF
   EXPECT_FALSE(page.TagCheck()->isChecked());
 }
 
+// The warning and hint of the value shown are in the table's language: at a start under the
+// Spanish table (the value was analysed before the table was read) and after each switch.
+TEST_F(MetaTagsPageTest, TheWarningAndHintSpeakTheChosenLanguage) {
+  dir.Write("dfd.ini", "[Window]\r\ntablelang=spanish\r\n");
+  TMetaTagsPage& page = OpenPage(TMetaPanel::Creator);
+  ASSERT_EQ(page.TagName()->text(), "Title");  // "Stored title": too short
+  for (const char* language : {"", "actEnglish", "actSpanish"}) {
+    SCOPED_TRACE(language);
+    if (*language) form->Command(language)->trigger();
+    EXPECT_EQ(page.Warnings()->text().toStdString(), Text("388") + " Title " + Text("393"));
+    EXPECT_EQ(page.Hints()->text().toStdString(),
+              Text("390") + " Title " + Text("394") + " 30 " + Text("392"));
+  }
+  EXPECT_EQ(Text("lang"), "spanish");
+  EXPECT_NE(Text("393"), "to short");  // the Spanish words, not the English ones
+  EXPECT_EQ(Stored("Title"), "Stored title");
+}
+
 TEST_F(MetaTagsPageTest, AListTagIsPickedFromItsChoicesAndStored) {
   TMetaTagsPage& page = OpenPage(TMetaPanel::Creator);
   const int robots = 5;
