@@ -92,6 +92,9 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the record editor; the arrows move between cells. A table view
+  // otherwise walks its cells with Tab and wraps round, and the keyboard never gets out.
+  grid_->setTabKeyNavigation(false);
   grid_->setWordWrap(false);
   grid_->setAlternatingRowColors(true);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

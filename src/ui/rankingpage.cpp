@@ -214,6 +214,7 @@ QWidget* TRankingPage::BuildHistory() {
   historyTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
   historyTable_->setSelectionMode(QAbstractItemView::SingleSelection);
   historyTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  historyTable_->setTabKeyNavigation(false);  // Tab goes on to the next control, never round
   historyTable_->setAlternatingRowColors(true);
   historyTable_->setWordWrap(false);
   historyTable_->verticalHeader()->hide();

@@ -11,11 +11,16 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBox>
 #include <QWindow>
+#include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "engines/enginefields.h"
+#include "ranking/rankhistory.h"
 #include "ui/databasepage.h"
 #include "ui/desktopfixture.h"
 #include "ui/enginetablepanel.h"
@@ -147,6 +152,70 @@ TEST_F(KeyboardWalkTest, ReturnInAnOptionsFieldPressesThatPanelsApply) {
     EXPECT_EQ(applied.count(), 1);
     EXPECT_TRUE(options->isVisible());
     EXPECT_EQ(browsed, 0);
+  }
+}
+
+// Tab alone reaches every control of each panel of the Ranking, MetaTags, Doorways and Database
+// pages, in Spanish on a small screen: a control that takes focus but that Tab never visits
+// is out of a keyboard user's reach.
+TEST_F(KeyboardWalkTest, TabReachesEveryControlOfEachPanel) {
+  // A project with a ranking history of two checks, so that the history table has rows.
+  dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nsite.test\r\n");
+  dir.Write("data/domains/site.test.zro", "[Session]\r\nCount=1\r\n[List]\r\nIndex\r\n");
+  dir.Write("data/domains/projects/site.test/Index.zro",
+            "[Index]\r\nurl=http://www.site.test/\r\nkey1=widgets\r\n");
+  std::string history = std::string(kRankHistoryHeadings) + "\r\n";
+  for (int day : {1, 2}) {
+    TRankCheck check;
+    check.when = QDateTime(QDate(2026, 4, day), QTime(9, 0));
+    check.engine = "Alpha";
+    check.keyword = "widgets";
+    check.depth = 10;
+    check.positions = {day + 2};
+    history += RankCheckLine(check) + "\r\n";
+  }
+  dir.Write("data/domains/projects/site.test/Index.rnk", history);
+  Open();
+  form->Command("actSpanish")->trigger();
+  form->resize(1024, 600);
+  ShowActive(form.get());
+  for (const char* command :
+       {"actRankingOpen", "RankingHistory", "actMetaCreator", "actMetaEditor", "actPageOptions",
+        "actContentEditor", "actMainDatabase", "actCustomDatabase", "actDatabaseUpdates"}) {
+    SCOPED_TRACE(command);
+    if (std::string_view(command) == "RankingHistory") {
+      form->RankingPage()->OpenPanel(TRankingPanel::History);
+      ASSERT_GT(form->RankingPage()->HistoryTable()->model()->rowCount(), 0);
+    } else {
+      form->Command(command)->trigger();
+    }
+    QApplication::processEvents();
+    // The open panel of the page in front (of the inner stack where the panel has one).
+    QToolBox* stack = nullptr;
+    for (QToolBox* box : form->findChildren<QToolBox*>())
+      if (box->isVisible() && (!stack || stack->isAncestorOf(box))) stack = box;
+    ASSERT_NE(stack, nullptr);
+    QWidget* panel = stack->currentWidget();
+    std::vector<QWidget*> controls;
+    for (QWidget* w : panel->findChildren<QWidget*>())
+      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+        controls.push_back(w);
+    ASSERT_FALSE(controls.empty());
+    controls.front()->setFocus(Qt::TabFocusReason);
+    std::set<QWidget*> visited;
+    for (size_t i = 0; i < 4 * controls.size() + 20; ++i) {
+      QWidget* now = QApplication::focusWidget();
+      ASSERT_NE(now, nullptr);
+      visited.insert(now);
+      QTest::keyClick(now, Qt::Key_Tab);
+    }
+    for (QWidget* w : controls) {
+      const bool reached = std::any_of(visited.begin(), visited.end(), [w](QWidget* v) {
+        return v == w || w->isAncestorOf(v);  // a combo box's own line edit
+      });
+      EXPECT_TRUE(reached) << w->metaObject()->className() << " " << w->objectName().toStdString()
+                           << " " << w->accessibleName().toStdString();
+    }
   }
 }
 
