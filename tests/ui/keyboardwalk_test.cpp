@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -39,6 +40,35 @@ class KeyboardWalkTest : public DesktopTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  // Tab pressed again and again from the first control of `panel` visits each of its visible,
+  // enabled controls that take focus by Tab.
+  void ExpectTabReachesEveryControlOf(QWidget* panel) {
+    std::vector<QWidget*> controls;
+    for (QWidget* w : panel->findChildren<QWidget*>())
+      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+        controls.push_back(w);
+    ASSERT_FALSE(controls.empty());
+    controls.front()->setFocus(Qt::TabFocusReason);
+    std::set<QWidget*> visited;
+    for (size_t i = 0; i < 4 * controls.size() + 20; ++i) {
+      QWidget* now = QApplication::focusWidget();
+      ASSERT_NE(now, nullptr);
+      visited.insert(now);
+      QTest::keyClick(now, Qt::Key_Tab);
+    }
+    for (QWidget* w : controls) {
+      // A combo box is reached in its own line edit; of radio buttons that exclude each other
+      // Tab stops at the checked one and the arrows choose (as everywhere).
+      auto* radio = qobject_cast<QRadioButton*>(w);
+      const bool reached = std::any_of(visited.begin(), visited.end(), [w, radio](QWidget* v) {
+        return v == w || w->isAncestorOf(v) ||
+               (radio && radio->autoExclusive() && qobject_cast<QRadioButton*>(v) &&
+                v->parentWidget() == w->parentWidget());
+      });
+      EXPECT_TRUE(reached) << w->metaObject()->className() << " " << w->objectName().toStdString()
+                           << " " << w->accessibleName().toStdString();
+    }
   }
   // The letter after the '&' of a caption, or 0 without a mnemonic.
   static QChar Mnemonic(const QString& caption) {
@@ -156,8 +186,8 @@ TEST_F(KeyboardWalkTest, ReturnInAnOptionsFieldPressesThatPanelsApply) {
 }
 
 // Tab alone reaches every control of each panel of the Ranking, MetaTags, Doorways and Database
-// pages, in Spanish on a small screen: a control that takes focus but that Tab never visits
-// is out of a keyboard user's reach.
+// pages and of the Options window, in Spanish on a small screen: a control that takes focus
+// but that Tab never visits is out of a keyboard user's reach.
 TEST_F(KeyboardWalkTest, TabReachesEveryControlOfEachPanel) {
   // A project with a ranking history of two checks, so that the history table has rows.
   dir.Write("data/domains/domains.zro", "[Domains]\r\nCount=1\r\n[List]\r\nsite.test\r\n");
@@ -195,27 +225,16 @@ TEST_F(KeyboardWalkTest, TabReachesEveryControlOfEachPanel) {
     for (QToolBox* box : form->findChildren<QToolBox*>())
       if (box->isVisible() && (!stack || stack->isAncestorOf(box))) stack = box;
     ASSERT_NE(stack, nullptr);
-    QWidget* panel = stack->currentWidget();
-    std::vector<QWidget*> controls;
-    for (QWidget* w : panel->findChildren<QWidget*>())
-      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
-        controls.push_back(w);
-    ASSERT_FALSE(controls.empty());
-    controls.front()->setFocus(Qt::TabFocusReason);
-    std::set<QWidget*> visited;
-    for (size_t i = 0; i < 4 * controls.size() + 20; ++i) {
-      QWidget* now = QApplication::focusWidget();
-      ASSERT_NE(now, nullptr);
-      visited.insert(now);
-      QTest::keyClick(now, Qt::Key_Tab);
-    }
-    for (QWidget* w : controls) {
-      const bool reached = std::any_of(visited.begin(), visited.end(), [w](QWidget* v) {
-        return v == w || w->isAncestorOf(v);  // a combo box's own line edit
-      });
-      EXPECT_TRUE(reached) << w->metaObject()->className() << " " << w->objectName().toStdString()
-                           << " " << w->accessibleName().toStdString();
-    }
+    ExpectTabReachesEveryControlOf(stack->currentWidget());
+  }
+  TOptionsForm* options = form->OptionsForm();
+  auto* tabs = options->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (int panel = 0; panel < tabs->count(); ++panel) {
+    SCOPED_TRACE(panel);
+    options->OpenPanel(TOptionsPanel(panel));
+    ShowActive(options);
+    ExpectTabReachesEveryControlOf(tabs->currentWidget());
   }
 }
 
