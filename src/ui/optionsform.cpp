@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/accessiblenames.h"
 #include "ui/filedialogs.h"
@@ -363,6 +365,17 @@ void TOptionsForm::ApplyTable(const TLanguageTable& table) {
   for (QPushButton* b : applyButtons_) b->setText(t("333"));
   for (QPushButton* b : closeButtons_) b->setText(t("30"));
   adjustSize();
+  KeepOnScreen();
+}
+
+void TOptionsForm::KeepOnScreen() {
+  if (!isVisible() || !screen()) return;
+  const QRect area = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  if (x != frame.left() || y != frame.top())
+    move(pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
 }  // namespace qs

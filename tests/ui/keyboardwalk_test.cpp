@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -183,6 +184,33 @@ TEST_F(KeyboardWalkTest, ReturnInAnOptionsFieldPressesThatPanelsApply) {
     EXPECT_TRUE(options->isVisible());
     EXPECT_EQ(browsed, 0);
   }
+}
+
+// The Options window, open when the language changes, grows with the longer Spanish captions
+// and stays whole on its screen: it moves left rather than out past the right edge.
+TEST_F(KeyboardWalkTest, TheOptionsWindowStaysOnScreenWhenItsCaptionsGrow) {
+  Open();
+  TOptionsForm* options = form->OptionsForm();
+  options->OpenPanel(TOptionsPanel::Language);
+  ShowActive(options);
+  const QRect area = options->screen()->availableGeometry();
+  const int englishWidth = options->frameGeometry().width();
+  // As far right as the English window goes on this screen.
+  options->move(area.right() + 1 - englishWidth, area.top());
+  QApplication::processEvents();
+  ASSERT_EQ(options->frameGeometry().right(), area.right());
+  form->Command("actSpanish")->trigger();
+  QApplication::processEvents();
+  const QRect frame = options->frameGeometry();
+  ASSERT_GT(frame.width(), englishWidth);  // the Spanish tabs are wider
+  // Whole where it fits; else from the screen's left edge, as much of it as the screen holds.
+  EXPECT_GE(frame.left(), area.left());
+  if (frame.width() <= area.width()) {
+    EXPECT_LE(frame.right(), area.right());
+  } else {
+    EXPECT_EQ(frame.left(), area.left());
+  }
+  EXPECT_GE(frame.top(), area.top());
 }
 
 // Tab alone reaches every control of each panel of the Ranking, MetaTags, Doorways and Database
