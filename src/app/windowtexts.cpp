@@ -77,7 +77,8 @@ std::string_view HelpFileForOptions(int panel) {
     case 0:
       return "proxy.html";
     case 1:
-    case 2:  // dial-up shares the connection page
+    case 2:  // dial-up and the language share the connection page
+    case 3:
       return "timeouts.html";
     case 4:
       return "ranking.html";
@@ -114,20 +115,25 @@ std::vector<std::string> WithMnemonics(const std::vector<std::string>& captions)
     texts.push_back(QString::fromStdString(c));
     if (const QChar m = marked(texts.back()); !m.isNull()) used.insert(m);
   }
+  // The first free letter a keyboard gives with Alt alone (A to Z), else the first free letter
+  // at all: an accented one ("P&áginas") needs a dead key that Alt does not combine with.
+  auto mark = [&used](QString& text, bool plainOnly) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] == QLatin1Char('&') && i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+        ++i;
+        continue;
+      }
+      if (!text[i].isLetter() || used.contains(text[i].toLower())) continue;
+      if (plainOnly && text[i].unicode() >= 0x80) continue;
+      used.insert(text[i].toLower());
+      text.insert(i, QLatin1Char('&'));
+      return true;
+    }
+    return false;
+  };
   std::vector<std::string> out;
   for (QString& text : texts) {
-    if (marked(text).isNull()) {
-      for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
-          ++i;
-          continue;
-        }
-        if (!text[i].isLetter() || used.contains(text[i].toLower())) continue;
-        used.insert(text[i].toLower());
-        text.insert(i, QLatin1Char('&'));
-        break;
-      }
-    }
+    if (marked(text).isNull() && !mark(text, true)) mark(text, false);
     out.push_back(text.toStdString());
   }
   return out;

@@ -89,6 +89,13 @@ void TMetaEditor::SelectTag(int index) {
       tagName_ == Lookup("419") || tagName_ == Lookup("420") || tagName_ == Lookup("421");
 }
 
+void TMetaEditor::TableChanged() {
+  if (tagName_.empty()) return;  // no tag shown yet: nothing said
+  TAnalysis a = Analyse(tagName_, value_);
+  warnings_ = std::move(a.warnings);
+  hints_ = std::move(a.hints);
+}
+
 void TMetaEditor::EditValue(std::string_view value) {
   ValueChanged(value, true);
 }

@@ -65,6 +65,9 @@ class TMetaEditor {
   void ToggleCheck(int index, bool checked);
   // Copy from project: the project's title, description or keywords by the tag's name.
   void CopyFromProject(const TProjectEditor& project);
+  // Another language table: the warnings and hints of the value shown, again in its words.
+  // Nothing is stored.
+  void TableChanged();
 
   // Counts, warnings, hints and tag line of a value for the tag name (steps 1 to 4 of a
   // change of the value), without touching the editor.

@@ -15,19 +15,20 @@ constexpr qint64 kDay = 24 * kHour;
 
 }  // namespace
 
-TRankAxes RankChartAxes(const TRankChart& chart) {
+TRankAxes RankChartAxes(const TRankChart& chart, int maxPositionSteps) {
   TRankAxes axes;
   axes.depth = chart.depth;
   if (chart.points == 0) return axes;
   axes.axes = true;
 
-  // Positions: whole steps of 1, 2, 5, 10, 20, 25, 50 ... from 1, at most kMaxPositionSteps of
-  // them, the last tick at or after one past the worst position.
+  // Positions: whole steps of 1, 2, 5, 10, 20, 25, 50 ... from 1, at most maxPositionSteps of
+  // them (never fewer than one), the last tick at or after one past the worst position.
   const int worst = std::max(chart.worst, 1);
+  const int positionSteps = std::clamp(maxPositionSteps, 1, kMaxPositionSteps);
   int step = 1;
   for (int nice : {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000, 10000, 100000, 1000000}) {
     step = nice;
-    if ((worst + nice - 1) / nice <= kMaxPositionSteps) break;
+    if ((worst + nice - 1) / nice <= positionSteps) break;
   }
   axes.tickInterval = step;
   axes.positionMax = 1 + double(step) * ((worst + step - 1) / step);

@@ -36,6 +36,8 @@ inline constexpr int kMaxPositionSteps = 10;
 // The most steps between time ticks (each a whole number of days, or of hours).
 inline constexpr int kMaxTimeSteps = 6;
 
-TRankAxes RankChartAxes(const TRankChart& chart);
+// `maxPositionSteps`: the most labelled steps the position axis may have (fewer where the
+// chart is short, so that every label has the height to show).
+TRankAxes RankChartAxes(const TRankChart& chart, int maxPositionSteps = kMaxPositionSteps);
 
 }  // namespace qs

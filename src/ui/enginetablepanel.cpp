@@ -92,6 +92,9 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the record editor; the arrows move between cells. A table view
+  // otherwise walks its cells with Tab and wraps round, and the keyboard never gets out.
+  grid_->setTabKeyNavigation(false);
   grid_->setWordWrap(false);
   grid_->setAlternatingRowColors(true);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -107,6 +110,9 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
   auto* editor = new QWidget;
   auto* form = new QFormLayout(editor);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  // Where the captions are long (Spanish) and the editor narrow (a small screen), a field goes
+  // below its caption rather than out of sight on the right.
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
   for (const TEngineColumn& c : EngineColumns()) {
     if (c.captionKey.empty()) continue;
     const std::string name(c.name);
@@ -116,12 +122,18 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
     QWidget* widget;
     if (choices.empty()) {
       f.line = new QLineEdit(editor);
+      // Room for a name or a country whole; a narrower editor puts the field below its
+      // caption instead of squeezing it.
+      f.line->setMinimumWidth(f.line->fontMetrics().averageCharWidth() * 16);
       connect(f.line, &QLineEdit::textEdited, this,
               [this, field = f.field](const QString& text) { FieldEdited(field, text); });
       widget = f.line;
     } else {
       f.choice = new QComboBox(editor);
       f.choice->setEditable(true);  // the stored value is free text all the same
+      // As narrow as a line edit: the longest choice does not set the editor's width.
+      f.choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      f.choice->setMinimumContentsLength(8);
       for (const std::string& v : choices) f.choice->addItem(Q(v));
       connect(f.choice, &QComboBox::currentTextChanged, this,
               [this, field = f.field](const QString& text) { FieldEdited(field, text); });
@@ -139,6 +151,7 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
     editors_.push_back(f);
   }
   auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("RecordEditor"));
   scroll->setWidget(editor);
   scroll->setWidgetResizable(true);
   editorCaption_ = new QLabel(this);

@@ -511,7 +511,7 @@ void TForm1::ApplyTable() {
   projectsPage_->ApplyTable(table);
   submitPage_->ApplyTable(table);
   databasePage_->ApplyTable(table);
-  rankingPage_->ApplyTable(table);
+  rankingPage_->ApplyTable(table, menuBarTexts);
   reportsPage_->ApplyTable(table);
   metaTagsPage_->ApplyTable(table, menuBarTexts);
   doorwaysPage_->ApplyTable(table, menuBarTexts);

@@ -136,10 +136,15 @@ QWidget* TMetaTagsPage::BuildCreator() {
   tagView_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   tagView_->setFixedHeight(tagView_->fontMetrics().lineSpacing() * 4 + 12);
 
+  // The value has the row to itself: beside Copy from project it showed a title only in part
+  // where the captions are long (Spanish) and the window small.
   auto* valueRow = new QHBoxLayout;
   valueRow->addWidget(tagValue_, 1);
   valueRow->addWidget(tagValue2_, 1);
-  valueRow->addWidget(metaCopy_);
+  auto* includeRow = new QHBoxLayout;
+  includeRow->addWidget(tagCheck_);
+  includeRow->addStretch(1);
+  includeRow->addWidget(metaCopy_);
   auto* counts = new QHBoxLayout;
   counts->addWidget(charCount_);
   counts->addSpacing(16);
@@ -153,7 +158,7 @@ QWidget* TMetaTagsPage::BuildCreator() {
   fields->addWidget(tagName_, row++, 1);
   fields->addWidget(valueCaption_, row, 0);
   fields->addLayout(valueRow, row++, 1);
-  fields->addWidget(tagCheck_, row++, 1);
+  fields->addLayout(includeRow, row++, 1);
   fields->addWidget(charCaption_, row, 0);
   fields->addLayout(counts, row++, 1);
   fields->addWidget(warningsCaption_, row, 0, Qt::AlignTop);
@@ -443,6 +448,7 @@ void TMetaTagsPage::ApplyTable(const TLanguageTable& table, const std::vector<st
   GiveMnemonics(reserved, {loadFile_, loadUrl_, pasteTags_, injectTags_, saveAs_, updateMeta_,
                            deleteTags_, metaGo_, sourceCaption_});
   ShowUrlBar();
+  creator_.TableChanged();
   ShowTag(false);
 }
 

@@ -3,17 +3,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/accessiblenames.h"
+#include "ui/filedialogs.h"
 #include "ui/numberspinbox.h"
 #include "ui/uierrors.h"
 
@@ -36,6 +40,17 @@ TOptionsForm::TOptionsForm(TConnectionSettings& settings, IDialogs& dialogs, QWi
   panels_->addTab(BuildRankKeys(), QString());
   // Every panel's caption shows: the window is as wide as its tabs need.
   panels_->setUsesScrollButtons(false);
+  // Return in a field presses the open panel's Apply (Close where it has none), never the
+  // certificates file's Browse, which a dialog would otherwise take as its first default.
+  auto chooseDefault = [this](int index) {
+    QWidget* page = panels_->widget(index);
+    if (!page) return;
+    auto* b = page->findChild<QPushButton*>(QStringLiteral("Apply"));
+    if (!b) b = page->findChild<QPushButton*>(QStringLiteral("Close"));
+    if (b) b->setDefault(true);
+  };
+  connect(panels_, &QTabWidget::currentChanged, this, chooseDefault);
+  chooseDefault(panels_->currentIndex());
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(panels_);
   layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -98,15 +113,23 @@ QWidget* TOptionsForm::BuildProxy() {
   caFile_->setObjectName(QStringLiteral("CaFile"));
   browseCaFile_ = new QPushButton(page);
   browseCaFile_->setObjectName(QStringLiteral("BrowseCaFile"));
+  browseCaFile_->setAutoDefault(false);
   auto* caRow = new QHBoxLayout;
   caRow->addWidget(caFile_, 1);
   caRow->addWidget(browseCaFile_);
   caFileLabel_ = new QLabel(page);
   form->addRow(caFileLabel_, caRow);
   BrowseCaFile = [this](const std::string& current) {
-    return QFileDialog::getOpenFileName(this, caFileLabel_->text(), Q(current),
-                                        QStringLiteral("PEM (*.pem *.crt);;* (*)"))
-        .toStdString();
+    // Beside the file the field names; else where a file was last chosen here, or the home
+    // folder: never the folder the program was started from.
+    const QFileInfo named(Q(current));
+    const QString start = !current.empty() && named.absoluteDir().exists()
+                              ? named.absoluteFilePath()
+                              : DialogStartFolder(QStringLiteral("CaFile"));
+    const QString chosen = QFileDialog::getOpenFileName(this, caFileLabel_->text(), start,
+                                                        QStringLiteral("PEM (*.pem *.crt);;* (*)"));
+    RememberDialogFile(QStringLiteral("CaFile"), chosen);
+    return chosen.toStdString();
   };
   connect(browseCaFile_, &QPushButton::clicked, this, [this] {
     const std::string chosen = BrowseCaFile ? BrowseCaFile(caFile_->text().toStdString()) : "";
@@ -342,6 +365,17 @@ void TOptionsForm::ApplyTable(const TLanguageTable& table) {
   for (QPushButton* b : applyButtons_) b->setText(t("333"));
   for (QPushButton* b : closeButtons_) b->setText(t("30"));
   adjustSize();
+  KeepOnScreen();
+}
+
+void TOptionsForm::KeepOnScreen() {
+  if (!isVisible() || !screen()) return;
+  const QRect area = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  if (x != frame.left() || y != frame.top())
+    move(pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
 }  // namespace qs

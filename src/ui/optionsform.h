@@ -67,6 +67,9 @@ class TOptionsForm : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // After a change of size (longer captions in another language): the whole window on its
+  // screen, moved left or up as far as needed.
+  void KeepOnScreen();
   QWidget* BuildProxy();
   QWidget* BuildTimeouts();
   QWidget* BuildDialup();

@@ -37,10 +37,11 @@ QString RankLegendHtml(const TRankChart& data) {
   return html;
 }
 
-void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& language) {
+void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& language,
+                   int maxPositionSteps) {
   chart.legend()->hide();
   chart.setTitle(QString());
-  const TRankAxes axes = RankChartAxes(data);
+  const TRankAxes axes = RankChartAxes(data, maxPositionSteps);
   auto* time = qobject_cast<QDateTimeAxis*>(chart.axes(Qt::Horizontal).value(0));
   auto* position = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
   if (!axes.axes) {

@@ -8,6 +8,7 @@
 #include <QColor>
 
 #include "base/langtable.h"
+#include "ranking/rankaxes.h"
 #include "ranking/rankhistorylist.h"
 
 class QChart;
@@ -18,7 +19,9 @@ namespace qs {
 // points or go, and without a hit the axes go too. The chart's own legend is hidden: a line
 // with gaps is several series; RankLegendHtml() is the legend to show beside it. Axis titles
 // and the text for a history without a hit come from `language`.
-void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& language);
+// `maxPositionSteps` is the most labelled steps of the position axis (RankChartAxes()).
+void DrawRankChart(QChart& chart, const TRankChart& data, const TLanguageTable& language,
+                   int maxPositionSteps = kMaxPositionSteps);
 
 // The colour of line `index` of the chart.
 QColor RankLineColour(size_t index);

@@ -1,9 +1,11 @@
 #include "ui/rankingpage.h"
 
+#include <QAbstractAxis>
 #include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,8 +21,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/windowtexts.h"
 #include "base/filesystem.h"
 #include "platform/desktop.h"
+#include "ranking/rankaxes.h"
 #include "ui/headings.h"
 #include "ui/htmldelegate.h"
 #include "ui/keyactivation.h"
@@ -210,6 +214,7 @@ QWidget* TRankingPage::BuildHistory() {
   historyTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
   historyTable_->setSelectionMode(QAbstractItemView::SingleSelection);
   historyTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  historyTable_->setTabKeyNavigation(false);  // Tab goes on to the next control, never round
   historyTable_->setAlternatingRowColors(true);
   historyTable_->setWordWrap(false);
   historyTable_->verticalHeader()->hide();
@@ -252,6 +257,14 @@ QWidget* TRankingPage::BuildHistory() {
   layout->addWidget(split, 1);
 
   connect(historyKeyword_, &QComboBox::currentTextChanged, this, &TRankingPage::ShowHistoryKeyword);
+  // A chart made shorter (a small screen, the splitter) labels fewer positions rather than
+  // eliding every label; once the layout has settled.
+  connect(
+      chart_, &QChart::plotAreaChanged, this,
+      [this] {
+        if (PositionStepsThatFit() != positionSteps_) DrawChart();
+      },
+      Qt::QueuedConnection);
   return panel;
 }
 
@@ -327,14 +340,30 @@ void TRankingPage::ShowHistoryKeyword(const QString& keyword) {
   history.SelectKeyword(keyword.toStdString());
   historyModel_->Reset();
   historyTable_->scrollToBottom();
-  const TRankChart points = history.Chart();
-  DrawRankChart(*chart_, points, state_.languageTable);
+  chartPoints_ = history.Chart();
+  DrawChart();
   exportCsv_->setEnabled(!history.Rows().empty());
-  chartLegend_->setText(RankLegendHtml(points));
+  chartLegend_->setText(RankLegendHtml(chartPoints_));
   bestEver_->setText(Q(project_.BestEverText(true)));
   const QString note = Q(project_.Note());
   historyNote_->setText(note);
   historyNote_->setVisible(!note.isEmpty());
+}
+
+void TRankingPage::DrawChart() {
+  positionSteps_ = PositionStepsThatFit();
+  DrawRankChart(*chart_, chartPoints_, state_.languageTable, positionSteps_);
+}
+
+int TRankingPage::PositionStepsThatFit() const {
+  // A labelled position takes its label's height and half as much again between labels; the
+  // axis holds one label more than it has steps.
+  const qreal height = chart_->plotArea().height();
+  if (height <= 0) return kMaxPositionSteps;  // not laid out yet
+  const QList<QAbstractAxis*> vertical = chart_->axes(Qt::Vertical);
+  const QFont font = vertical.isEmpty() ? chartView_->font() : vertical.front()->labelsFont();
+  const qreal label = QFontMetricsF(font).height() * 1.5;
+  return std::clamp(int(height / label) - 1, 1, kMaxPositionSteps);
 }
 
 void TRankingPage::ExportHistoryCsv() {
@@ -368,10 +397,16 @@ TRankingPanel TRankingPage::OpenedPanel() const {
   return static_cast<TRankingPanel>(panels_->currentIndex());
 }
 
-void TRankingPage::ApplyTable(const TLanguageTable& table) {
+void TRankingPage::ApplyTable(const TLanguageTable& table, const std::vector<std::string>& taken) {
   auto t = [&](const char* key) { return Q(table.Lookup(key)); };
-  panels_->setItemText(0, t("204"));
-  panels_->setItemText(1, t("426"));
+  // The panel captions carry mnemonics: Alt and a letter is the keyboard's way to the
+  // History panel, as the menus have no entry for it.
+  std::vector<std::string> headers = taken;
+  headers.push_back(table.Lookup("204"));
+  headers.push_back(table.Lookup("426"));
+  const std::vector<std::string> marked = WithMnemonics(headers);
+  panels_->setItemText(0, Q(marked[taken.size()]));
+  panels_->setItemText(1, Q(marked[taken.size() + 1]));
   urlCaption_->setText(t("205"));
   keyCaption_->setText(t("206"));
   depthCaption_->setText(t("201"));

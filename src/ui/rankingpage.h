@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "base/appstate.h"
 #include "base/dialogs.h"
@@ -58,7 +59,8 @@ class TRankingPage : public QWidget {
   void ReloadHistory();
   void OpenPanel(TRankingPanel panel);
   TRankingPanel OpenedPanel() const;
-  void ApplyTable(const TLanguageTable& table);
+  // `taken`: the menu bar's captions, whose mnemonics the panel captions leave alone.
+  void ApplyTable(const TLanguageTable& table, const std::vector<std::string>& taken = {});
 
   // A click on a link of the result tree (RankViewParamClick).
   void ClickResultLink(const QString& href);
@@ -96,6 +98,9 @@ class TRankingPage : public QWidget {
   void ShowButtons();
   void FillKeywords();
   void ShowHistoryKeyword(const QString& keyword);
+  // Draws the chart of the history shown with as many labelled positions as its height holds.
+  void DrawChart();
+  int PositionStepsThatFit() const;
   std::string HistoryPath() const;
 
   TRankEngineList& engines_;
@@ -124,6 +129,8 @@ class TRankingPage : public QWidget {
   QTableView* historyTable_ = nullptr;
   QChart* chart_ = nullptr;
   QChartView* chartView_ = nullptr;
+  TRankChart chartPoints_;  // what the chart shows
+  int positionSteps_ = 0;   // the labelled steps it was drawn with
   QLabel* chartLegend_ = nullptr;
   QPushButton* exportCsv_ = nullptr;
   // What the page listens to of the behaviour objects; it ends first, before the members

@@ -64,6 +64,8 @@ TEST(HelpTopics, EachPageAndPanelHasItsOwnPage) {
     EXPECT_EQ(HelpFileForPage(c.page, c.panel), c.file) << int(c.page) << " " << c.panel;
   EXPECT_EQ(HelpFileForOptions(0), "proxy.html");
   EXPECT_EQ(HelpFileForOptions(1), "timeouts.html");
+  EXPECT_EQ(HelpFileForOptions(2), "timeouts.html");
+  EXPECT_EQ(HelpFileForOptions(3), "timeouts.html");  // the language panel
   EXPECT_EQ(HelpFileForOptions(4), "ranking.html");
 }
 
@@ -104,7 +106,11 @@ TEST(Mnemonics, EachCaptionTakesItsFirstFreeLetter) {
       {{"Q&&A", "Quit"}, {"&Q&&A", "Q&uit"}},
       // Letters only; a caption whose letters are all taken stays without a mark.
       {{"Ab", "ab", "1 BA"}, {"&Ab", "a&b", "1 BA"}},
-      {{"Ítem", "ítem"}, {"&Ítem", "í&tem"}},
+      // A letter typed with Alt alone before an accented one, which needs a dead key; an
+      // accented one when nothing else is free.
+      {{"Ítem", "ítem"}, {"Í&tem", "ít&em"}},
+      {{"Proyectos", "Páginas puerta"}, {"&Proyectos", "Pá&ginas puerta"}},
+      {{"a", "b", "Ába"}, {"&a", "&b", "&Ába"}},
   };
   for (const auto& c : cases) EXPECT_EQ(WithMnemonics(c.captions), c.marked);
 }

@@ -61,6 +61,25 @@ TEST(RankChartAxes, PositionsRunFromAboveOneToATickPastTheWorst) {
   }
 }
 
+// A short chart asks for fewer labelled steps: the interval grows to the next nice step, the
+// end stays a tick past the worst, and the ask is held between one step and the most.
+TEST(RankChartAxes, FewerStepsForAShortChart) {
+  struct {
+    int maxSteps;
+    int interval;
+    double max;
+  } cases[] = {
+      {10, 1, 9}, {4, 2, 9}, {3, 5, 11}, {1, 10, 11}, {0, 10, 11}, {-3, 10, 11}, {50, 1, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxSteps);
+    const TRankAxes axes = RankChartAxes(Chart({{{At(1, 9), 3}, {At(2, 9), 8}}}), c.maxSteps);
+    EXPECT_EQ(axes.tickInterval, c.interval);
+    EXPECT_EQ(axes.positionMax, c.max);
+    EXPECT_LE((axes.positionMax - 1) / axes.tickInterval, std::max(c.maxSteps, 1));
+  }
+}
+
 TEST(RankChartAxes, TimeRangeLeavesRoomAndTellsChecksOfOneDayApart) {
   const QString date = regional::ShortDateFormat();
   // A history with a gap: found on the 1st and the 3rd, not on the 2nd (two segments).

@@ -70,6 +70,19 @@ TEST_F(ContextHelpTest, F1OpensTheTopicOfThePageAndPanelInFront) {
   PressF1(form->OptionsForm());
   EXPECT_EQ(Shown(), dir.Path("data/help/timeouts.html"));
   form->HelpForm()->close();
+  const struct {
+    TOptionsPanel panel;
+    const char* file;
+  } others[] = {{TOptionsPanel::Dialup, "timeouts.html"},
+                {TOptionsPanel::Language, "timeouts.html"},
+                {TOptionsPanel::RankKeys, "ranking.html"}};
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.file);
+    form->OptionsForm()->OpenPanel(c.panel);
+    PressF1(form->OptionsForm());
+    EXPECT_EQ(Shown(), dir.Path("data/help/") + c.file);
+    form->HelpForm()->close();
+  }
   form->OptionsForm()->close();
   form->Command("actNewProject")->trigger();
   PressF1(form->NewProjectForm());

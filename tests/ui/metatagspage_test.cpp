@@ -4,6 +4,7 @@
 // caret, and Load URL against a scripted page on loopback with its label as it changes.
 #include "ui/metatagspage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
@@ -116,6 +117,41 @@ TEST_F(MetaTagsPageTest, TypingATitleCountsWarnsAndStoresItTheIncludeBoxAndCopyF
   EXPECT_EQ(page.TagName()->text(), "Author");
   EXPECT_FALSE(page.MetaCopy()->isVisible());
   EXPECT_FALSE(page.TagCheck()->isChecked());
+}
+
+// The warning and hint of the value shown are in the table's language: at a start under the
+// Spanish table (the value was analysed before the table was read) and after each switch.
+TEST_F(MetaTagsPageTest, TheWarningAndHintSpeakTheChosenLanguage) {
+  dir.Write("dfd.ini", "[Window]\r\ntablelang=spanish\r\n");
+  TMetaTagsPage& page = OpenPage(TMetaPanel::Creator);
+  ASSERT_EQ(page.TagName()->text(), "Title");  // "Stored title": too short
+  for (const char* language : {"", "actEnglish", "actSpanish"}) {
+    SCOPED_TRACE(language);
+    if (*language) form->Command(language)->trigger();
+    EXPECT_EQ(page.Warnings()->text().toStdString(), Text("388") + " Title " + Text("393"));
+    EXPECT_EQ(page.Hints()->text().toStdString(),
+              Text("390") + " Title " + Text("394") + " 30 " + Text("392"));
+  }
+  EXPECT_EQ(Text("lang"), "spanish");
+  EXPECT_NE(Text("393"), "to short");  // the Spanish words, not the English ones
+  EXPECT_EQ(Stored("Title"), "Stored title");
+}
+
+// At 1024x600 under the Spanish captions the value field shows a title of the length the
+// creator asks for (30 characters and more) whole.
+TEST_F(MetaTagsPageTest, TheValueFieldShowsATitleWholeOnASmallSpanishScreen) {
+  dir.Write("dfd.ini", "[Window]\r\ntablelang=spanish\r\n");
+  TMetaTagsPage& page = OpenPage(TMetaPanel::Creator);
+  form->resize(1024, 600);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const QString title = QStringLiteral("Blue widgets for every workshop");  // 31 characters
+  page.TagValue()->setText(title);
+  QApplication::processEvents();
+  EXPECT_EQ(form->size(), QSize(1024, 600));
+  EXPECT_LE(page.TagValue()->fontMetrics().horizontalAdvance(title) + 8, page.TagValue()->width());
+  // Copy from project is still beside the value's row, within the page.
+  EXPECT_TRUE(page.MetaCopy()->isVisible());
+  EXPECT_LE(page.MetaCopy()->mapTo(&page, QPoint(page.MetaCopy()->width(), 0)).x(), page.width());
 }
 
 TEST_F(MetaTagsPageTest, AListTagIsPickedFromItsChoicesAndStored) {

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "net/tlstrust.h"
 #include "support/tempfolder.h"
@@ -150,6 +154,44 @@ TEST_F(OptionsFormTest, TheTrustedCertificatesFileIsChosenAppliedAndTakenByEvery
       << dir.Read("dfd.ini");
   EXPECT_EQ(ExtraCaFile(), choice);
   SetExtraCaFile("");
+}
+
+// The certificates file dialog opens beside the file the field names, else where a file was last
+// chosen in it, else in the home folder: never in the folder the program was started from.
+TEST_F(OptionsFormTest, TheCertificatesFileDialogOpensBesideItsFileOrAtHome) {
+  dir.Write("started/.keep", "");
+  dir.Write("certs/ca.pem", test::kPemCertificate);
+  dir.Write("other/b.pem", test::kPemCertificate);
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.Path("started"))));
+  Create();
+  form->OpenPanel(TOptionsPanel::Proxy);
+  // The folder the dialog shows, and `pick` chosen in it (an empty text cancels).
+  auto opensIn = [&](const std::string& current, const QString& pick = {}) {
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog || !dialog->isVisible()) continue;
+        shown = dialog->directory().absolutePath();
+        if (pick.isEmpty()) {
+          dialog->reject();
+        } else {
+          dialog->selectFile(pick);
+          QMetaObject::invokeMethod(dialog, "accept");  // a protected slot
+        }
+      }
+    });
+    poll.start(10);
+    form->BrowseCaFile(current);
+    return shown.toStdString();
+  };
+  EXPECT_EQ(opensIn(""), QDir::homePath().toStdString());
+  EXPECT_EQ(opensIn(dir.Path("certs/ca.pem")), dir.Path("certs"));
+  opensIn(dir.Path("other/b.pem"), QString::fromStdString(dir.Path("other/b.pem")));
+  EXPECT_EQ(opensIn(""), dir.Path("other"));
+  QDir::setCurrent(before);
 }
 
 // Apply refuses what cannot work with a message that names it, stores nothing and tells the

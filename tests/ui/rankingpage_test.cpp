@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -437,6 +438,49 @@ TEST_F(RankingPageTest, TheChartsAxesForGapsOnePointChecksOfOneDayAndNoHit) {
 
 // A keyed engine without its key is greyed, unchecked, with a tooltip; its key given in
 // Options > Ranking Keys, it can be checked, and the key is kept as typed.
+// A chart made short (a small screen, the table beside it given the most room) labels only the
+// positions it has the height for, instead of eliding every label, and labels each position
+// again once it is given back its height.
+TEST_F(RankingPageTest, AShortChartLabelsOnlyThePositionsItHasRoomFor) {
+  std::string text = std::string(kRankHistoryHeadings) + "\r\n";
+  for (int day : {1, 2, 3}) {
+    TRankCheck c;
+    c.when = QDateTime(QDate(2026, 4, day), QTime(9, 0));
+    c.engine = "Alpha";
+    c.keyword = "widgets";
+    c.depth = 10;
+    c.positions = {day == 2 ? 8 : 3};
+    text += RankCheckLine(c) + "\r\n";
+  }
+  dir.Write(kHistory, text);
+  OpenPage();
+  form->resize(1024, 600);
+  Page().OpenPanel(TRankingPanel::History);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto* split = qobject_cast<QSplitter*>(Page().HistoryTable()->parentWidget());
+  ASSERT_NE(split, nullptr);
+  QChart* chart = Page().HistoryChart();
+  auto axis = [chart] { return qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0)); };
+  // Every labelled position has at least its label's height.
+  auto labelsFit = [&] {
+    QValueAxis* a = axis();
+    if (!a || chart->plotArea().height() <= 0) return false;
+    const int labels = int((a->max() - 1) / a->tickInterval()) + 1;
+    return chart->plotArea().height() / labels >= QFontMetricsF(a->labelsFont()).height();
+  };
+
+  split->setSizes({10000, 1});
+  EXPECT_TRUE(QTest::qWaitFor(labelsFit));
+  ASSERT_NE(axis(), nullptr);
+  EXPECT_GT(axis()->tickInterval(), 1);
+  EXPECT_EQ(axis()->tickAnchor(), 1);
+  EXPECT_GT(axis()->max(), 8);  // the worst point still inside
+
+  split->setSizes({1, 10000});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return axis()->tickInterval() == 1 && labelsFit(); }));
+}
+
 TEST_F(RankingPageTest, AKeyedEngineWaitsForItsKeyFromOptions) {
   dir.Write("data/ranking.czc",
             ReplaceAll("[List]\nAlpha\nKeyed\n[Alpha]\nurl=@/alpha?q=$keyword\nsearch=" + kMarker +
