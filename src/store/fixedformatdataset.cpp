@@ -1,6 +1,7 @@
 #include "store/fixedformatdataset.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "base/errors.h"
@@ -9,6 +10,11 @@
 
 namespace qs {
 namespace {
+
+uint64_t NextFieldsStamp() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 constexpr int kEmptyFileWidth = 250;
 
@@ -161,6 +167,7 @@ void TFixedFormatDataSet::BuildFields() {
   if (fields_.empty())
     for (auto& name : defaults) fields_.push_back({std::move(name), plainWidth});
   if (fields_.empty()) fields_.push_back({std::string(kWholeLineField), plainWidth});
+  fieldsStamp_ = NextFieldsStamp();
   fieldIndex_.clear();
   for (size_t i = 0; i < fields_.size(); ++i) {
     std::string lower = fields_[i].name;
@@ -211,6 +218,7 @@ void TFixedFormatDataSet::Close() {
   owned_.clear();
   fields_.clear();
   fieldIndex_.clear();
+  fieldsStamp_ = NextFieldsStamp();
   parsed_ = {};
   current_ = -1;
   eof_ = bof_ = true;
