@@ -7,6 +7,11 @@
 
 namespace qs {
 
+namespace {
+// Below this many taken addresses the list is left whole: shrinking it costs a copy.
+constexpr size_t kShrinkFrom = 1024;
+}  // namespace
+
 std::optional<TLedgerEntry> LedgerAfterCheck(const TLedgerEntry* before, const TPageCheck& check,
                                              const QDateTime& now) {
   using TKind = TPageCheck::TKind;
@@ -66,6 +71,7 @@ void TChangeFinder::Start(std::vector<std::string> urls, const TProxyValues& pro
                           int timeoutMs) {
   slots_.clear();
   urls_ = std::move(urls);
+  dropped_ = 0;
   total_ = urls_.size();
   proxy_ = proxy;
   timeoutMs_ = timeoutMs;
@@ -113,10 +119,18 @@ void TChangeFinder::Fill() {
 void TChangeFinder::Begin(TSlot& slot, size_t index) {
   ++busy_;
   slot.check = TPageCheck{};
-  // Taken, not copied: the list of a large domain is not kept twice for the whole check,
-  // and it goes once the last address is taken.
-  slot.check.url = std::move(urls_[index]);
-  if (index + 1 == total_) std::vector<std::string>().swap(urls_);
+  // Taken, not copied: the list of a large domain is not kept twice for the whole check.
+  // Once half of what is held has been taken, that half is let go of, so the list shrinks
+  // while the ledger lines the answers make grow (at 100,000 addresses the list is 4 MB).
+  slot.check.url = std::move(urls_[index - dropped_]);
+  const size_t taken = index + 1 - dropped_;
+  if (index + 1 == total_) {
+    std::vector<std::string>().swap(urls_);
+  } else if (taken >= kShrinkFrom && taken * 2 >= urls_.size()) {
+    urls_.erase(urls_.begin(), urls_.begin() + static_cast<std::ptrdiff_t>(taken));
+    urls_.shrink_to_fit();
+    dropped_ = index + 1;
+  }
   slot.read = 0;
   slot.timedOut = false;
   slot.hash.reset();

@@ -78,7 +78,8 @@ class TChangeFinder {
   void Begin(TSlot& slot, size_t index);
   void Ended(TSlot& slot, int error);
 
-  std::vector<std::string> urls_;  // emptied as the check takes them
+  std::vector<std::string> urls_;  // the addresses not yet taken, from address dropped_ on
+  size_t dropped_ = 0;             // addresses taken and let go of
   size_t total_ = 0;
   std::vector<std::unique_ptr<TSlot>> slots_;
   TProxyValues proxy_;

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "net/queuedcall.h"
 #include "net/tlstrust.h"
@@ -15,7 +16,9 @@ namespace {
 constexpr char kHttpLineTooLong[] = "HTTP line too long";
 
 bool HasLineBreak(std::string_view text) {
-  return text.find_first_of("\r\n") != text.npos;
+  // Two memchr scans: find_first_of looks each byte up in the set with a call of its own.
+  return !text.empty() && (std::memchr(text.data(), '\r', text.size()) != nullptr ||
+                           std::memchr(text.data(), '\n', text.size()) != nullptr);
 }
 
 std::string TlsReason(int code, const std::string& host, const std::string& detail) {
@@ -475,11 +478,11 @@ size_t THttpCli::ReadIntoLineBuffer() {
     line_.erase(0, lineStart_);
     lineStart_ = 0;
   }
-  const size_t room = kLineBufferSize - line_.size();
-  const size_t used = line_.size();
-  line_.resize(kLineBufferSize);
-  const size_t n = socket_->Receive(line_.data() + used, room);
-  line_.resize(used + n);
+  // Read on the stack and only what came appended: the buffer made full size first cost
+  // every request a large allocation and 8 KB of zeroes, for a header of a few hundred bytes.
+  char room[kLineBufferSize];
+  const size_t n = socket_->Receive(room, kLineBufferSize - line_.size());
+  line_.append(room, n);
   Progress(n);
   return n;
 }

@@ -156,9 +156,9 @@ void TWSocket::CancelDnsLookup() {
 
 int TWSocket::Connect(const std::string& address, uint16_t port, const std::string& localAddr) {
   DropSocket();
+  const QString text = QString::fromStdString(address);
   QHostAddress target;
-  if (!target.setAddress(QString::fromStdString(address)) || port == 0)
-    return socket_error::kInvalidArgument;
+  if (!target.setAddress(text) || port == 0) return socket_error::kInvalidArgument;
   lastError_ = 0;
   tlsCloseDetail_.clear();
   handshaking_ = false;
@@ -179,7 +179,9 @@ int TWSocket::Connect(const std::string& address, uint16_t port, const std::stri
   }
   Wire();
   state_ = TSocketState::Connecting;
-  socket_->connectToHost(target, port);
+  // Given as the text just checked: connectToHost(QHostAddress) writes the address out as
+  // text and reads it back, a few allocations for every connection.
+  socket_->connectToHost(text, port);
   return 0;
 }
 

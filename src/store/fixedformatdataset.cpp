@@ -1,6 +1,7 @@
 #include "store/fixedformatdataset.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "base/errors.h"
@@ -9,6 +10,11 @@
 
 namespace qs {
 namespace {
+
+uint64_t NextFieldsStamp() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 constexpr int kEmptyFileWidth = 250;
 
@@ -161,6 +167,13 @@ void TFixedFormatDataSet::BuildFields() {
   if (fields_.empty())
     for (auto& name : defaults) fields_.push_back({std::move(name), plainWidth});
   if (fields_.empty()) fields_.push_back({std::string(kWholeLineField), plainWidth});
+  fieldsStamp_ = NextFieldsStamp();
+  fieldIndex_.clear();
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    std::string lower = fields_[i].name;
+    for (char& c : lower) c = AsciiLower(c);
+    fieldIndex_.emplace(std::move(lower), static_cast<int>(i));  // the first of a name stays
+  }
 }
 
 void TFixedFormatDataSet::Open() {
@@ -204,6 +217,8 @@ void TFixedFormatDataSet::Close() {
   buffer_.shrink_to_fit();
   owned_.clear();
   fields_.clear();
+  fieldIndex_.clear();
+  fieldsStamp_ = NextFieldsStamp();
   parsed_ = {};
   current_ = -1;
   eof_ = bof_ = true;
@@ -291,9 +306,15 @@ void TFixedFormatDataSet::SetFieldText(int index, std::string_view value) {
 }
 
 int TFixedFormatDataSet::FieldIndex(std::string_view name) const {
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (EqualsIgnoreCase(fields_[i].name, name)) return static_cast<int>(i);
-  return -1;
+  char lower[64];
+  if (name.size() > sizeof lower) {
+    for (size_t i = 0; i < fields_.size(); ++i)
+      if (EqualsIgnoreCase(fields_[i].name, name)) return static_cast<int>(i);
+    return -1;
+  }
+  for (size_t i = 0; i < name.size(); ++i) lower[i] = AsciiLower(name[i]);
+  const auto it = fieldIndex_.find(std::string_view(lower, name.size()));
+  return it == fieldIndex_.end() ? -1 : it->second;
 }
 
 TDataField TFixedFormatDataSet::FieldByName(std::string_view name) {

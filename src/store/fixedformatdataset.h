@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qs {
@@ -106,6 +107,9 @@ class TFixedFormatDataSet {
   // Field names ignore ASCII letter case; an unknown name throws "Field '%s' not found".
   TDataField FieldByName(std::string_view name);
   int FieldIndex(std::string_view name) const;  // -1 when unknown
+  // Changes whenever the fields are built again (Open) or dropped (Close), and is never the
+  // same for two tables: whoever keeps field indexes looks them up again when it changes.
+  uint64_t FieldsStamp() const { return fieldsStamp_; }
 
   void Edit();
   void Insert();
@@ -212,6 +216,14 @@ class TFixedFormatDataSet {
   std::deque<std::string> owned_;  // lines built by Post
   std::vector<Line> lines_;
   std::vector<Field> fields_;
+  // Each field name in lower case, to the first field of that name: a run looks up some 25
+  // columns by name for every record, and a walk along the fields was a twentieth of it.
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int, TNameHash, std::equal_to<>> fieldIndex_;
+  uint64_t fieldsStamp_ = 0;
   bool headerLine_ = false;
   int32_t lastTag_ = 0;
   int current_ = -1;

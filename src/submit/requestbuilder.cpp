@@ -1,5 +1,6 @@
 #include "submit/requestbuilder.h"
 
+#include <iterator>
 #include <span>
 
 #include "base/errors.h"
@@ -21,10 +22,26 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::string Column(TFixedFormatDataSet& table, std::string_view name) {
-  const int index = table.FieldIndex(name);
+std::string Column(TFixedFormatDataSet& table, int index) {
   return index < 0 ? std::string() : table.Fields(index).AsString();
 }
+
+// The columns Build reads besides the form field pairs, each with its slot in the indexes
+// kept per table; the pairs' slots follow them.
+enum TColumnSlot : size_t {
+  kFreqColumn,
+  kIndexColumn,
+  kEngineUrlColumn,
+  kCatTypeColumn,
+  kCatColumn,
+  kHiddenColumn,
+  kMethodColumn,
+  kEngineNameColumn,
+  kPasswordColumn,
+  kCgiUrlColumn,
+  kFirstPairColumn,
+};
+constexpr int kUnknownColumn = -2;
 
 // Form field column of the engine record and the project key whose value it receives, in
 // the order the pairs are sent. The category pair goes after the description.
@@ -39,6 +56,9 @@ constexpr FieldPair kAfterCategory[] = {
     {"add2", "address2"}, {"email", "alt_email"},   {"city", "city"},        {"state", "state"},
     {"zip", "zip"},       {"country", "country"},   {"phone", "phone"},      {"fax", "fax"},
     {"key1", "key1"},     {"username", "username"}, {"password", "password"}};
+
+constexpr size_t kColumnSlots =
+    kFirstPairColumn + std::size(kBeforeCategory) + std::size(kAfterCategory);
 
 }  // namespace
 
@@ -102,6 +122,19 @@ QDate TRequestBuilder::StoredDate(const std::string& text, const QDate& fallback
   return date.isValid() ? date : fallback;
 }
 
+int TRequestBuilder::ColumnIndex(const TFixedFormatDataSet& table, TEngineTable from, size_t slot,
+                                 std::string_view name) {
+  TColumnIndexes& c = columns_[from == TEngineTable::Main ? 0 : 1];
+  if (!c.filled || c.stamp != table.FieldsStamp()) {
+    c.stamp = table.FieldsStamp();
+    c.filled = true;
+    c.indexes.assign(kColumnSlots, kUnknownColumn);
+  }
+  int& index = c.indexes[slot];
+  if (index == kUnknownColumn) index = table.FieldIndex(name);
+  return index;
+}
+
 TBuiltRequest TRequestBuilder::Build(std::string_view domain, std::string_view listedName,
                                      TFixedFormatDataSet& table, TEngineTable from,
                                      const QDate& today) {
@@ -116,21 +149,25 @@ TBuiltRequest TRequestBuilder::Build(std::string_view domain, std::string_view l
   const std::string& projectKey = projectKey_;
   TBiggerIniFile& project = project_.Fresh();
   auto value = [&](std::string_view key) { return project.ReadText(projectKey, key, ""); };
+  auto column = [&](size_t slot, std::string_view name) {
+    return Column(table, ColumnIndex(table, from, slot, name));
+  };
 
   TBuiltRequest out;
-  const std::string freq = Column(table, "e_freq");
+  const std::string freq = column(kFreqColumn, "e_freq");
   const std::string_view dateKey = DateKeyOf(freq);
   const QDate yearBack = today.addYears(-1);
   const QDate stored = dateKey.empty() ? yearBack : StoredDate(value(dateKey), yearBack);
   out.due = today >= NextDueDate(stored, freq);
-  if (Column(table, "e_index") == "Index Only" && projectKey != "Index") out.due = false;
-  out.referrer = Column(table, "e_url");
+  if (column(kIndexColumn, "e_index") == "Index Only" && projectKey != "Index") out.due = false;
+  out.referrer = column(kEngineUrlColumn, "e_url");
   if (!out.due) return out;
 
   std::string data;
-  auto pairs = [&](std::span<const FieldPair> map) {
-    for (const FieldPair& p : map) {
-      const std::string name = Column(table, p.column);
+  auto pairs = [&](std::span<const FieldPair> map, size_t firstSlot) {
+    for (size_t i = 0; i < map.size(); ++i) {
+      const FieldPair& p = map[i];
+      const std::string name = column(firstSlot + i, p.column);
       if (name.empty()) continue;
       data += '&';
       data += name;
@@ -138,27 +175,27 @@ TBuiltRequest TRequestBuilder::Build(std::string_view domain, std::string_view l
       data += UrlEncode(value(p.projectKey));
     }
   };
-  pairs(kBeforeCategory);
+  pairs(kBeforeCategory, kFirstPairColumn);
   const std::string category = value("catagory");
-  const std::string catType = Column(table, "cat_type");
+  const std::string catType = column(kCatTypeColumn, "cat_type");
   if (!category.empty() && !catType.empty()) {
     data += '&';
-    data += Column(table, "cat");
+    data += column(kCatColumn, "cat");
     data += '=';
     data += UrlEncode(categories_.Translate(catType, category));
   }
-  pairs(kAfterCategory);
+  pairs(kAfterCategory, kFirstPairColumn + std::size(kBeforeCategory));
   // `hidden` is form data as the record writes it; in an address (GET) the bytes that cannot
   // stand in a request target are escaped, everything else (&, =, %...) goes as written.
-  const std::string hidden = Column(table, "hidden");
-  data += Column(table, "method") == "POST" ? hidden : EscapeForRequestTarget(hidden);
-  if (from == TEngineTable::Main && Column(table, "e_name") == "RQZWEB")
+  const std::string hidden = column(kHiddenColumn, "hidden");
+  data += column(kMethodColumn, "method") == "POST" ? hidden : EscapeForRequestTarget(hidden);
+  if (from == TEngineTable::Main && column(kEngineNameColumn, "e_name") == "RQZWEB")
     data += "&software=rqzwebFFF";
   if (!data.empty() && data.front() == '&') data.erase(0, 1);
 
-  out.sendsKey = !Column(table, "password").empty();
-  const std::string cgi = Column(table, "cgi_url");
-  if (Column(table, "method") == "POST") {
+  out.sendsKey = !column(kPasswordColumn, "password").empty();
+  const std::string cgi = column(kCgiUrlColumn, "cgi_url");
+  if (column(kMethodColumn, "method") == "POST") {
     out.post = true;
     out.url = cgi;
     out.body = std::move(data);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,18 @@ class TRequestBuilder {
   // StoredDateOr for a stored text, remembering the texts already converted: a project holds
   // at most four dates, read for every record.
   QDate StoredDate(const std::string& text, const QDate& fallback);
+
+  // The index of a column Build reads, kept per table until its fields change: a run asks
+  // some 25 columns of every record, and looking each up by name was a tenth of Build.
+  int ColumnIndex(const TFixedFormatDataSet& table, TEngineTable from, size_t slot,
+                  std::string_view name);
+
+  struct TColumnIndexes {
+    uint64_t stamp = 0;
+    bool filled = false;
+    std::vector<int> indexes;  // kUnknownColumn until looked up
+  };
+  TColumnIndexes columns_[2];  // of the main and the custom table
 
   struct TParsedDate {
     std::string text;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <algorithm>
 
 #include "support/loopbacksite.h"
 
@@ -183,6 +184,32 @@ TEST(ChangeFinder, AnEmptyListEndsFromTheEventLoopAndStopEndsAtOnce) {
   finder.Stop();
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(finder.Running());
+}
+
+TEST(ChangeFinder, ALongListIsCheckedOnceForEveryAddress) {
+  // Enough addresses that the list is let go of in parts while the check runs; an address of
+  // a scheme the client does not speak fails at once, without a connection.
+  std::vector<std::string> urls;
+  for (int i = 0; i < 5000; ++i) urls.push_back("ftp://site.example/p/" + std::to_string(i));
+  test::LoopbackSite site;
+  site.SetBody("/first", "first");
+  site.SetBody("/last", "last");
+  urls.front() = site.Url("/first");
+  urls[2500] = site.Url("/first");  // listed twice: checked twice
+  urls.back() = site.Url("/last");
+
+  TChangeFinder finder;
+  const std::vector<TPageCheck> checks = RunFinder(finder, urls, 25);
+  std::vector<std::string> checked;
+  for (const TPageCheck& c : checks) checked.push_back(c.url);
+  std::vector<std::string> listed = urls;
+  std::sort(checked.begin(), checked.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(checked, listed);
+  EXPECT_EQ(site.Requests("/first"), 2);
+  const TPageCheck* last = Of(checks, site.Url("/last"));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->fingerprint, Sha256("last"));
 }
 
 }  // namespace

@@ -121,6 +121,30 @@ TEST_F(SdfTest, FieldWidthsAndSchemaAlternatives) {
   EXPECT_EQ(table.Fields(0).AsString(), "x,y");  // the whole line
 }
 
+TEST_F(SdfTest, FieldNamesAreFoundInAnyCaseInTheSchemaOfTheOpenTable) {
+  const std::string longName(70, 'n');  // longer than most names
+  Open("1,2,3,4\r\n", {"Name", "url", "NAME", "e_Type", longName});
+  const struct {
+    std::string name;
+    int index;
+  } cases[] = {
+      {"name", 0},  // the first field of a name, not a later one of the same name
+      {"NAME", 0},          {"Url", 1},    {"E_TYPE", 3}, {"e_type", 3},
+      {"type", -1},         {"names", -1}, {"", -1},      {std::string(70, 'N'), 4},
+      {longName + "n", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table.FieldIndex(c.name), c.index) << c.name;
+  table.Close();
+  EXPECT_EQ(table.FieldIndex("name"), -1);  // a closed table has no fields
+
+  // Opened again with another schema, the names are the new ones.
+  Open("1,2\r\n", {"URL", "name"});
+  EXPECT_EQ(table.FieldIndex("Name"), 1);
+  EXPECT_EQ(table.FieldIndex("url"), 0);
+  EXPECT_EQ(table.FieldIndex("e_type"), -1);
+  EXPECT_EQ(table.FieldByName("NAME").AsString(), "2");
+}
+
 TEST_F(SdfTest, TrimSpaceOffShowsTheSlotsBlankFill) {
   table.SetTrimSpace(false);
   Open("ab ,c\r\n", {"a=5", "b=3"});

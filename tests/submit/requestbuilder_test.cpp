@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/regional.h"
+#include "store/sdfdataset.h"
 #include "submitfixture.h"
 
 namespace qs {
@@ -319,6 +320,31 @@ TEST_F(SubmitBuilder, OneBuilderForAWholeTableReadsEachFileOnceUntilItChanges) {
   EXPECT_EQ(builder.ProjectReads(), 2);
   EXPECT_EQ(builder.CategoryReads(), 2);
   catalogue.Close();
+}
+
+TEST_F(SubmitBuilder, ColumnsAreFoundAgainWhenTheTablesFieldsChange) {
+  WriteProject("dom.example", "Index", {{"url", "http://site/"}});
+  const QDate today(2025, 2, 28);
+  TRequestBuilder builder(state.folder);
+  auto build = [&](TSdfDataSet& table, std::vector<std::string> schema, const std::string& line) {
+    table.Close();
+    dir.Write("t.czc", line + "\r\n");
+    table.SetFileName(dir.Path("t.czc"));
+    table.SetSchema(std::move(schema));
+    table.Open();
+    return builder.Build("dom.example", "Index", table, TEngineTable::Main, today).url;
+  };
+  const std::string site = "http%3A%2F%2Fsite%2F";
+  TSdfDataSet table;
+  EXPECT_EQ(build(table, {"cgi_url", "url", "method"}, "http://a/,u,GET"), "http://a/?u=" + site);
+  // The same table opened again with its columns in another order, then without one.
+  EXPECT_EQ(build(table, {"method", "URL", "cgi_url"}, "GET,v,http://b/"), "http://b/?v=" + site);
+  EXPECT_EQ(build(table, {"method", "cgi_url"}, "GET,http://c/"), "http://c/?");
+  // Another table, read by the same builder.
+  TSdfDataSet other;
+  EXPECT_EQ(build(other, {"url", "x", "cgi_url"}, "w,,http://d/"), "http://d/?w=" + site);
+  EXPECT_EQ(builder.Build("dom.example", "Index", table, TEngineTable::Main, today).url,
+            "http://c/?");
 }
 
 TEST_F(SubmitBuilder, AMissingProjectFileGivesEmptyValuesAndIsDue) {
