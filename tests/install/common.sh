@@ -15,7 +15,7 @@ installed_files() {
   echo bin/quorvex-summit
   echo libexec/quorvex-summit/quorvex-restart
   echo libexec/quorvex-summit/quorvex-summit-desktop
-  for m in $command_modules; do echo "lib/quorvex-summit/$m.so"; done
+  for m in $command_modules; do echo "lib/quorvex-summit/modules/$m.so"; done
   echo share/quorvex-summit/dfd.ini
   echo share/quorvex-summit/english.txt
   echo share/quorvex-summit/icon.ico

@@ -32,7 +32,7 @@ for x in bin/quorvex-summit libexec/quorvex-summit/quorvex-restart \
   [ "$(stat -c %a "$prefix/$x")" = 755 ] || fail "$x is not mode 755"
 done
 for m in $command_modules; do
-  [ "$(stat -c %a "$prefix/lib/quorvex-summit/$m.so")" = 644 ] || fail "$m.so is not mode 644"
+  [ "$(stat -c %a "$prefix/lib/quorvex-summit/modules/$m.so")" = 644 ] || fail "$m.so is not mode 644"
 done
 # The command runs headless with QtCore and QtNetwork only; the windows' libraries belong to
 # the desktop executable it starts, QtDBus and libarchive to the modules it loads when needed.
@@ -43,8 +43,8 @@ desktop_libraries=$(ldd "$prefix/libexec/quorvex-summit/quorvex-summit-desktop")
   fail "bin/quorvex-summit links a GUI library"
 ! grep -q -e Qt6DBus -e libarchive <<<"$command_libraries" ||
   fail "bin/quorvex-summit links QtDBus or libarchive, which its modules load when needed"
-notices_libraries=$(ldd "$prefix/lib/quorvex-summit/quorvex-summit-notices.so")
-backup_libraries=$(ldd "$prefix/lib/quorvex-summit/quorvex-summit-backup.so")
+notices_libraries=$(ldd "$prefix/lib/quorvex-summit/modules/quorvex-summit-notices.so")
+backup_libraries=$(ldd "$prefix/lib/quorvex-summit/modules/quorvex-summit-backup.so")
 grep -q Qt6DBus <<<"$notices_libraries" || fail "the notices module does not link QtDBus"
 grep -q libarchive <<<"$backup_libraries" || fail "the backup module does not link libarchive"
 ! grep -q "not found" <<<"$notices_libraries$backup_libraries" || fail "a module's library is missing"
