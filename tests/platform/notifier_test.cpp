@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "app/notifications.h"
+#include "platform/modules.h"
 #include "platform/notifier.h"
+#include "platform/sessionnotices.h"
 #include "support/privatebus.h"
 #include "support/tempfolder.h"
 
@@ -60,6 +62,46 @@ TEST(DesktopNotifier, WithoutABusEveryNoticeGoesToTheStandIn) {
   });
   notifier.Notify("A", "B");
   EXPECT_EQ(standIn, (Notices{{"A", "B"}}));
+}
+
+// A command's notifier comes from the notices module, on the bus DBUS_SESSION_BUS_ADDRESS
+// names as it is asked for; without the module, or without a bus, there is none.
+TEST(DesktopNotifier, ACommandsNotifierComesFromTheModuleOnTheNamedSessionBus) {
+  PrivateBus bus;
+  NeedBus(bus);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  FakeNotificationService service;
+  QDBusConnection desktop = bus.Connect("notification-service");
+  ASSERT_TRUE(desktop.registerVirtualObject(TDBusNotifier::kPath, &service));
+  ASSERT_TRUE(desktop.registerService(TDBusNotifier::kService));
+  struct Restore {
+    QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    bool had = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    ~Restore() {
+      SetModuleFolder(QS_MODULE_DIR);
+      if (had)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+      else
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+  } restore;
+
+  qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+  std::unique_ptr<INotifier> notifier = SessionNotifier();
+  ASSERT_NE(notifier, nullptr);
+  notifier->Notify("Scheduled run ended", "dom.example [Index]");
+  ASSERT_TRUE(service.WaitForCalls(1));
+  EXPECT_EQ(service.calls[0].value(3).toString(), "Scheduled run ended");
+  notifier.reset();  // its connection closes: a notifier made next connects anew
+
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+  EXPECT_EQ(SessionNotifier(), nullptr) << "a bus that does not answer";
+  qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+  test::TempFolder noModules;
+  SetModuleFolder(noModules.Root());
+  EXPECT_EQ(SessionNotifier(), nullptr) << "no module: no notices, and no failure";
+  SetModuleFolder(QS_MODULE_DIR);
+  EXPECT_NE(SessionNotifier(), nullptr) << "the bus named now";
 }
 
 class RecordingNotifier : public INotifier {

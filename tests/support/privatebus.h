@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <vector>
@@ -27,6 +29,13 @@ class FakeNotificationService : public QDBusVirtualObject {
     senders.push_back(message.service());
     connection.send(message.createReply(QVariant::fromValue(uint(calls.size()))));
     return true;
+  }
+  // Runs the event loop until `count` calls are in, or five seconds have passed.
+  bool WaitForCalls(size_t count) const {
+    QDeadlineTimer bound(5000);
+    while (calls.size() < count && !bound.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return calls.size() >= count;
   }
   std::vector<QList<QVariant>> calls;
   std::vector<QString> senders;  // the unique bus name of each call's sender
