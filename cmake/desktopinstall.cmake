@@ -1,6 +1,7 @@
 # Installing like a desktop program, in the FHS layout under the prefix:
 #   bin/quorvex-summit                           the program
 #   libexec/quorvex-summit/quorvex-restart       the restart program of the software update
+#   lib/quorvex-summit/modules/*.so              the command's modules, loaded on first use
 #   share/quorvex-summit/                        the installation data (read-only; each user's
 #                                                own folder is filled from it)
 #   share/applications/<id>.desktop              the desktop menu's entry
@@ -16,6 +17,13 @@ set(QS_APP_ID com.quorvex.Summit)
 set(QS_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(QS_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/quorvex-summit)
 set(QS_INSTALL_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/quorvex-summit)
+# The command's modules (platform/modules.h): a private folder of the package, as Debian
+# keeps a program's own plug-ins (/usr/lib/<package>), whatever the library folder's name.
+# One level down: CPack gives a package with shared objects right under lib/<folder> ldconfig
+# maintainer scripts, which modules outside the linker's path have no use for.
+set(QS_INSTALL_MODULEDIR lib/quorvex-summit/modules)
+file(RELATIVE_PATH QS_MODULES_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${QS_INSTALL_MODULEDIR})
 # Where an installed executable finds the installation data, relative to its own folder.
 file(RELATIVE_PATH QS_DATA_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/quorvex-summit)

@@ -7,7 +7,7 @@
 #include "base/filesystem.h"
 #include "cli/projectsession.h"
 #include "projects/projectcsv.h"
-#include "store/backup.h"
+#include "store/backupmodule.h"
 
 namespace qs {
 namespace {
@@ -55,7 +55,7 @@ int ImportCsv(const TAppFolder& folder, const std::vector<std::string>& args, TC
 
 int Backup(const TAppFolder& folder, const std::vector<std::string>& args, TCommandLineIo io) {
   if (args.size() != 1) throw UsageError("backup needs one FILE");
-  const TBackupResult result = WriteBackup(folder.Root(), args[0]);
+  const TBackupResult result = WriteBackupThroughModule(folder.Root(), args[0]);
   for (const std::string& name : result.skipped)
     io.err << "Left out (a link or special file): " << name << '\n';
   io.out << "Wrote " << result.files << " files of " << folder.Root() << " to " << args[0] << '\n';
@@ -65,7 +65,7 @@ int Backup(const TAppFolder& folder, const std::vector<std::string>& args, TComm
 int Restore(const TAppFolder& folder, const std::vector<std::string>& args, TCommandLineIo io) {
   if (args.size() != 1) throw UsageError("restore needs one FILE");
   try {
-    const TRestoreResult result = RestoreBackup(args[0], folder.Root());
+    const TRestoreResult result = RestoreBackupThroughModule(args[0], folder.Root());
     io.out << "Restored " << result.files << " files into " << folder.Root() << '\n';
     if (!result.previous.empty()) io.out << "The folder before: " << result.previous << '\n';
     return kExitOk;

@@ -15,7 +15,7 @@
 #include "engines/enginecatalogue.h"
 #include "net/connectionsettings.h"
 #include "platform/internetconnection.h"
-#include "platform/notifier.h"
+#include "platform/sessionnotices.h"
 #include "schedule/scheduledlist.h"
 #include "schedule/scheduler.h"
 #include "submit/runcontrol.h"
@@ -68,8 +68,7 @@ int RunCommand(const TAppFolder& folder, bool yes, TCommandLineIo io, int frameI
   }
   // The desktop's notices when a session bus is there (a terminal in a desktop session);
   // nothing otherwise: a service started without a desktop has no one to tell.
-  std::unique_ptr<TDBusNotifier> notifier;
-  if (TDBusNotifier::SessionBusConnected()) notifier = std::make_unique<TDBusNotifier>();
+  const std::unique_ptr<INotifier> notifier = SessionNotifier();
   TCommandRun commandRun(summit, answerer, io.out, notifier.get());
   TRunControl& run = commandRun.run;
 

@@ -23,10 +23,6 @@ TDBusNotifier::TDBusNotifier(std::string busName,
       fallback_(std::move(fallback)),
       applicationName_(std::move(applicationName)) {}
 
-bool TDBusNotifier::SessionBusConnected() {
-  return QDBusConnection::sessionBus().isConnected();
-}
-
 void TDBusNotifier::Notify(const std::string& title, const std::string& body) {
   QDBusConnection bus = Bus(busName_);
   if (!bus.isConnected()) {

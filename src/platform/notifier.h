@@ -24,9 +24,6 @@ class TDBusNotifier : public INotifier {
                          std::function<void(const std::string&, const std::string&)> fallback = {},
                          std::string applicationName = "Quorvex Summit");
 
-  // Whether this process has a session bus (DBUS_SESSION_BUS_ADDRESS names one that answers).
-  static bool SessionBusConnected();
-
   void Notify(const std::string& title, const std::string& body) override;
 
   static constexpr const char* kService = "org.freedesktop.Notifications";

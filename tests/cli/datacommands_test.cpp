@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "base/clock.h"
 #include "cli/commandline.h"
+#include "platform/modules.h"
 #include "support/tempfolder.h"
 
 namespace qs {
@@ -164,6 +167,53 @@ TEST_F(DataCommandsTest, BackupAndRestoreThroughTheCommands) {
   EXPECT_NE(r.err.find("is not a backup of this program"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(from.Root() + ".before-restore"));
   EXPECT_EQ(Invoke(from, {"backup"}).code, kExitUsage);
+}
+
+// Without a usable backup module, backup and restore say which module and why, and write
+// nothing; the other commands go on without it.
+TEST_F(DataCommandsTest, BackupAndRestoreWithoutTheirModuleSayWhyAndChangeNothing) {
+  ASSERT_EQ(NewDomain(from, "http://art.example/").code, kExitOk);
+  ASSERT_EQ(Invoke(from, {"backup", files.Path("good.tar.gz")}).code, kExitOk);
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& folder)> make;
+    const char* because;
+  };
+  const Case cases[] = {
+      {"no module", [](const std::string&) {}, "is not installed"},
+      {"a file that is no library",
+       [](const std::string& folder) {
+         std::ofstream(folder + "/quorvex-summit-backup.so") << "not a library";
+       },
+       "cannot load"},
+      {"another module under its name",
+       [](const std::string& folder) {
+         fs::copy_file(QS_MODULE_DIR "/quorvex-summit-notices.so",
+                       folder + "/quorvex-summit-backup.so");
+       },
+       "lacks QsWriteBackup"},
+  };
+  struct ModuleFolderBack {
+    ~ModuleFolderBack() { SetModuleFolder(QS_MODULE_DIR); }
+  } back;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder modules;
+    c.make(modules.Root());
+    SetModuleFolder(modules.Root());
+    const auto before = Files(from);
+    Result r = Invoke(from, {"backup", files.Path("new.tar.gz")});
+    EXPECT_EQ(r.code, kExitFailure);
+    EXPECT_NE(r.err.find("quorvex-summit-backup.so"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.because), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(files.Path("new.tar.gz")));
+    r = Invoke(from, {"restore", files.Path("good.tar.gz")});
+    EXPECT_EQ(r.code, kExitFailure);
+    EXPECT_NE(r.err.find("quorvex-summit-backup.so"), std::string::npos) << r.err;
+    EXPECT_EQ(Files(from), before);
+    EXPECT_FALSE(fs::exists(from.Root() + ".before-restore"));
+    EXPECT_EQ(Invoke(from, {"domains"}).out, "art.example\n");
+  }
 }
 
 }  // namespace

@@ -8,10 +8,14 @@ fail() {
 # The files every installation holds, relative to the prefix.
 app_id=com.quorvex.Summit
 icon_sizes="16 22 24 32 48 64 128 256"
+# The command's modules, loaded on first use: the desktop's notices (QtDBus) and backup and
+# restore (libarchive).
+command_modules="quorvex-summit-notices quorvex-summit-backup"
 installed_files() {
   echo bin/quorvex-summit
   echo libexec/quorvex-summit/quorvex-restart
   echo libexec/quorvex-summit/quorvex-summit-desktop
+  for m in $command_modules; do echo "lib/quorvex-summit/modules/$m.so"; done
   echo share/quorvex-summit/dfd.ini
   echo share/quorvex-summit/english.txt
   echo share/quorvex-summit/icon.ico

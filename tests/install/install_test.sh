@@ -31,13 +31,23 @@ for x in bin/quorvex-summit libexec/quorvex-summit/quorvex-restart \
   libexec/quorvex-summit/quorvex-summit-desktop; do
   [ "$(stat -c %a "$prefix/$x")" = 755 ] || fail "$x is not mode 755"
 done
+for m in $command_modules; do
+  [ "$(stat -c %a "$prefix/lib/quorvex-summit/modules/$m.so")" = 644 ] || fail "$m.so is not mode 644"
+done
 # The command runs headless with QtCore and QtNetwork only; the windows' libraries belong to
-# the desktop executable it starts.
+# the desktop executable it starts, QtDBus and libarchive to the modules it loads when needed.
 # (ldd's lists are read whole: grep -q would end the pipe early, which pipefail reports.)
 command_libraries=$(ldd "$prefix/bin/quorvex-summit")
 desktop_libraries=$(ldd "$prefix/libexec/quorvex-summit/quorvex-summit-desktop")
 ! grep -q -e Qt6Gui -e Qt6Widgets -e Qt6Charts -e Qt6WebEngine <<<"$command_libraries" ||
   fail "bin/quorvex-summit links a GUI library"
+! grep -q -e Qt6DBus -e libarchive <<<"$command_libraries" ||
+  fail "bin/quorvex-summit links QtDBus or libarchive, which its modules load when needed"
+notices_libraries=$(ldd "$prefix/lib/quorvex-summit/modules/quorvex-summit-notices.so")
+backup_libraries=$(ldd "$prefix/lib/quorvex-summit/modules/quorvex-summit-backup.so")
+grep -q Qt6DBus <<<"$notices_libraries" || fail "the notices module does not link QtDBus"
+grep -q libarchive <<<"$backup_libraries" || fail "the backup module does not link libarchive"
+! grep -q "not found" <<<"$notices_libraries$backup_libraries" || fail "a module's library is missing"
 grep -q Qt6Widgets <<<"$desktop_libraries" || fail "the desktop executable does not link Qt Widgets"
 cmp -s <(cd "$(dirname "$0")/../../data" && find . -type f ! -name '*.md' | sort) \
   <(cd "$prefix/share/quorvex-summit" && find . -type f | sort) ||
@@ -90,6 +100,16 @@ as_user "$program" --headless >"$tmp/headless.txt" || { cat "$tmp/headless.txt";
 grep -qx "Application folder: $folder" "$tmp/headless.txt" || fail "--headless used another folder"
 grep -qx "Start-up complete." "$tmp/headless.txt" || { cat "$tmp/headless.txt"; fail "start-up"; }
 [ -f "$folder/data/domains/projects/example.com/Index.zro" ] || fail "the project is not in the folder"
+
+# backup and restore load their module from the installed module folder.
+archive=$HOME/folder.tar.gz
+as_user "$program" backup "$archive" >"$tmp/backup.txt" 2>&1 || { cat "$tmp/backup.txt"; fail "backup"; }
+tar -tzf "$archive" >"$tmp/members"
+[ "$(head -n 1 "$tmp/members")" = .quorvex-summit-backup ] || fail "the backup is not this program's archive"
+as_user "$program" restore "$archive" >"$tmp/restore.txt" 2>&1 || { cat "$tmp/restore.txt"; fail "restore"; }
+grep -qx "The folder before: $folder.before-restore" "$tmp/restore.txt" || { cat "$tmp/restore.txt"; fail "restore"; }
+[ "$(as_user "$program" domains)" = example.com ] || fail "the restored folder lacks the domain"
+as_user rm -rf "$archive" "$folder.before-restore"
 
 # Start Scheduler on a folder named by --home: the autostart entry starts the installed
 # program on that folder. The name has what the Exec rules must quote.

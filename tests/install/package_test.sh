@@ -90,11 +90,14 @@ install)
   [ "$(quorvex-summit --version)" = "quorvex-summit v5.5" ] || fail "/usr/bin/quorvex-summit --version"
   [ -z "$(quorvex-summit domains)" ] || fail "domains"
   [ -f "$XDG_DATA_HOME/quorvex-summit/dfd.ini" ] || fail "the installed program did not fill the user's folder"
+  # The backup module, from the package's module folder.
+  quorvex-summit backup "$tmp/folder.tar.gz" >"$tmp/backup.txt" 2>&1 || { cat "$tmp/backup.txt"; fail "backup"; }
   DEBIAN_FRONTEND=noninteractive dpkg -r quorvex-summit >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log"; fail "dpkg -r"; }
   for f in $files; do
     [ ! -e "$f" ] || fail "dpkg -r left $f"
   done
-  for d in /usr/share/quorvex-summit /usr/libexec/quorvex-summit /usr/share/doc/quorvex-summit; do
+  for d in /usr/share/quorvex-summit /usr/libexec/quorvex-summit /usr/lib/quorvex-summit \
+    /usr/share/doc/quorvex-summit; do
     [ ! -e "$d" ] || fail "dpkg -r left $d"
   done
   dpkg --purge quorvex-summit >/dev/null 2>&1

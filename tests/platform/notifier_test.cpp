@@ -3,68 +3,21 @@
 // the stand-in where no service or no bus is there.
 #include <gtest/gtest.h>
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include "app/notifications.h"
+#include "platform/modules.h"
 #include "platform/notifier.h"
+#include "platform/sessionnotices.h"
+#include "support/privatebus.h"
 #include "support/tempfolder.h"
 
 namespace qs {
 namespace {
 
-// org.freedesktop.Notifications as a desktop offers it: records each Notify and answers with
-// a notice number.
-class FakeNotificationService : public QDBusVirtualObject {
- public:
-  QString introspect(const QString&) const override { return {}; }
-  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.interface() != TDBusNotifier::kService || message.member() != "Notify")
-      return false;
-    calls.push_back(message.arguments());
-    connection.send(message.createReply(QVariant::fromValue(uint(calls.size()))));
-    return true;
-  }
-  std::vector<QList<QVariant>> calls;
-};
-
-// A session bus of its own for one test: dbus-daemon in the foreground, ended at the end.
-class PrivateBus {
- public:
-  PrivateBus() {
-    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) return;
-    daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    if (!daemon_.waitForStarted(5000)) return;
-    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
-    }
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-  }
-  ~PrivateBus() {
-    for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
-    daemon_.kill();
-    daemon_.waitForFinished(5000);
-  }
-  bool Running() const { return !address_.isEmpty(); }
-  QDBusConnection Connect(const QString& name) {
-    names_.push_back(name);
-    return QDBusConnection::connectToBus(address_, name);
-  }
-
- private:
-  QProcess daemon_;
-  QString address_;
-  std::vector<QString> names_;
-};
-
-void NeedBus(const PrivateBus& bus) {
-  if (bus.Running()) return;
-  if (qEnvironmentVariableIsSet("CI")) FAIL() << "dbus-daemon did not start";
-  GTEST_SKIP() << "no dbus-daemon (scripts/bootstrap installs it)";
-}
+using test::FakeNotificationService;
+using test::NeedBus;
+using test::PrivateBus;
 
 using Notices = std::vector<std::pair<std::string, std::string>>;
 
@@ -109,6 +62,46 @@ TEST(DesktopNotifier, WithoutABusEveryNoticeGoesToTheStandIn) {
   });
   notifier.Notify("A", "B");
   EXPECT_EQ(standIn, (Notices{{"A", "B"}}));
+}
+
+// A command's notifier comes from the notices module, on the bus DBUS_SESSION_BUS_ADDRESS
+// names as it is asked for; without the module, or without a bus, there is none.
+TEST(DesktopNotifier, ACommandsNotifierComesFromTheModuleOnTheNamedSessionBus) {
+  PrivateBus bus;
+  NeedBus(bus);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  FakeNotificationService service;
+  QDBusConnection desktop = bus.Connect("notification-service");
+  ASSERT_TRUE(desktop.registerVirtualObject(TDBusNotifier::kPath, &service));
+  ASSERT_TRUE(desktop.registerService(TDBusNotifier::kService));
+  struct Restore {
+    QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    bool had = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    ~Restore() {
+      SetModuleFolder(QS_MODULE_DIR);
+      if (had)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+      else
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+  } restore;
+
+  qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+  std::unique_ptr<INotifier> notifier = SessionNotifier();
+  ASSERT_NE(notifier, nullptr);
+  notifier->Notify("Scheduled run ended", "dom.example [Index]");
+  ASSERT_TRUE(service.WaitForCalls(1));
+  EXPECT_EQ(service.calls[0].value(3).toString(), "Scheduled run ended");
+  notifier.reset();  // its connection closes: a notifier made next connects anew
+
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+  EXPECT_EQ(SessionNotifier(), nullptr) << "a bus that does not answer";
+  qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+  test::TempFolder noModules;
+  SetModuleFolder(noModules.Root());
+  EXPECT_EQ(SessionNotifier(), nullptr) << "no module: no notices, and no failure";
+  SetModuleFolder(QS_MODULE_DIR);
+  EXPECT_NE(SessionNotifier(), nullptr) << "the bus named now";
 }
 
 class RecordingNotifier : public INotifier {

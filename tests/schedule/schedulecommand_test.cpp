@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnectionInterface>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
 
 #include "cli/commandline.h"
 #include "schedulefixture.h"
+#include "support/privatebus.h"
 
 namespace qs {
 namespace {
@@ -135,6 +138,57 @@ TEST_F(ScheduleCommand, RunSubmitsADueProjectAtTheFirstTickAndStopsAtASignal) {
   EXPECT_EQ(out.str(), "Scheduler Disabled\n");
   EXPECT_EQ(ScheduleFlag(), "0");
   EXPECT_FALSE(dir.Exists("config/autostart/QuorvexEnt.desktop"));
+}
+
+// On a session bus of the test's own where a notification service listens, the command
+// tells the desktop once that the scheduled run ended.
+TEST_F(ScheduleCommand, RunTellsTheDesktopOnceThatTheScheduledRunEnded) {
+  test::PrivateBus bus;
+  test::NeedBus(bus);
+  if (IsSkipped() || HasFatalFailure()) return;
+  test::FakeNotificationService service;
+  QDBusConnection desktop = bus.Connect("notification-service");
+  ASSERT_TRUE(desktop.registerVirtualObject(TDBusNotifier::kPath, &service));
+  ASSERT_TRUE(desktop.registerService(TDBusNotifier::kService));
+  Project("/a.htm", std::nullopt);
+  Schedule({Line("/a.htm", 0, 30, Time(0, 0), "7")});
+  const QString ended = QString::fromStdString(Lookup("notifyrunended"));
+  const auto isEnded = [&](const QList<QVariant>& args) { return args.value(3) == ended; };
+
+  // The command's session bus is the one DBUS_SESSION_BUS_ADDRESS names as it starts.
+  const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  const bool hadAddress = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+  // Once the notice is there, the test sends itself SIGTERM; SIGINT after a while in case it
+  // never comes.
+  QTimer watch, limit;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (std::any_of(service.calls.begin(), service.calls.end(), isEnded)) {
+      watch.stop();
+      std::raise(SIGTERM);
+    }
+  });
+  QObject::connect(&limit, &QTimer::timeout, [] { std::raise(SIGINT); });
+  watch.start(10);
+  limit.setSingleShot(true);
+  limit.start(20000);
+  const int code = Run({"run"});
+  if (hadAddress)
+    qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
+  else
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ASSERT_EQ(code, kExitOk) << err.str();
+  EXPECT_TRUE(limit.isActive()) << "stopped by the time limit: " << out.str();
+  EXPECT_EQ(Lastsub("/a.htm"), Date(0));
+
+  const auto notice = std::find_if(service.calls.begin(), service.calls.end(), isEnded);
+  ASSERT_NE(notice, service.calls.end());
+  EXPECT_EQ(notice->value(4).toString().section('\n', 0, 0), "dom.example [/a.htm]");
+  // The command has closed its connection; once the bus has dropped it, everything sent over
+  // it has reached the service: a second notice would be among the calls by then.
+  const QString sender = service.senders[static_cast<size_t>(notice - service.calls.begin())];
+  EXPECT_TRUE(RunUntil([&] { return !desktop.interface()->isServiceRegistered(sender).value(); }));
+  EXPECT_EQ(std::count_if(service.calls.begin(), service.calls.end(), isEnded), 1);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,14 +112,52 @@ TEST_F(BackupTest, AnArchiveInsideTheFolderIsNotTakenIntoItself) {
   EXPECT_EQ(base.Read("app/dfd.ini"), "[Application]\r\nlang=english\r\n");
 }
 
+// This process's file size limit, lowered while it lives: a write past it fails (EFBIG, with
+// SIGXFSZ ignored meanwhile) whoever runs the process, root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit lower{bytes, old_.rlim_max};
+    lowered_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool Lowered() const { return lowered_; }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = SIG_DFL;
+  bool lowered_ = false;
+};
+
 TEST_F(BackupTest, AFailedWriteLeavesTheOldArchive) {
   const std::string archive = base.Path("backup.tar.gz");
   base.Write("backup.tar.gz", "the old archive");
+  const auto oldArchiveIsAllThere = [&] {
+    EXPECT_EQ(base.Read("backup.tar.gz"), "the old archive");
+    EXPECT_EQ(Siblings(archive), (std::vector<std::string>{"app", "backup.tar.gz"}))
+        << "the new archive's temporary file is left";
+  };
+  {
+    // The disk takes no more bytes once the new archive has been started.
+    const FileSizeLimit limit(1);
+    ASSERT_TRUE(limit.Lowered());
+    EXPECT_THROW(WriteBackup(App(), archive), IoError);
+  }
+  oldArchiveIsAllThere();
+
+  // A member that cannot be read: only where the read bit counts, that is not for root.
   fs::permissions(base.Path("app/dfd.ini"), fs::perms::none);
-  if (::access(base.Path("app/dfd.ini").c_str(), R_OK) == 0) GTEST_SKIP() << "runs as root";
-  EXPECT_THROW(WriteBackup(App(), archive), IoError);
-  EXPECT_EQ(base.Read("backup.tar.gz"), "the old archive");
-  EXPECT_EQ(Siblings(archive), (std::vector<std::string>{"app", "backup.tar.gz"}));
+  if (::access(base.Path("app/dfd.ini").c_str(), R_OK) != 0) {
+    EXPECT_THROW(WriteBackup(App(), archive), IoError);
+    oldArchiveIsAllThere();
+  }
 }
 
 // One member of an archive made here.

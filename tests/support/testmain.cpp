@@ -10,6 +10,7 @@
 #include <QApplication>
 #endif
 
+#include "platform/modules.h"
 #include "store/unclosedstores.h"
 
 namespace {
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
 #endif
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  // The commands' modules as this build made them, beside the program.
+  qs::SetModuleFolder(QS_MODULE_DIR);
   ::testing::InitGoogleTest(&argc, argv);
   // The event loop's threads (host lookup, network information) make a plain fork unsafe;
   // a death test runs in a freshly started copy of this program instead.
