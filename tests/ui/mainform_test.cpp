@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -298,6 +301,62 @@ TEST_F(MainFormTest, TheWizardsStepsTakeTheirOwnHeight) {
     EXPECT_GT(wizard->height(), step2);  // every field of Step 1 again
     EXPECT_GE(intro->height(), intro->heightForWidth(intro->width()));
     wizard->close();
+  }
+}
+
+// On a screen lower than Step 1 (600 pixels high, or lower where the test's fonts make the
+// step shorter) each step of both wizards stays on the screen, in English and in Spanish: its
+// fields scroll and its buttons are inside the window.
+TEST_F(MainFormTest, TheWizardsStepsKeepTheirButtonsOnALowScreen) {
+  WriteSite();
+  Open();
+  for (const char* language : {"actEnglish", "actSpanish"}) {
+    form->Command(language)->trigger();
+    for (TWizardForm* wizard : {static_cast<TWizardForm*>(form->NewDomainForm()),
+                                static_cast<TWizardForm*>(form->NewProjectForm())}) {
+      SCOPED_TRACE(language + (" " + wizard->objectName().toStdString()));
+      wizard->screenRoom = nullptr;
+      wizard->Open();
+      QApplication::processEvents();
+      const QRect room(0, 0, 1024, std::min(600, wizard->height() * 3 / 4));
+      wizard->close();
+      wizard->screenRoom = [room] { return room; };
+      wizard->Open();
+      QApplication::processEvents();
+      auto buttonsInside = [&](int step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(wizard->CurrentStep(), step);
+        EXPECT_LE(wizard->frameGeometry().height(), room.height());
+        int shown = 0;
+        for (QPushButton* button : wizard->findChildren<QPushButton*>()) {
+          // The IndexNow bar's buttons scroll with the fields; the step's own stay in view.
+          bool scrolled = false;
+          for (QWidget* w = button; w != wizard; w = w->parentWidget())
+            scrolled = scrolled || qobject_cast<QScrollArea*>(w);
+          if (scrolled || !button->isVisibleTo(wizard)) continue;
+          ++shown;
+          const QRect place(button->mapTo(wizard, QPoint(0, 0)), button->size());
+          EXPECT_TRUE(wizard->rect().contains(place)) << button->text().toStdString();
+          EXPECT_FALSE(button->visibleRegion().isEmpty()) << button->text().toStdString();
+        }
+        EXPECT_GE(shown, 2);
+      };
+      buttonsInside(1);
+      wizard->Category()->setEditText(QStringLiteral("Computers"));
+      const bool domain = wizard == form->NewDomainForm();
+      for (auto [field, value] :
+           {std::pair{"urllist", domain ? "http://other.com/" : "http://site.com/new.htm"},
+            {"name", "Ada"},
+            {"LastN", "Lovelace"},
+            {"email", "ada@example.com"},
+            {"alt_email", "alt@example.com"}}) {
+        wizard->Field(field)->setText(QString::fromLatin1(value));
+      }
+      ASSERT_TRUE(wizard->GoToStep2());
+      QApplication::processEvents();
+      buttonsInside(2);
+      wizard->close();
+    }
   }
 }
 
