@@ -1,5 +1,7 @@
 #include "ui/projectspage.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -386,6 +388,40 @@ void TProjectsPage::Refresh() {
   indexNow_->ShowStatus(lastAnswer, refused);
   RefreshHistory();
   loading_ = false;
+}
+
+void TProjectsPage::ShowStoredChanges() {
+  // The schedule field the user is typing into, when what it shows is not stored yet.
+  QWidget* focus = window()->focusWidget();
+  auto typingIn = [focus](QWidget* field) {
+    return focus && (focus == field || field->isAncestorOf(focus));
+  };
+  std::function<void()> keepTyped;
+  if (typingIn(daysBetween_) && daysBetween_->text().toStdString() != editor_.DaysBetween()) {
+    keepTyped = [this, typed = daysBetween_->text()] { daysBetween_->setText(typed); };
+  } else if (typingIn(bestTime_) &&
+             QTime(bestTime_->time().hour(), bestTime_->time().minute()) !=
+                 QTime(editor_.BestTime().hour(), editor_.BestTime().minute())) {
+    keepTyped = [this, typed = bestTime_->time()] { bestTime_->setTime(typed); };
+  } else {
+    for (auto [field, held] :
+         {std::pair{startDate_, editor_.StartDate()}, std::pair{endDate_, editor_.EndDate()}})
+      if (typingIn(field) && field->date() != held)
+        keepTyped = [field, typed = field->date()] { field->setDate(typed); };
+  }
+  bool changed = false;
+  try {
+    changed = editor_.ReloadProject();
+  } catch (const std::exception&) {
+    return;  // a file that cannot be read now: what is shown stays, and the next look tries again
+  }
+  if (!changed) return;
+  Refresh();
+  if (keepTyped) {
+    loading_ = true;
+    keepTyped();
+    loading_ = false;
+  }
 }
 
 void TProjectsPage::RefreshCounters() {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -191,6 +192,58 @@ TEST_F(MainFormTest, TypingATitleWritesTheFileAtEveryKeyAndColoursTheCounter) {
   EXPECT_EQ(counter->intValue(), 61);
   EXPECT_FALSE(counter->Green());
   EXPECT_EQ(counter->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
+}
+
+// The command line changes the project shown while the window is elsewhere: the editor shows
+// the file's values when the window comes back to the front and when the Projects page is
+// shown again. A schedule field typed into and not yet left keeps what is typed.
+TEST_F(MainFormTest, TheEditorShowsWhatAnotherProcessStoredWhenTheUserLooksAgain) {
+  WriteSite();
+  Open();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->ChooseTab(TPage::Projects);
+  TProjectsPage* page = form->ProjectsPage();
+  QLineEdit* title = page->TextField("title");
+  auto* days = page->findChild<QLineEdit*>(QStringLiteral("daysbetween"));
+  auto* scheduled = page->findChild<QCheckBox*>(QStringLiteral("scheduled"));
+  ASSERT_NE(days, nullptr);
+  ASSERT_NE(scheduled, nullptr);
+  ASSERT_EQ(title->text(), QStringLiteral("a"));
+  const char* file = "data/domains/projects/site.com/_a.htm.zro";
+  auto store = [&](const std::string& text, const char* between) {
+    dir.Write(file, "[_a.htm]\r\nurl=http://site.com/a.htm\r\ntitle=" + text +
+                        "\r\nscheduled=-1\r\ndaysbetween=" + between + "\r\n");
+  };
+
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  store("from the command line", "7");
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  EXPECT_EQ(title->text(), QStringLiteral("from the command line"));
+  EXPECT_EQ(days->text(), QStringLiteral("7"));
+  EXPECT_TRUE(scheduled->isChecked());
+  EXPECT_EQ(page->TitleCounter()->intValue(), 21);
+
+  form->ChooseTab(TPage::Submit);
+  store("changed again", "9");
+  form->ChooseTab(TPage::Projects);
+  EXPECT_EQ(title->text(), QStringLiteral("changed again"));
+  EXPECT_EQ(days->text(), QStringLiteral("9"));
+
+  days->setFocus();
+  days->selectAll();
+  QTest::keyClicks(days, QStringLiteral("12"));
+  store("third", "30");
+  page->ShowStoredChanges();
+  EXPECT_EQ(title->text(), QStringLiteral("third"));
+  EXPECT_EQ(days->text(), QStringLiteral("12"));
+  title->setFocus();  // leaving the field stores what it holds
+  EXPECT_NE(dir.Read(file).find("daysbetween=12\r\n"), std::string::npos) << dir.Read(file);
 }
 
 // A paste longer than the field's stored line keeps what fits and says so under the field;
