@@ -23,6 +23,7 @@
 #include "ui/htmldelegate.h"
 #include "ui/indexnowpanel.h"
 #include "ui/keyactivation.h"
+#include "ui/ledcounter.h"
 #include "ui/namedbutton.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/runqueuemodel.h"
@@ -39,8 +40,7 @@ QString Q(const std::string& s) {
 QLCDNumber* Counter(const char* name, QWidget* parent) {
   auto* n = new QLCDNumber(5, parent);
   n->setObjectName(QString::fromLatin1(name));
-  n->setSegmentStyle(QLCDNumber::Filled);
-  n->setFixedSize(80, 28);
+  MakeSolid(n);
   return n;
 }
 
