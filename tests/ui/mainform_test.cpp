@@ -5,13 +5,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +40,8 @@
 #include "ui/ledcounter.h"
 #include "ui/optionsform.h"
 #include "ui/projectspage.h"
+#include "ui/reportspage.h"
+#include "ui/submitpage.h"
 #include "ui/tabstrip.h"
 #include "ui/wizardforms.h"
 
@@ -409,6 +414,39 @@ TEST_F(MainFormTest, TheWizardsStepsKeepTheirButtonsOnALowScreen) {
       QApplication::processEvents();
       buttonsInside(2);
       wizard->close();
+    }
+  }
+}
+
+// Alt and a letter opens the menu it marks: no button or label on the Projects, Submit and
+// Reports pages marks the same letter (a shared letter takes two presses, the first moving
+// the focus to a control that may be out of sight), in English and in Spanish.
+TEST_F(MainFormTest, NoControlOnThePagesTakesAMenusLetter) {
+  WriteSite();
+  Open();
+  auto letter = [](const QString& text) {
+    return QKeySequence::mnemonic(text).toString().toLower();
+  };
+  for (const char* language : {"actEnglish", "actSpanish"}) {
+    form->Command(language)->trigger();
+    std::map<QString, QString> menus;
+    for (QAction* menu : form->menuBar()->actions())
+      if (const QString key = letter(menu->text()); !key.isEmpty()) menus[key] = menu->text();
+    ASSERT_FALSE(menus.empty());
+    for (QWidget* page :
+         {static_cast<QWidget*>(form->ProjectsPage()), static_cast<QWidget*>(form->SubmitPage()),
+          static_cast<QWidget*>(form->ReportsPage())}) {
+      std::vector<QString> texts;
+      for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+        texts.push_back(button->text());
+      for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->buddy()) texts.push_back(label->text());
+      for (const QString& text : texts) {
+        const QString key = letter(text);
+        EXPECT_TRUE(key.isEmpty() || !menus.count(key))
+            << language << ": " << text.toStdString() << " takes the letter of "
+            << menus[key].toStdString();
+      }
     }
   }
 }
