@@ -269,6 +269,8 @@ QWidget* TProjectsPage::BuildHistory() {
   history_ = new QTableWidget(page);
   history_->setObjectName(QStringLiteral("HistoryGrid"));
   history_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control; the arrows move between the cells.
+  history_->setTabKeyNavigation(false);
   history_->verticalHeader()->hide();
   history_->horizontalHeader()->setStretchLastSection(true);
   auto* delegate = new THtmlDelegate(history_);

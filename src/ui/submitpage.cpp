@@ -51,6 +51,8 @@ QTableView* ListTable(const char* name, QAbstractItemModel* model, QWidget* pare
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control; the arrows move between the cells.
+  view->setTabKeyNavigation(false);
   view->setAlternatingRowColors(true);
   view->setWordWrap(false);
   view->verticalHeader()->hide();

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -449,6 +451,65 @@ TEST_F(MainFormTest, NoControlOnThePagesTakesAMenusLetter) {
       }
     }
   }
+}
+
+// Tab leaves every list and grid of the Projects, Submit and Reports pages for the next
+// control (the arrows move within it), also from a grid with rows and cells.
+TEST_F(MainFormTest, TabLeavesEveryListOnThePages) {
+  WriteSite();
+  dir.Write("data/domains/projects/site.com/_a.htm.hst",
+            "Submit Date,Scheduled,Status,Generated Report,\r\n14 Dec 2026,No,Completed,"
+            "<a href=\"data/r.htm\">View Report</a>,\r\n");
+  Open();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const std::vector<std::function<QWidget*()>> shown = {
+      [&] {
+        form->ChooseTab(TPage::Projects);
+        form->ProjectsPage()->OpenPanel(TProjectPanel::History);
+        return static_cast<QWidget*>(form->ProjectsPage());
+      },
+      [&] {
+        form->ChooseTab(TPage::Submit);
+        form->SubmitPage()->OpenPanel(TSubmitPanel::Auto);
+        return static_cast<QWidget*>(form->SubmitPage());
+      },
+      [&] {
+        form->SubmitPage()->OpenPanel(TSubmitPanel::Manual);
+        return static_cast<QWidget*>(form->SubmitPage());
+      },
+      [&] {
+        form->SubmitPage()->OpenPanel(TSubmitPanel::Scheduled);
+        return static_cast<QWidget*>(form->SubmitPage());
+      },
+      [&] {
+        form->SubmitPage()->OpenPanel(TSubmitPanel::IndexNow);
+        return static_cast<QWidget*>(form->SubmitPage());
+      },
+      [&] {
+        form->ChooseTab(TPage::Reports);
+        return static_cast<QWidget*>(form->ReportsPage());
+      },
+  };
+  int withRows = 0;
+  for (const auto& show : shown) {
+    QWidget* page = show();
+    QApplication::processEvents();
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+      if (!view->isVisible() || !(view->focusPolicy() & Qt::TabFocus)) continue;
+      SCOPED_TRACE(view->objectName().toStdString());
+      if (view->model() && view->model()->rowCount() > 0) {
+        ++withRows;
+        view->setCurrentIndex(view->model()->index(0, 0));
+      }
+      view->setFocus();
+      ASSERT_TRUE(view->hasFocus());
+      QTest::keyClick(view, Qt::Key_Tab);
+      EXPECT_FALSE(view->hasFocus());
+    }
+  }
+  EXPECT_GE(withRows, 2);  // the history grid and the manual engines at least
 }
 
 // Escape closes an open menu and leaves no title highlighted; Right still goes on to the next
