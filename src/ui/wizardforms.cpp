@@ -49,6 +49,9 @@ class TStepArea : public QScrollArea {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     setWidget(contents);
+    // The step's own ground shows through, as it does around the buttons below.
+    contents->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
   }
   QSize sizeHint() const override { return widget()->sizeHint(); }
   QSize minimumSizeHint() const override {
@@ -335,9 +338,20 @@ void TWizardForm::ChoiceChanged() {
 void TWizardForm::ShowStep(int index) {
   // One step shown, the other hidden, so the window is as tall as the step in front needs
   // (a stacked widget would ask for the height of the taller one, wrapped text and all).
+  // A step brought to the front takes the keyboard at its first control (the URL, or the
+  // chosen way to add), before the other step, holding the focus, is hidden; a Step 1 kept
+  // in front by its checks leaves the focus where it was.
+  const bool changed = step_ != index || !isVisible();
   step_ = index;
-  steps_[1 - index]->hide();
   steps_[index]->show();
+  if (changed) {
+    QWidget* first = url_;
+    if (index == 1)
+      for (QRadioButton* choice : choices_)
+        if (choice->isChecked()) first = choice;
+    first->setFocus(Qt::OtherFocusReason);
+  }
+  steps_[1 - index]->hide();
   layout()->activate();
   // The width the user gave it stays; a window not shown yet takes the width it asks for.
   const int wide = isVisible() ? qMax(width(), minimumSizeHint().width()) : sizeHint().width();

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -318,7 +319,8 @@ TEST_F(MainFormTest, TheWizardKeepsWhatFitsOfAPasteAndGivesABareHostHttp) {
 }
 
 // Each step of a wizard has its own height: no empty band above Step 2's choices, and the
-// wrapped line at the top of Step 1 has room for all its lines.
+// wrapped line at the top of Step 1 has room for all its lines. Each step brought to the
+// front has the keyboard's focus on its first control.
 TEST_F(MainFormTest, TheWizardsStepsTakeTheirOwnHeight) {
   WriteSite();
   Open();
@@ -346,6 +348,8 @@ TEST_F(MainFormTest, TheWizardsStepsTakeTheirOwnHeight) {
     }
     ASSERT_TRUE(wizard->GoToStep2());
     QApplication::processEvents();
+    // Each step takes the keyboard at its first control.
+    EXPECT_EQ(wizard->focusWidget(), static_cast<QWidget*>(wizard->Choice(TAddChoice::JustAdd)));
     const int step2 = wizard->height();
     EXPECT_LT(step2, step1);
     auto* text = wizard->findChild<QLabel*>(QStringLiteral("steptext2"));
@@ -358,6 +362,7 @@ TEST_F(MainFormTest, TheWizardsStepsTakeTheirOwnHeight) {
 
     wizard->findChild<QPushButton*>(QStringLiteral("Back"))->click();
     EXPECT_EQ(wizard->CurrentStep(), 1);
+    EXPECT_EQ(wizard->focusWidget(), static_cast<QWidget*>(wizard->Field("urllist")));
     EXPECT_GT(wizard->height(), step2);  // every field of Step 1 again
     EXPECT_GE(intro->height(), intro->heightForWidth(intro->width()));
     wizard->close();
