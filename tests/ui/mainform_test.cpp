@@ -427,7 +427,8 @@ TEST_F(MainFormTest, TheWizardsStepsKeepTheirButtonsOnALowScreen) {
 
 // Alt and a letter opens the menu it marks: no button or label on the Projects, Submit and
 // Reports pages marks the same letter (a shared letter takes two presses, the first moving
-// the focus to a control that may be out of sight), in English and in Spanish.
+// the focus to a control that may be out of sight), and no two controls side by side mark
+// one letter, in English and in Spanish.
 TEST_F(MainFormTest, NoControlOnThePagesTakesAMenusLetter) {
   WriteSite();
   Open();
@@ -443,16 +444,20 @@ TEST_F(MainFormTest, NoControlOnThePagesTakesAMenusLetter) {
     for (QWidget* page :
          {static_cast<QWidget*>(form->ProjectsPage()), static_cast<QWidget*>(form->SubmitPage()),
           static_cast<QWidget*>(form->ReportsPage())}) {
-      std::vector<QString> texts;
+      std::vector<std::pair<QWidget*, QString>> texts;  // each with the widget it sits in
       for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
-        texts.push_back(button->text());
+        texts.emplace_back(button->parentWidget(), button->text());
       for (QLabel* label : page->findChildren<QLabel*>())
-        if (label->buddy()) texts.push_back(label->text());
-      for (const QString& text : texts) {
+        if (label->buddy()) texts.emplace_back(label->parentWidget(), label->text());
+      std::map<std::pair<QWidget*, QString>, QString> beside;
+      for (const auto& [parent, text] : texts) {
         const QString key = letter(text);
-        EXPECT_TRUE(key.isEmpty() || !menus.count(key))
-            << language << ": " << text.toStdString() << " takes the letter of "
-            << menus[key].toStdString();
+        if (key.isEmpty()) continue;
+        EXPECT_FALSE(menus.count(key)) << language << ": " << text.toStdString()
+                                       << " takes the letter of " << menus[key].toStdString();
+        const auto [other, added] = beside.emplace(std::pair{parent, key}, text);
+        EXPECT_TRUE(added) << language << ": " << text.toStdString() << " and "
+                           << other->second.toStdString() << " mark one letter";
       }
     }
   }
