@@ -135,7 +135,7 @@ QWidget* TProjectsPage::BuildInformation() {
       passwordProblem_->setWordWrap(true);
       passwordProblem_->setStyleSheet(QStringLiteral("color: #b00000;"));
       passwordProblem_->hide();
-      grid->addWidget(passwordProblem_, row, 1, 1, 2);
+      grid->addWidget(passwordProblem_, row, 1, 1, 3);
       ++row;
       indexNow_ = new TIndexNowBar(state_, dialogs_, page);
       indexNow_->key = [this] { return editor_.Text("password"); };
@@ -144,7 +144,9 @@ QWidget* TProjectsPage::BuildInformation() {
         if (keys_.GenerateDomainKey().empty()) return;
         Refresh();
       };
-      grid->addWidget(indexNow_, row, 1, 1, 2);
+      // Across the counters' columns too: its buttons, wide in some languages, then leave
+      // the fields' columns as narrow as the fields allow, and the limits beside them whole.
+      grid->addWidget(indexNow_, row, 1, 1, 3);
     }
     ++row;
     if (key == "key1") {  // the category follows the keywords
