@@ -463,6 +463,35 @@ TEST_F(MainFormTest, NoControlOnThePagesTakesAMenusLetter) {
   }
 }
 
+// A panel opened from the menu has the keyboard at its first control, also when the control
+// that had it was on the panel closed.
+TEST_F(MainFormTest, APanelOpenedFromTheMenuHasTheKeyboard) {
+  WriteSite();
+  Open();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->ChooseTab(TPage::Projects);
+  form->ProjectsPage()->TextField("password")->setFocus();
+  const struct {
+    const char* command;
+    const char* first;  // object name of the control that takes the keyboard
+  } cases[] = {
+      {"actSchedule", "scheduled"},
+      {"actInformation", "edit_url"},
+      {"actOptions", "submitengines"},
+      {"actAutoSubmit", "AddChecked"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    form->Command(c.command)->trigger();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName().toStdString(), c.first);
+  }
+}
+
 // Tab leaves every list and grid of the Projects, Submit and Reports pages for the next
 // control (the arrows move within it), also from a grid with rows and cells.
 TEST_F(MainFormTest, TabLeavesEveryListOnThePages) {
