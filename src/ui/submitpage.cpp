@@ -223,7 +223,7 @@ QWidget* TSubmitPage::BuildManual() {
         const TManualEngine& e = manualEngines_[row];
         return column == 0 ? e.name : column == 1 ? e.homePage : e.submitPage;
       },
-      {"187", "192", "193"}, this);
+      {"enginescol", "192", "193"}, this);
   manual_->SetLinkColumns({1, 2});
   manualView_ = ListTable("ManualEngines", manual_, panel);
   manualView_->setColumnWidth(0, 200);
