@@ -1,6 +1,7 @@
 #include "projects/projecteditor.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "base/clock.h"
 #include "base/errors.h"
@@ -142,30 +143,9 @@ void TProjectEditor::ClearFields() {
 void TProjectEditor::LoadProject() {
   const std::string& listed = state_.projects[static_cast<size_t>(selectedProject_)];
   state_.currentProjectKey = ProjectKeyOf(listed);
-  const std::string& key = state_.currentProjectKey;
   ClearFields();
   try {
-    TBigIniFile ini(store_.ProjectFile(state_.currentDomain, key));
-    for (size_t i = 0; i < std::size(kEditorTextKeys); ++i)
-      texts_[i] = ini.ReadText(key, kEditorTextKeys[i], "");
-    options_[0] = ini.ReadFlag(key, "submitengines", true);
-    options_[1] = ini.ReadFlag(key, "submitffa", true);
-    options_[2] = ini.ReadFlag(key, "submitnetworks", true);
-    const std::string choice = ini.ReadText(key, "submitcustom", "");
-    databaseChoice_ = choice == "1"   ? TDatabaseChoice::IncludeCustom
-                      : choice == "2" ? TDatabaseChoice::CustomOnly
-                                      : TDatabaseChoice::MainOnly;
-    options_[4] = ini.ReadFlag(key, "emailreport", false);
-    options_[3] = ini.ReadFlag(key, "genreport", true);
-    options_[5] = ini.ReadFlag(key, "scheduled", false);
-    // A missing or empty date is today and a missing or empty time now; anything else must
-    // read in the regional format.
-    if (auto t = ini.ReadText(key, "startdate", ""); !t.empty())
-      startDate_ = regional::ParseDate(t);
-    if (auto t = ini.ReadText(key, "enddate", ""); !t.empty()) endDate_ = regional::ParseDate(t);
-    if (auto t = ini.ReadText(key, "besttime", ""); !t.empty()) bestTime_ = regional::ParseTime(t);
-    daysBetween_ = ini.ReadText(key, "daysbetween", "30");
-    ini.Close();
+    ReadProjectFile();
   } catch (const ConversionError&) {
     RefillRankingKeywords();
     if (!deleting_) throw;
@@ -175,6 +155,55 @@ void TProjectEditor::LoadProject() {
   RankingUrlChanged();
   ReloadHistory();
   if (OnProjectLoaded) OnProjectLoaded();
+}
+
+void TProjectEditor::ReadProjectFile() {
+  const std::string& key = state_.currentProjectKey;
+  TBigIniFile ini(store_.ProjectFile(state_.currentDomain, key));
+  for (size_t i = 0; i < std::size(kEditorTextKeys); ++i)
+    texts_[i] = ini.ReadText(key, kEditorTextKeys[i], "");
+  options_[0] = ini.ReadFlag(key, "submitengines", true);
+  options_[1] = ini.ReadFlag(key, "submitffa", true);
+  options_[2] = ini.ReadFlag(key, "submitnetworks", true);
+  const std::string choice = ini.ReadText(key, "submitcustom", "");
+  databaseChoice_ = choice == "1"   ? TDatabaseChoice::IncludeCustom
+                    : choice == "2" ? TDatabaseChoice::CustomOnly
+                                    : TDatabaseChoice::MainOnly;
+  options_[4] = ini.ReadFlag(key, "emailreport", false);
+  options_[3] = ini.ReadFlag(key, "genreport", true);
+  options_[5] = ini.ReadFlag(key, "scheduled", false);
+  // A missing or empty date is today and a missing or empty time now; anything else must
+  // read in the regional format.
+  if (auto t = ini.ReadText(key, "startdate", ""); !t.empty()) startDate_ = regional::ParseDate(t);
+  if (auto t = ini.ReadText(key, "enddate", ""); !t.empty()) endDate_ = regional::ParseDate(t);
+  if (auto t = ini.ReadText(key, "besttime", ""); !t.empty()) bestTime_ = regional::ParseTime(t);
+  daysBetween_ = ini.ReadText(key, "daysbetween", "30");
+  ini.Close();
+}
+
+bool TProjectEditor::ReloadProject() {
+  if (!ProjectLoaded() ||
+      !FileExists(store_.ProjectFile(state_.currentDomain, state_.currentProjectKey)))
+    return false;
+  auto held = [this] {
+    return std::tuple(texts_, options_, databaseChoice_, startDate_, endDate_, bestTime_,
+                      daysBetween_, history_);
+  };
+  const auto before = held();
+  try {
+    ReadProjectFile();
+  } catch (const ConversionError&) {
+    // Another writer's date the editor cannot read: what it showed stays.
+    std::tie(texts_, options_, databaseChoice_, startDate_, endDate_, bestTime_, daysBetween_,
+             history_) = before;
+    return false;
+  }
+  ReloadHistory();
+  if (held() == before) return false;
+  const std::string& url = Text("url");
+  RefillRankingKeywords();
+  if (url != std::get<0>(before)[0]) RankingUrlChanged();
+  return true;
 }
 
 void TProjectEditor::ReloadHistory() {

@@ -165,6 +165,10 @@ class TProjectEditor {
   // A value another writer has just stored in the loaded project's file: the field shows it,
   // nothing is written.
   void TakeStoredText(std::string_view key, std::string value);
+  // Reads the loaded project's file and history again, as another process (the command line)
+  // may have changed them: true when anything the editor holds changed. Nothing is written; a
+  // stored date or time that cannot be read leaves everything as it was (false).
+  bool ReloadProject();
 
   // ---- hooks for the meta tags and the scheduler
   TEvent<> OnProjectLoaded;         // the meta tag selections of the loaded project
@@ -179,6 +183,9 @@ class TProjectEditor {
  private:
   void ClearFields();
   void LoadProject();
+  // The loaded project's fields, options and schedule as its file holds them (a missing date
+  // or time leaves the one held).
+  void ReadProjectFile();
   void Write(std::string_view key, std::string_view value);
   void ScheduleFieldLeft();
   void RemoveHistoryAndReports();

@@ -18,6 +18,7 @@
 #include "engines/enginefields.h"
 #include "ui/enginetablemodel.h"
 #include "ui/headings.h"
+#include "ui/ledcounter.h"
 #include "ui/uierrors.h"
 
 namespace qs {
@@ -59,10 +60,9 @@ TEngineTablePanel::TEngineTablePanel(TEngineCatalogue& catalogue, TSdfDataSet& t
   auto* counters = new QGridLayout;
   for (int i = 0; i < 5; ++i) {
     auto* caption = new QLabel(this);
-    auto* number = new QLCDNumber(6, this);
+    auto* number = new QLCDNumber(5, this);
     number->setObjectName(QStringLiteral("Counter%1").arg(i));
-    number->setSegmentStyle(QLCDNumber::Filled);
-    number->setFixedSize(78, 24);
+    MakeSolid(number);
     counterCaptions_.push_back(caption);
     counters_.push_back(number);
     counters->addWidget(caption, i / 3, (i % 3) * 2);

@@ -93,6 +93,7 @@ TIndexNowPanel::TIndexNowPanel(const TAppFolder& folder, const TLanguageTable& l
   ledgerView_->setObjectName(QStringLiteral("IndexNowLedger"));
   ledgerView_->setModel(sorted_);
   ledgerView_->setSortingEnabled(true);
+  ledgerView_->setTabKeyNavigation(false);  // Tab goes on; the arrows move between the cells
   ledgerView_->sortByColumn(0, Qt::AscendingOrder);
   ledgerView_->setSelectionBehavior(QAbstractItemView::SelectRows);
   ledgerView_->horizontalHeader()->setStretchLastSection(true);

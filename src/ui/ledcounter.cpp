@@ -1,6 +1,16 @@
 #include "ui/ledcounter.h"
 
+#include <algorithm>
+
 namespace qs {
+
+void MakeSolid(QLCDNumber* number) {
+  number->setSegmentStyle(QLCDNumber::Flat);
+  // A segment is a fifth of the smaller of 5/12 of the height and the width's share per
+  // digit: 36 pixels high and 24 wide a digit give strokes of three.
+  number->setFixedSize(24 * std::max(number->digitCount(), 1) + 4, 36);
+  number->setStyleSheet(QStringLiteral("QLCDNumber { color: #102a43; background: transparent; }"));
+}
 
 TLedCounter::TLedCounter(QWidget* parent) : QLCDNumber(3, parent) {
   // Solid segments: shaded ones read as faint outlines on a light ground.

@@ -367,6 +367,7 @@ void TForm1::ShowPage(TPage page) {
   tabs_->Select(tab);
   editor_.rankingPageCurrent = page == TPage::Ranking;
   if (page == TPage::Ranking) rankingPage_->PageShown();
+  if (page == TPage::Projects) projectsPage_->ShowStoredChanges();
 }
 
 void TForm1::ChooseTab(TPage page) {
@@ -534,6 +535,17 @@ void TForm1::ApplyTable() {
 }
 
 // ---- showing and closing --------------------------------------------------------
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The project editor reads its file again when the window comes back to the front and when
+  // the Projects page is shown (ShowPage): the moments a user who changed the project elsewhere
+  // (the command line) looks at it again. Not on a timer or a file watch, which would change a
+  // field under the user's eyes; a schedule field typed into and not yet left keeps its text.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && startupComplete_ &&
+      page_ == TPage::Projects)
+    projectsPage_->ShowStoredChanges();
+}
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);

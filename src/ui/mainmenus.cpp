@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QToolBox>
 
 #include "indexnow/indexnowsettings.h"
 #include "ui/databasepage.h"
@@ -40,15 +41,36 @@ QAction* TForm1::Action(QMenu* menu, const char* key, const char* name,
   return action;
 }
 
+namespace {
+
+// The keyboard goes to the first control of the panel a menu command opened, rather than
+// wherever the chain led it from a control the panel before hid.
+void FocusFirstControl(QWidget* page) {
+  const auto* panels = page->findChild<QToolBox*>();
+  QWidget* panel = panels ? panels->currentWidget() : nullptr;
+  if (!panel) return;
+  for (QWidget* w = panel->nextInFocusChain(); w != panel; w = w->nextInFocusChain()) {
+    if (!panel->isAncestorOf(w)) continue;
+    if (w->isVisibleTo(panel) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::ShortcutFocusReason);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void TForm1::OpenPanelOf(TPage page, int panel) {
   ChooseTab(page);
   if (page_ != page) return;  // refused
   if (page == TPage::Projects) {
     projectsPage_->OpenPanel(static_cast<TProjectPanel>(panel));
+    FocusFirstControl(projectsPage_);
     return;
   }
   if (page == TPage::Submit) {
     submitPage_->OpenPanel(static_cast<TSubmitPanel>(panel));
+    FocusFirstControl(submitPage_);
     return;
   }
   if (page == TPage::Database) {

@@ -1,5 +1,7 @@
 #include "ui/projectspage.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -133,7 +135,7 @@ QWidget* TProjectsPage::BuildInformation() {
       passwordProblem_->setWordWrap(true);
       passwordProblem_->setStyleSheet(QStringLiteral("color: #b00000;"));
       passwordProblem_->hide();
-      grid->addWidget(passwordProblem_, row, 1, 1, 2);
+      grid->addWidget(passwordProblem_, row, 1, 1, 3);
       ++row;
       indexNow_ = new TIndexNowBar(state_, dialogs_, page);
       indexNow_->key = [this] { return editor_.Text("password"); };
@@ -142,7 +144,9 @@ QWidget* TProjectsPage::BuildInformation() {
         if (keys_.GenerateDomainKey().empty()) return;
         Refresh();
       };
-      grid->addWidget(indexNow_, row, 1, 1, 2);
+      // Across the counters' columns too: its buttons, wide in some languages, then leave
+      // the fields' columns as narrow as the fields allow, and the limits beside them whole.
+      grid->addWidget(indexNow_, row, 1, 1, 3);
     }
     ++row;
     if (key == "key1") {  // the category follows the keywords
@@ -267,6 +271,8 @@ QWidget* TProjectsPage::BuildHistory() {
   history_ = new QTableWidget(page);
   history_->setObjectName(QStringLiteral("HistoryGrid"));
   history_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control; the arrows move between the cells.
+  history_->setTabKeyNavigation(false);
   history_->verticalHeader()->hide();
   history_->horizontalHeader()->setStretchLastSection(true);
   auto* delegate = new THtmlDelegate(history_);
@@ -386,6 +392,40 @@ void TProjectsPage::Refresh() {
   indexNow_->ShowStatus(lastAnswer, refused);
   RefreshHistory();
   loading_ = false;
+}
+
+void TProjectsPage::ShowStoredChanges() {
+  // The schedule field the user is typing into, when what it shows is not stored yet.
+  QWidget* focus = window()->focusWidget();
+  auto typingIn = [focus](QWidget* field) {
+    return focus && (focus == field || field->isAncestorOf(focus));
+  };
+  std::function<void()> keepTyped;
+  if (typingIn(daysBetween_) && daysBetween_->text().toStdString() != editor_.DaysBetween()) {
+    keepTyped = [this, typed = daysBetween_->text()] { daysBetween_->setText(typed); };
+  } else if (typingIn(bestTime_) &&
+             QTime(bestTime_->time().hour(), bestTime_->time().minute()) !=
+                 QTime(editor_.BestTime().hour(), editor_.BestTime().minute())) {
+    keepTyped = [this, typed = bestTime_->time()] { bestTime_->setTime(typed); };
+  } else {
+    for (auto [field, held] :
+         {std::pair{startDate_, editor_.StartDate()}, std::pair{endDate_, editor_.EndDate()}})
+      if (typingIn(field) && field->date() != held)
+        keepTyped = [field, typed = field->date()] { field->setDate(typed); };
+  }
+  bool changed = false;
+  try {
+    changed = editor_.ReloadProject();
+  } catch (const std::exception&) {
+    return;  // a file that cannot be read now: what is shown stays, and the next look tries again
+  }
+  if (!changed) return;
+  Refresh();
+  if (keepTyped) {
+    loading_ = true;
+    keepTyped();
+    loading_ = false;
+  }
 }
 
 void TProjectsPage::RefreshCounters() {

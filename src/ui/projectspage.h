@@ -39,6 +39,10 @@ class TProjectsPage : public QWidget {
 
   // Shows the editor's fields, options, schedule, counters and history as they now are.
   void Refresh();
+  // Reads the project's file again and shows what another process (the command line) stored
+  // in it since. A schedule field being typed into and not yet left (so not yet stored)
+  // keeps what is typed; leaving it stores that.
+  void ShowStoredChanges();
   void OpenPanel(TProjectPanel panel);
   TProjectPanel OpenedPanel() const;
   void ApplyTable(const TLanguageTable& table);

@@ -23,6 +23,7 @@
 #include "ui/htmldelegate.h"
 #include "ui/indexnowpanel.h"
 #include "ui/keyactivation.h"
+#include "ui/ledcounter.h"
 #include "ui/namedbutton.h"
 #include "ui/readonlytablemodel.h"
 #include "ui/runqueuemodel.h"
@@ -39,8 +40,7 @@ QString Q(const std::string& s) {
 QLCDNumber* Counter(const char* name, QWidget* parent) {
   auto* n = new QLCDNumber(5, parent);
   n->setObjectName(QString::fromLatin1(name));
-  n->setSegmentStyle(QLCDNumber::Filled);
-  n->setFixedSize(80, 28);
+  MakeSolid(n);
   return n;
 }
 
@@ -51,6 +51,8 @@ QTableView* ListTable(const char* name, QAbstractItemModel* model, QWidget* pare
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control; the arrows move between the cells.
+  view->setTabKeyNavigation(false);
   view->setAlternatingRowColors(true);
   view->setWordWrap(false);
   view->verticalHeader()->hide();
@@ -221,7 +223,7 @@ QWidget* TSubmitPage::BuildManual() {
         const TManualEngine& e = manualEngines_[row];
         return column == 0 ? e.name : column == 1 ? e.homePage : e.submitPage;
       },
-      {"187", "192", "193"}, this);
+      {"enginescol", "192", "193"}, this);
   manual_->SetLinkColumns({1, 2});
   manualView_ = ListTable("ManualEngines", manual_, panel);
   manualView_->setColumnWidth(0, 200);

@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +38,31 @@ QString FieldName(const TContactField& f) {
   return f.key == "last" ? QStringLiteral("LastN") : Q(std::string(f.key));
 }
 
+// A step's fields and text, scrolled when the screen is lower than the step. It asks for the
+// whole height of what it holds at the width it is given, so a step is as tall as it needs
+// where there is room, and takes less when the window is given less; the step's buttons
+// sit below it and stay in the window.
+class TStepArea : public QScrollArea {
+ public:
+  explicit TStepArea(QWidget* contents) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    setWidget(contents);
+    // The step's own ground shows through, as it does around the buttons below.
+    contents->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+  }
+  QSize sizeHint() const override { return widget()->sizeHint(); }
+  QSize minimumSizeHint() const override {
+    // As wide as the fields with the scroll bar beside them; a few lines high.
+    return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(),
+            4 * fontMetrics().height()};
+  }
+  bool hasHeightForWidth() const override { return widget()->hasHeightForWidth(); }
+  int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
+};
+
 }  // namespace
 
 TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialogs,
@@ -44,45 +72,50 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
 
   // ---- Step 1
   auto* step1 = new QWidget;
+  auto* layout1 = new QVBoxLayout(step1);
+  auto* fields1 = new QWidget;
   // The wrapped line above the fields sits in a box layout, which gives it the height of
   // all its lines at the width it has.
-  auto* layout1 = new QVBoxLayout(step1);
-  text1_ = new QLabel(step1);
+  auto* scrolled1 = new QVBoxLayout(fields1);
+  scrolled1->setContentsMargins(QMargins());
+  text1_ = new QLabel(fields1);
   text1_->setObjectName(QStringLiteral("steptext1"));
   text1_->setWordWrap(true);
-  layout1->addWidget(text1_);
+  scrolled1->addWidget(text1_);
   auto* form = new QFormLayout;
-  layout1->addLayout(form);
+  scrolled1->addLayout(form);
+  scrolled1->addStretch(1);
+  layout1->addWidget(new TStepArea(fields1), 1);
   fields_ = form;
-  url_ = new QLineEdit(step1);
+  url_ = new QLineEdit(fields1);
   url_->setObjectName(QStringLiteral("urllist"));
   connect(url_, &QLineEdit::textEdited, this, [this] { FitEdit(url_, "url", "label2"); });
-  auto* urlLabel = new QLabel(step1);
+  auto* urlLabel = new QLabel(fields1);
   urlLabel->setObjectName(QStringLiteral("urlCaption"));
   form->addRow(urlLabel, url_);
-  category_ = new QComboBox(step1);
+  category_ = new QComboBox(fields1);
   category_->setObjectName(QStringLiteral("catagory"));
   category_->setEditable(true);
   category_->setInsertPolicy(QComboBox::NoInsert);
   connect(category_->lineEdit(), &QLineEdit::textEdited, this, [this] {
     FitEdit(category_->lineEdit(), "catagory", ContactFieldByKey("catagory")->caption);
   });
-  auto* categoryLabel = new QLabel(step1);
+  auto* categoryLabel = new QLabel(fields1);
   categoryLabel->setObjectName(QStringLiteral("categoryCaption"));
   form->addRow(categoryLabel, category_);
   for (const TContactField& f : kContactFields) {
     if (f.member == &TContactData::category) continue;  // the list above
-    auto* edit = new QLineEdit(step1);
+    auto* edit = new QLineEdit(fields1);
     edit->setObjectName(FieldName(f));
     connect(edit, &QLineEdit::textEdited, this,
             [this, edit, &f] { FitEdit(edit, f.key, f.caption); });
-    auto* label = new QLabel(step1);
+    auto* label = new QLabel(fields1);
     label->setObjectName(FieldName(f) + QStringLiteral("Caption"));
     label->setProperty("captionKey", Q(std::string(f.caption)));
     if (FieldName(f) == QLatin1String("password")) {
       // Shown as dots unless the user asks to see it, as in the project editor.
       edit->setEchoMode(QLineEdit::Password);
-      auto* show = new QToolButton(step1);
+      auto* show = new QToolButton(fields1);
       show->setObjectName(QStringLiteral("showpassword"));
       show->setCheckable(true);
       connect(show, &QToolButton::toggled, edit, [edit](bool shown) {
@@ -99,12 +132,12 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   }
   urlLabel->setProperty("captionKey", QStringLiteral("label2"));
   categoryLabel->setProperty("captionKey", Q(std::string(ContactFieldByKey("catagory")->caption)));
-  fieldStatus_ = new QLabel(step1);
+  fieldStatus_ = new QLabel(fields1);
   fieldStatus_->setObjectName(QStringLiteral("fieldstatus"));
   fieldStatus_->setWordWrap(true);
   fieldStatus_->setStyleSheet(QStringLiteral("color: #b00000;"));
   fieldStatus_->hide();
-  form->addRow(fieldStatus_);
+  layout1->addWidget(fieldStatus_);
   auto* buttons1 = new QHBoxLayout;
   next_ = new QPushButton(step1);
   next_->setObjectName(QStringLiteral("Next"));
@@ -112,30 +145,33 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
   buttons1->addStretch(1);
   buttons1->addWidget(next_);
   buttons1->addWidget(close1_);
-  form->addRow(buttons1);
+  layout1->addLayout(buttons1);
   steps_[0] = step1;
 
   // ---- Step 2
   auto* step2 = new QWidget;
   auto* layout2 = new QVBoxLayout(step2);
-  text2_ = new QLabel(step2);
+  auto* fields2 = new QWidget;
+  auto* scrolled2 = new QVBoxLayout(fields2);
+  scrolled2->setContentsMargins(QMargins());
+  text2_ = new QLabel(fields2);
   text2_->setObjectName(QStringLiteral("steptext2"));
   text2_->setWordWrap(true);
-  layout2->addWidget(text2_);
+  scrolled2->addWidget(text2_);
   auto* group = new QButtonGroup(this);
   static constexpr const char* kChoiceNames[4] = {"justadd", "justaddimp", "addimpman",
                                                   "addimpauto"};
   for (int i = 0; i < 4; ++i) {
-    choices_[i] = new QRadioButton(step2);
+    choices_[i] = new QRadioButton(fields2);
     choices_[i]->setObjectName(QString::fromLatin1(kChoiceNames[i]));
     group->addButton(choices_[i], i);
-    layout2->addWidget(choices_[i]);
+    scrolled2->addWidget(choices_[i]);
   }
   connect(group, &QButtonGroup::idClicked, this, [this](int id) {
     model_.SetChoice(static_cast<TAddChoice>(id));
     ChoiceChanged();
   });
-  spider_ = new QGroupBox(step2);
+  spider_ = new QGroupBox(fields2);
   auto* spiderForm = new QFormLayout(spider_);
   extensions_ = new QComboBox(spider_);
   extensions_->setObjectName(QStringLiteral("extentions"));
@@ -169,8 +205,9 @@ TWizardForm::TWizardForm(TWizard& model, const TAppState& state, IDialogs& dialo
           [this](const QString& t) { model_.SpiderOptions().maxPages = t.toStdString(); });
   connect(ignoreRobots_, &QCheckBox::toggled, this,
           [this](bool on) { model_.SpiderOptions().ignoreRobots = on; });
-  layout2->addWidget(spider_);
-  layout2->addStretch(1);  // room the window has beyond the step's own goes below it
+  scrolled2->addWidget(spider_);
+  scrolled2->addStretch(1);  // room the window has beyond the step's own goes below it
+  layout2->addWidget(new TStepArea(fields2), 1);
   auto* buttons2 = new QHBoxLayout;
   back_ = new QPushButton(step2);
   back_->setObjectName(QStringLiteral("Back"));
@@ -291,7 +328,7 @@ void TWizardForm::FitEdit(QLineEdit* edit, std::string_view key, std::string_vie
                           std::to_string(TProjectFields::MaxLength(key))));
   fieldStatus_->setProperty("fieldKey", Q(std::string(key)));
   fieldStatus_->show();
-  if (height() < sizeHint().height()) resize(width(), sizeHint().height());
+  FitHeight();
 }
 
 void TWizardForm::ChoiceChanged() {
@@ -301,23 +338,57 @@ void TWizardForm::ChoiceChanged() {
 void TWizardForm::ShowStep(int index) {
   // One step shown, the other hidden, so the window is as tall as the step in front needs
   // (a stacked widget would ask for the height of the taller one, wrapped text and all).
+  // A step brought to the front takes the keyboard at its first control (the URL, or the
+  // chosen way to add), before the other step, holding the focus, is hidden; a Step 1 kept
+  // in front by its checks leaves the focus where it was.
+  const bool changed = step_ != index || !isVisible();
   step_ = index;
-  steps_[1 - index]->hide();
   steps_[index]->show();
+  if (changed) {
+    QWidget* first = url_;
+    if (index == 1)
+      for (QRadioButton* choice : choices_)
+        if (choice->isChecked()) first = choice;
+    first->setFocus(Qt::OtherFocusReason);
+  }
+  steps_[1 - index]->hide();
   layout()->activate();
   // The width the user gave it stays; a window not shown yet takes the width it asks for.
   const int wide = isVisible() ? qMax(width(), minimumSizeHint().width()) : sizeHint().width();
-  resize(wide, hasHeightForWidth() ? qMax(heightForWidth(wide), minimumSizeHint().height())
-                                   : sizeHint().height());
+  resize(wide, StepHeight(wide));
   // A step wider than the one before stays on the screen rather than growing off its edge.
-  if (isVisible() && screen()) {
-    const QRect room = screen()->availableGeometry();
+  if (const QRect room = ScreenRoom(); isVisible() && !room.isEmpty()) {
     QRect frame = frameGeometry();
     if (frame.right() > room.right()) frame.moveRight(room.right());
     if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
     frame.moveTopLeft(QPoint(qMax(frame.left(), room.left()), qMax(frame.top(), room.top())));
     move(frame.topLeft());
   }
+}
+
+QRect TWizardForm::ScreenRoom() const {
+  if (screenRoom) return screenRoom();
+  return screen() ? screen()->availableGeometry() : QRect();
+}
+
+int TWizardForm::StepHeight(int width) const {
+  const int wanted = hasHeightForWidth() ? qMax(heightForWidth(width), minimumSizeHint().height())
+                                         : sizeHint().height();
+  const QRect room = ScreenRoom();
+  if (room.isEmpty()) return wanted;
+  // The window frame's title and borders: as the window manager drew them, or before the
+  // first showing as the style draws a title bar.
+  int frame = frameGeometry().height() - geometry().height();
+  if (!isVisible() || frame <= 0)
+    frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
+            2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  // A step taller than the screen scrolls its fields; its buttons stay on the screen.
+  return qMax(qMin(wanted, room.height() - frame), minimumSizeHint().height());
+}
+
+void TWizardForm::FitHeight() {
+  const int wanted = StepHeight(width());
+  if (height() < wanted) resize(width(), wanted);
 }
 
 bool TWizardForm::GoToStep2() {

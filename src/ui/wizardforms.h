@@ -55,6 +55,8 @@ class TWizardForm : public QDialog {
 
   // Something was added (the main window shows the new lists).
   std::function<void()> OnAdded;
+  // Where the window may stand (none: the available part of its screen). For tests.
+  std::function<QRect()> screenRoom;
 
  protected:
   virtual void OpenModel() = 0;
@@ -72,6 +74,12 @@ class TWizardForm : public QDialog {
   void ShowFields();
   // Brings step 1 (0) or 2 (1) to the front, the window as tall as that step needs.
   void ShowStep(int index);
+  // The height of the step in front at `width`: its own, or the screen's room for the window
+  // when that is less (its fields then scroll).
+  int StepHeight(int width) const;
+  QRect ScreenRoom() const;
+  // Grows the window to the step's height (a status line was shown).
+  void FitHeight();
   void ChoiceChanged();
   // Keeps what fits of an edit to a field stored under `key` (its caption's language key
   // `caption`); a cut is told in the status line.

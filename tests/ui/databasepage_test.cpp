@@ -3,7 +3,11 @@
 // an update from a scripted signed server.
 #include "ui/databasepage.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QComboBox>
+#include <QImage>
 #include <QLCDNumber>
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,6 +93,38 @@ class DatabasePageTest : public DesktopTest {
 
   practice::TPracticeServer server;
 };
+
+// A lone "1" on a counter reads as a number: drawn solid, in a colour far from the ground,
+// as a stroke at least two pixels wide over half the counter's height. The Database page's
+// network counter of the site below counts 1; the Submit page's counters are drawn the same.
+TEST_F(DatabasePageTest, ALoneOneOnTheCountersIsASolidStroke) {
+  WriteSite();
+  Open();
+  TEngineTablePanel& main = Main();
+  ASSERT_EQ(main.Counter(3)->intValue(), 1);
+  TSubmitPage* submit = form->SubmitPage();
+  submit->TotalCounter()->display(1);
+  for (QLCDNumber* counter : {main.Counter(3), submit->TotalCounter()}) {
+    SCOPED_TRACE(counter->objectName().toStdString());
+    // Drawn on the page's ground, as the page shows it.
+    QImage image(counter->size(), QImage::Format_ARGB32);
+    const QColor ground = counter->parentWidget()->palette().color(QPalette::Window);
+    image.fill(ground);
+    counter->render(&image);
+    // How many pixels of each column are ink: far in lightness from the ground.
+    std::vector<int> ink(size_t(image.width()), 0);
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (std::abs(image.pixelColor(x, y).lightness() - ground.lightness()) > 100)
+          ++ink[size_t(x)];
+    int widest = 0, run = 0;
+    for (int count : ink) {
+      run = count * 2 >= image.height() ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+    EXPECT_GE(widest, 2) << "no solid stroke over half the height";
+  }
+}
 
 TEST_F(DatabasePageTest, TheFfaViewShowsOnlyFfaRecordsAndTheRunVisitsOnlyThose) {
   WriteSite();

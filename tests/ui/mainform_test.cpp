@@ -4,17 +4,27 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -33,6 +43,8 @@
 #include "ui/ledcounter.h"
 #include "ui/optionsform.h"
 #include "ui/projectspage.h"
+#include "ui/reportspage.h"
+#include "ui/submitpage.h"
 #include "ui/tabstrip.h"
 #include "ui/wizardforms.h"
 
@@ -190,6 +202,58 @@ TEST_F(MainFormTest, TypingATitleWritesTheFileAtEveryKeyAndColoursTheCounter) {
   EXPECT_EQ(counter->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
 }
 
+// The command line changes the project shown while the window is elsewhere: the editor shows
+// the file's values when the window comes back to the front and when the Projects page is
+// shown again. A schedule field typed into and not yet left keeps what is typed.
+TEST_F(MainFormTest, TheEditorShowsWhatAnotherProcessStoredWhenTheUserLooksAgain) {
+  WriteSite();
+  Open();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->ChooseTab(TPage::Projects);
+  TProjectsPage* page = form->ProjectsPage();
+  QLineEdit* title = page->TextField("title");
+  auto* days = page->findChild<QLineEdit*>(QStringLiteral("daysbetween"));
+  auto* scheduled = page->findChild<QCheckBox*>(QStringLiteral("scheduled"));
+  ASSERT_NE(days, nullptr);
+  ASSERT_NE(scheduled, nullptr);
+  ASSERT_EQ(title->text(), QStringLiteral("a"));
+  const char* file = "data/domains/projects/site.com/_a.htm.zro";
+  auto store = [&](const std::string& text, const char* between) {
+    dir.Write(file, "[_a.htm]\r\nurl=http://site.com/a.htm\r\ntitle=" + text +
+                        "\r\nscheduled=-1\r\ndaysbetween=" + between + "\r\n");
+  };
+
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  store("from the command line", "7");
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  EXPECT_EQ(title->text(), QStringLiteral("from the command line"));
+  EXPECT_EQ(days->text(), QStringLiteral("7"));
+  EXPECT_TRUE(scheduled->isChecked());
+  EXPECT_EQ(page->TitleCounter()->intValue(), 21);
+
+  form->ChooseTab(TPage::Submit);
+  store("changed again", "9");
+  form->ChooseTab(TPage::Projects);
+  EXPECT_EQ(title->text(), QStringLiteral("changed again"));
+  EXPECT_EQ(days->text(), QStringLiteral("9"));
+
+  days->setFocus();
+  days->selectAll();
+  QTest::keyClicks(days, QStringLiteral("12"));
+  store("third", "30");
+  page->ShowStoredChanges();
+  EXPECT_EQ(title->text(), QStringLiteral("third"));
+  EXPECT_EQ(days->text(), QStringLiteral("12"));
+  title->setFocus();  // leaving the field stores what it holds
+  EXPECT_NE(dir.Read(file).find("daysbetween=12\r\n"), std::string::npos) << dir.Read(file);
+}
+
 // A paste longer than the field's stored line keeps what fits and says so under the field;
 // the counter shows the limit; an emptied URL is marked with its reason.
 TEST_F(MainFormTest, ATooLongPasteKeepsWhatFitsAndAnEmptiedUrlIsMarked) {
@@ -255,7 +319,8 @@ TEST_F(MainFormTest, TheWizardKeepsWhatFitsOfAPasteAndGivesABareHostHttp) {
 }
 
 // Each step of a wizard has its own height: no empty band above Step 2's choices, and the
-// wrapped line at the top of Step 1 has room for all its lines.
+// wrapped line at the top of Step 1 has room for all its lines. Each step brought to the
+// front has the keyboard's focus on its first control.
 TEST_F(MainFormTest, TheWizardsStepsTakeTheirOwnHeight) {
   WriteSite();
   Open();
@@ -283,6 +348,8 @@ TEST_F(MainFormTest, TheWizardsStepsTakeTheirOwnHeight) {
     }
     ASSERT_TRUE(wizard->GoToStep2());
     QApplication::processEvents();
+    // Each step takes the keyboard at its first control.
+    EXPECT_EQ(wizard->focusWidget(), static_cast<QWidget*>(wizard->Choice(TAddChoice::JustAdd)));
     const int step2 = wizard->height();
     EXPECT_LT(step2, step1);
     auto* text = wizard->findChild<QLabel*>(QStringLiteral("steptext2"));
@@ -295,10 +362,193 @@ TEST_F(MainFormTest, TheWizardsStepsTakeTheirOwnHeight) {
 
     wizard->findChild<QPushButton*>(QStringLiteral("Back"))->click();
     EXPECT_EQ(wizard->CurrentStep(), 1);
+    EXPECT_EQ(wizard->focusWidget(), static_cast<QWidget*>(wizard->Field("urllist")));
     EXPECT_GT(wizard->height(), step2);  // every field of Step 1 again
     EXPECT_GE(intro->height(), intro->heightForWidth(intro->width()));
     wizard->close();
   }
+}
+
+// On a screen lower than Step 1 (600 pixels high, or lower where the test's fonts make the
+// step shorter) each step of both wizards stays on the screen, in English and in Spanish: its
+// fields scroll and its buttons are inside the window.
+TEST_F(MainFormTest, TheWizardsStepsKeepTheirButtonsOnALowScreen) {
+  WriteSite();
+  Open();
+  for (const char* language : {"actEnglish", "actSpanish"}) {
+    form->Command(language)->trigger();
+    for (TWizardForm* wizard : {static_cast<TWizardForm*>(form->NewDomainForm()),
+                                static_cast<TWizardForm*>(form->NewProjectForm())}) {
+      SCOPED_TRACE(language + (" " + wizard->objectName().toStdString()));
+      wizard->screenRoom = nullptr;
+      wizard->Open();
+      QApplication::processEvents();
+      const QRect room(0, 0, 1024, std::min(600, wizard->height() * 3 / 4));
+      wizard->close();
+      wizard->screenRoom = [room] { return room; };
+      wizard->Open();
+      QApplication::processEvents();
+      auto buttonsInside = [&](int step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(wizard->CurrentStep(), step);
+        EXPECT_LE(wizard->frameGeometry().height(), room.height());
+        int shown = 0;
+        for (QPushButton* button : wizard->findChildren<QPushButton*>()) {
+          // The IndexNow bar's buttons scroll with the fields; the step's own stay in view.
+          bool scrolled = false;
+          for (QWidget* w = button; w != wizard; w = w->parentWidget())
+            scrolled = scrolled || qobject_cast<QScrollArea*>(w);
+          if (scrolled || !button->isVisibleTo(wizard)) continue;
+          ++shown;
+          const QRect place(button->mapTo(wizard, QPoint(0, 0)), button->size());
+          EXPECT_TRUE(wizard->rect().contains(place)) << button->text().toStdString();
+          EXPECT_FALSE(button->visibleRegion().isEmpty()) << button->text().toStdString();
+        }
+        EXPECT_GE(shown, 2);
+      };
+      buttonsInside(1);
+      wizard->Category()->setEditText(QStringLiteral("Computers"));
+      const bool domain = wizard == form->NewDomainForm();
+      for (auto [field, value] :
+           {std::pair{"urllist", domain ? "http://other.com/" : "http://site.com/new.htm"},
+            {"name", "Ada"},
+            {"LastN", "Lovelace"},
+            {"email", "ada@example.com"},
+            {"alt_email", "alt@example.com"}}) {
+        wizard->Field(field)->setText(QString::fromLatin1(value));
+      }
+      ASSERT_TRUE(wizard->GoToStep2());
+      QApplication::processEvents();
+      buttonsInside(2);
+      wizard->close();
+    }
+  }
+}
+
+// Alt and a letter opens the menu it marks: no button or label on the Projects, Submit and
+// Reports pages marks the same letter (a shared letter takes two presses, the first moving
+// the focus to a control that may be out of sight), and no two controls side by side mark
+// one letter, in English and in Spanish.
+TEST_F(MainFormTest, NoControlOnThePagesTakesAMenusLetter) {
+  WriteSite();
+  Open();
+  auto letter = [](const QString& text) {
+    return QKeySequence::mnemonic(text).toString().toLower();
+  };
+  for (const char* language : {"actEnglish", "actSpanish"}) {
+    form->Command(language)->trigger();
+    std::map<QString, QString> menus;
+    for (QAction* menu : form->menuBar()->actions())
+      if (const QString key = letter(menu->text()); !key.isEmpty()) menus[key] = menu->text();
+    ASSERT_FALSE(menus.empty());
+    for (QWidget* page :
+         {static_cast<QWidget*>(form->ProjectsPage()), static_cast<QWidget*>(form->SubmitPage()),
+          static_cast<QWidget*>(form->ReportsPage())}) {
+      std::vector<std::pair<QWidget*, QString>> texts;  // each with the widget it sits in
+      for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+        texts.emplace_back(button->parentWidget(), button->text());
+      for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->buddy()) texts.emplace_back(label->parentWidget(), label->text());
+      std::map<std::pair<QWidget*, QString>, QString> beside;
+      for (const auto& [parent, text] : texts) {
+        const QString key = letter(text);
+        if (key.isEmpty()) continue;
+        EXPECT_FALSE(menus.count(key)) << language << ": " << text.toStdString()
+                                       << " takes the letter of " << menus[key].toStdString();
+        const auto [other, added] = beside.emplace(std::pair{parent, key}, text);
+        EXPECT_TRUE(added) << language << ": " << text.toStdString() << " and "
+                           << other->second.toStdString() << " mark one letter";
+      }
+    }
+  }
+}
+
+// A panel opened from the menu has the keyboard at its first control, also when the control
+// that had it was on the panel closed.
+TEST_F(MainFormTest, APanelOpenedFromTheMenuHasTheKeyboard) {
+  WriteSite();
+  Open();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->ChooseTab(TPage::Projects);
+  form->ProjectsPage()->TextField("password")->setFocus();
+  const struct {
+    const char* command;
+    const char* first;  // object name of the control that takes the keyboard
+  } cases[] = {
+      {"actSchedule", "scheduled"},
+      {"actInformation", "edit_url"},
+      {"actOptions", "submitengines"},
+      {"actAutoSubmit", "AddChecked"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    form->Command(c.command)->trigger();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName().toStdString(), c.first);
+  }
+}
+
+// Tab leaves every list and grid of the Projects, Submit and Reports pages for the next
+// control (the arrows move within it), also from a grid with rows and cells.
+TEST_F(MainFormTest, TabLeavesEveryListOnThePages) {
+  WriteSite();
+  dir.Write("data/domains/projects/site.com/_a.htm.hst",
+            "Submit Date,Scheduled,Status,Generated Report,\r\n14 Dec 2026,No,Completed,"
+            "<a href=\"data/r.htm\">View Report</a>,\r\n");
+  Open();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const std::vector<std::function<QWidget*()>> shown = {
+      [&] {
+        form->ChooseTab(TPage::Projects);
+        form->ProjectsPage()->OpenPanel(TProjectPanel::History);
+        return static_cast<QWidget*>(form->ProjectsPage());
+      },
+      [&] {
+        form->ChooseTab(TPage::Submit);
+        form->SubmitPage()->OpenPanel(TSubmitPanel::Auto);
+        return static_cast<QWidget*>(form->SubmitPage());
+      },
+      [&] {
+        form->SubmitPage()->OpenPanel(TSubmitPanel::Manual);
+        return static_cast<QWidget*>(form->SubmitPage());
+      },
+      [&] {
+        form->SubmitPage()->OpenPanel(TSubmitPanel::Scheduled);
+        return static_cast<QWidget*>(form->SubmitPage());
+      },
+      [&] {
+        form->SubmitPage()->OpenPanel(TSubmitPanel::IndexNow);
+        return static_cast<QWidget*>(form->SubmitPage());
+      },
+      [&] {
+        form->ChooseTab(TPage::Reports);
+        return static_cast<QWidget*>(form->ReportsPage());
+      },
+  };
+  int withRows = 0;
+  for (const auto& show : shown) {
+    QWidget* page = show();
+    QApplication::processEvents();
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+      if (!view->isVisible() || !(view->focusPolicy() & Qt::TabFocus)) continue;
+      SCOPED_TRACE(view->objectName().toStdString());
+      if (view->model() && view->model()->rowCount() > 0) {
+        ++withRows;
+        view->setCurrentIndex(view->model()->index(0, 0));
+      }
+      view->setFocus();
+      ASSERT_TRUE(view->hasFocus());
+      QTest::keyClick(view, Qt::Key_Tab);
+      EXPECT_FALSE(view->hasFocus());
+    }
+  }
+  EXPECT_GE(withRows, 2);  // the history grid and the manual engines at least
 }
 
 // Escape closes an open menu and leaves no title highlighted; Right still goes on to the next

@@ -42,6 +42,9 @@ TEST_F(SpanishCaptionsTest, HeadingsAreSpanishAndFitTheirText) {
   const QStringList activity = Headings(form->SubmitPage()->ActivityView());
   ASSERT_FALSE(activity.isEmpty());
   EXPECT_EQ(activity[0], QStringLiteral("Buscadores"));
+  auto* manual = form->SubmitPage()->findChild<QTableView*>(QStringLiteral("ManualEngines"));
+  ASSERT_NE(manual, nullptr);
+  EXPECT_EQ(Headings(manual).value(0), QStringLiteral("Buscadores"));
   TEngineTablePanel* main = form->DatabasePage()->MainPanel();
   const QStringList grid = Headings(main->Grid());
   for (const char* english : {"Engines", "FFA's", "Networks", "id", "db_type", "trial"})
