@@ -104,6 +104,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.quorvex.com/summit/")
 # Depends: the libraries the executables link, found by dpkg-shlibdeps (the Qt WebEngine
 # library's entry brings its helper process, which the doorway preview starts).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Recommends: Qt's translations, which put Qt's own dialogs and buttons (file dialog, Cancel,
+# a text field's menu) in the language of the window's table; without them those stay in
+# English and the program works as well.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The package's files go only under /usr; every per-user file is made by the program itself,
 # and the icon and menu caches are refreshed by the triggers of their own packages: no

@@ -18,6 +18,14 @@ struct TLanguageOffer {
   bool operator==(const TLanguageOffer&) const = default;
 };
 
+// Qt's own texts (the standard buttons, the file and colour dialogs, the line edits' menus)
+// follow the table: the table's `qtlanguage` names the language of Qt's translation, whose file
+// is `qtbase_<language>.qm` in `translations` (Qt's translations folder). The file's path when
+// the name is a plain language name ("es", "pt_BR") and the file is there; an empty text
+// otherwise (no such key, as in a lang.ini written before it, a name that is not a plain
+// language name, the translations not installed), and Qt's texts stay in English.
+std::string QtTranslationFile(const TLanguageTable& table, const std::string& translations);
+
 class TLanguageChoice {
  public:
   TLanguageChoice(const TAppFolder& folder, TLanguageTable& table)

@@ -487,6 +487,7 @@ void TForm1::ChooseTable(const std::string& choice) {
 
 void TForm1::ApplyTable() {
   const TLanguageTable& table = summit_.state.languageTable;
+  qtTranslation_.Apply(table);
   ApplyComponentCaptions(this, table);
   for (auto& [control, key] : keyed_) SetCaption(control, Q(table.Lookup(key)));
   // Every menu of the menu bar, and the bar itself, gets its keyboard mnemonics.

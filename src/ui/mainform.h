@@ -29,6 +29,7 @@
 #include "spider/importmonitor.h"
 #include "submit/runcontrol.h"
 #include "ui/filedialogs.h"
+#include "ui/qttranslation.h"
 #include "ui/sitemapwrite.h"
 
 class QAction;
@@ -254,6 +255,7 @@ class TForm1 : public QMainWindow {
   TMetaTagsPage* metaTagsPage_ = nullptr;
   TDoorwaysPage* doorwaysPage_ = nullptr;
   std::vector<std::pair<QObject*, const char*>> keyed_;  // menus and actions with caption keys
+  TQtTranslation qtTranslation_;  // Qt's own dialogs and buttons in the table's language
   TMainTray* tray_ = nullptr;
 
   TNewProject* newProject_ = nullptr;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "store/settings.h"
@@ -72,6 +74,37 @@ TEST_F(LanguageChoiceTest, TheFirstShowingLoadsTheKeptChoiceOnly) {
   languages.Switch(TLanguage::English);
   EXPECT_EQ(table.Lookup("47"), "Send");
   EXPECT_EQ(Kept(), "spanish");
+}
+
+TEST(QtTranslationFile, TheTablesLanguageNamesAnInstalledFileOrNone) {
+  test::TempFolder qt;
+  qt.Write("translations/qtbase_es.qm", "qm");
+  qt.Write("translations/qtbase_pt_BR.qm", "qm");
+  qt.Write("qtbase_x.qm", "outside");
+  qt.Write("translations/qtbase_de.qm/keep", "a folder, not a file");
+  const std::string folder = qt.Path("translations");
+  const struct {
+    std::vector<std::string> lines;
+    std::string want;  // the file's name in the folder, or none
+  } cases[] = {
+      {{"lang=spanish", "qtlanguage=es"}, "qtbase_es.qm"},
+      {{"qtlanguage=pt_BR"}, "qtbase_pt_BR.qm"},
+      {{"QTLANGUAGE=es", "qtlanguage=fr"}, "qtbase_es.qm"},  // the first line with the key
+      {{"lang=custom", "47=Mine"}, ""},                      // a table without the key
+      {{"qtlanguage="}, ""},
+      {{"qtlanguage=fr"}, ""},  // not installed
+      {{"qtlanguage=de"}, ""},  // a folder of that name
+      {{"qtlanguage=../x"}, ""},
+      {{"qtlanguage=es/../../x"}, ""},
+      {{"qtlanguage=es.qm"}, ""},
+      {{"qtlanguage=_es"}, ""},
+  };
+  for (const auto& c : cases) {
+    TLanguageTable table;
+    table.SetLines(c.lines);
+    EXPECT_EQ(QtTranslationFile(table, folder), c.want.empty() ? "" : folder + "/" + c.want)
+        << c.lines.back();
+  }
 }
 
 }  // namespace

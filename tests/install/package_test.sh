@@ -40,6 +40,9 @@ contents)
   for lib in libqt6core6 libqt6widgets6 libqt6network6 libmspack0 libarchive13 libc6; do
     grep -E "^ Depends: .*\b$lib\b" "$tmp/info" >/dev/null || fail "Depends lacks $lib"
   done
+  # Qt's translations (Qt's own dialogs in the window's language) are recommended.
+  grep -E "^ Recommends: .*\bqt6-translations-l10n\b" "$tmp/info" >/dev/null ||
+    fail "Recommends lacks qt6-translations-l10n"
   # No maintainer scripts: the package's files are all it brings.
   dpkg-deb --control "$deb" "$tmp/control"
   scripts=$(cd "$tmp/control" && ls | grep -v -x -e control -e md5sums || true)

@@ -1,8 +1,16 @@
 // Under the Spanish table the lists' headings are Spanish and show their whole caption.
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTableView>
+#include <memory>
 
 #include "ui/databasepage.h"
 #include "ui/desktopfixture.h"
@@ -67,6 +75,43 @@ TEST_F(SpanishCaptionsTest, HeadingsAreSpanishAndFitTheirText) {
   // The kinds a queued entry names keep the engine tables' spelling, or no record would
   // match them.
   EXPECT_EQ(Text("187"), "Engines");
+}
+
+TEST_F(SpanishCaptionsTest, QtsOwnButtonsAndMenusFollowTheTable) {
+  const QString spanish =
+      QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_es.qm");
+  ASSERT_TRUE(QFileInfo(spanish).isFile())
+      << spanish.toStdString() << " is missing: scripts/bootstrap installs Qt's translations";
+  Open();
+  // A button box made before the switch (it takes the new texts at once) and a line edit's
+  // menu made after it.
+  QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QLineEdit edit;
+  const auto cancel = [&] { return box.button(QDialogButtonBox::Cancel)->text(); };
+  const auto editMenu = [&] {
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+      if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    return texts;
+  };
+  const auto language = [&](const char* command) {
+    form->Command(command)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  };
+  EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+  EXPECT_EQ(editMenu().value(0), QStringLiteral("&Undo"));
+
+  language("actSpanish");
+  ASSERT_EQ(Text("lang"), "spanish");
+  EXPECT_EQ(cancel(), QStringLiteral("Cancelar"));
+  EXPECT_EQ(editMenu().value(0), QStringLiteral("&Deshacer"));
+  EXPECT_TRUE(editMenu().contains(QStringLiteral("&Pegar"))) << editMenu().join(u' ').toStdString();
+
+  language("actEnglish");
+  ASSERT_EQ(Text("lang"), "english");
+  EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+  EXPECT_EQ(editMenu().value(0), QStringLiteral("&Undo"));
 }
 
 }  // namespace
