@@ -1,4 +1,7 @@
-// Under the Spanish table the lists' headings are Spanish and show their whole caption.
+// Under the Spanish table the lists' headings are Spanish and show their whole caption, and Qt's
+// own buttons and menus are Spanish too.
+#include <gmock/gmock.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +14,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ui/databasepage.h"
 #include "ui/desktopfixture.h"
@@ -87,31 +92,33 @@ TEST_F(SpanishCaptionsTest, QtsOwnButtonsAndMenusFollowTheTable) {
   // menu made after it.
   QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QLineEdit edit;
-  const auto cancel = [&] { return box.button(QDialogButtonBox::Cancel)->text(); };
+  const auto cancel = [&] { return box.button(QDialogButtonBox::Cancel)->text().toStdString(); };
   const auto editMenu = [&] {
     const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
-    QStringList texts;
+    std::vector<std::string> texts;  // without the shortcut after the tab
     for (const QAction* action : menu->actions())
-      if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+      if (!action->isSeparator())
+        texts.push_back(action->text().section(QLatin1Char('\t'), 0, 0).toStdString());
     return texts;
   };
   const auto language = [&](const char* command) {
     form->Command(command)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
   };
-  EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
-  EXPECT_EQ(editMenu().value(0), QStringLiteral("&Undo"));
+  EXPECT_EQ(cancel(), "Cancel");
+  EXPECT_THAT(editMenu(), testing::Contains("&Undo"));
 
   language("actSpanish");
   ASSERT_EQ(Text("lang"), "spanish");
-  EXPECT_EQ(cancel(), QStringLiteral("Cancelar"));
-  EXPECT_EQ(editMenu().value(0), QStringLiteral("&Deshacer"));
-  EXPECT_TRUE(editMenu().contains(QStringLiteral("&Pegar"))) << editMenu().join(u' ').toStdString();
+  EXPECT_EQ(cancel(), "Cancelar");
+  EXPECT_THAT(editMenu(),
+              testing::AllOf(testing::Contains("&Deshacer"), testing::Contains("&Pegar"),
+                             testing::Not(testing::Contains("&Undo"))));
 
   language("actEnglish");
   ASSERT_EQ(Text("lang"), "english");
-  EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
-  EXPECT_EQ(editMenu().value(0), QStringLiteral("&Undo"));
+  EXPECT_EQ(cancel(), "Cancel");
+  EXPECT_THAT(editMenu(), testing::Contains("&Undo"));
 }
 
 }  // namespace
