@@ -13,13 +13,12 @@ bool TLanguageChoice::HasCustomTable() const {
 
 std::string QtTranslationFile(const TLanguageTable& table, const std::string& translations) {
   const std::string name = table.Lookup("qtlanguage");
-  // Letters, digits and "_" only, starting with a letter: the value comes from a file the user
-  // may have written (lang.ini), and must not name a file outside Qt's folder.
+  // Letters, digits and "_" only: the value comes from a file the user may have written
+  // (lang.ini), and must not name a file outside Qt's folder.
   const auto plain = [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   };
-  const bool language = !name.empty() && name.size() <= 16 && !(name[0] >= '0' && name[0] <= '9') &&
-                        name[0] != '_' && std::all_of(name.begin(), name.end(), plain);
+  const bool language = !name.empty() && std::all_of(name.begin(), name.end(), plain);
   if (!language) return {};
   const std::string file = translations + "/qtbase_" + name + ".qm";
   return FileExists(file) ? file : std::string();

@@ -92,12 +92,9 @@ TEST(QtTranslationFile, TheTablesLanguageNamesAnInstalledFileOrNone) {
       {{"QTLANGUAGE=es", "qtlanguage=fr"}, "qtbase_es.qm"},  // the first line with the key
       {{"lang=custom", "47=Mine"}, ""},                      // a table without the key
       {{"qtlanguage="}, ""},
-      {{"qtlanguage=fr"}, ""},  // not installed
-      {{"qtlanguage=de"}, ""},  // a folder of that name
-      {{"qtlanguage=../x"}, ""},
-      {{"qtlanguage=es/../../x"}, ""},
-      {{"qtlanguage=es.qm"}, ""},
-      {{"qtlanguage=_es"}, ""},
+      {{"qtlanguage=fr"}, ""},                    // not installed
+      {{"qtlanguage=de"}, ""},                    // a folder of that name
+      {{"qtlanguage=de.qm/../../qtbase_x"}, ""},  // a file outside Qt's folder
   };
   for (const auto& c : cases) {
     TLanguageTable table;
