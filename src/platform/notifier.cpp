@@ -21,7 +21,10 @@ TDBusNotifier::TDBusNotifier(std::string busName,
                              std::string applicationName)
     : busName_(std::move(busName)),
       fallback_(std::move(fallback)),
-      applicationName_(std::move(applicationName)) {}
+      applicationName_(std::move(applicationName)),
+      pending_(std::make_unique<QObject>()) {}
+
+TDBusNotifier::~TDBusNotifier() = default;
 
 void TDBusNotifier::Notify(const std::string& title, const std::string& body) {
   QDBusConnection bus = Bus(busName_);
@@ -37,7 +40,7 @@ void TDBusNotifier::Notify(const std::string& title, const std::string& body) {
        << QVariantMap() << -1;
   // Asynchronous, so a slow or missing service never holds the event loop; a service that
   // is not there answers with an error, and the notice goes to the stand-in.
-  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), pending_.get());
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
                    [fallback = fallback_, title, body](QDBusPendingCallWatcher* w) {
                      if (w->isError() && fallback) fallback(title, body);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class QObject;
 
 namespace qs {
 
@@ -23,6 +26,9 @@ class TDBusNotifier : public INotifier {
   explicit TDBusNotifier(std::string busName = {},
                          std::function<void(const std::string&, const std::string&)> fallback = {},
                          std::string applicationName = "Quorvex Summit");
+  ~TDBusNotifier() override;
+  TDBusNotifier(const TDBusNotifier&) = delete;
+  TDBusNotifier& operator=(const TDBusNotifier&) = delete;
 
   void Notify(const std::string& title, const std::string& body) override;
 
@@ -33,6 +39,9 @@ class TDBusNotifier : public INotifier {
   std::string busName_;
   std::function<void(const std::string&, const std::string&)> fallback_;
   std::string applicationName_;
+  // Parent of the calls still waiting for the service's answer: a notifier that goes away
+  // (a command that ends) lets go of them; what was sent stays sent.
+  std::unique_ptr<QObject> pending_;
 };
 
 }  // namespace qs
