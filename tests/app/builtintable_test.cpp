@@ -214,6 +214,8 @@ std::vector<std::string> ExpectedKeys() {
   Append(keys, std::vector<std::string>{"previewnoredirect", "indexnowschedmenu"});
   // The database update notice's text: where the update is installed.
   Append(keys, std::vector<std::string>{"notifyupdatehow"});
+  // The Submit menu's entry for the IndexNow panel.
+  Append(keys, std::vector<std::string>{"indexnowmenu"});
   return keys;
 }
 
@@ -240,7 +242,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 583u);
+  EXPECT_EQ(ExpectedKeys().size(), 584u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

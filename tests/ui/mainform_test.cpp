@@ -476,11 +476,22 @@ TEST_F(MainFormTest, APanelOpenedFromTheMenuHasTheKeyboard) {
   const struct {
     const char* command;
     const char* first;  // object name of the control that takes the keyboard
+    const char* panel;  // the panel it is on, where another panel has a control of that name
   } cases[] = {
-      {"actSchedule", "scheduled"},
-      {"actInformation", "edit_url"},
-      {"actOptions", "submitengines"},
-      {"actAutoSubmit", "AddChecked"},
+      {"actSchedule", "scheduled", nullptr},
+      {"actInformation", "edit_url", nullptr},
+      {"actOptions", "submitengines", nullptr},
+      {"actAutoSubmit", "AddChecked", nullptr},
+      {"actIndexNowOpen", "IndexNowCheck", nullptr},
+      {"actRankingOpen", "RankUrl", nullptr},
+      {"actMetaCreator", "TagList", nullptr},
+      {"actMetaEditor", "LoadFile", nullptr},
+      {"actPageOptions", "BorderSize", nullptr},
+      {"actContentEditor", "HeaderBlock", nullptr},
+      {"actPreviewSave", "PreviewAgain", nullptr},
+      {"actMainDatabase", "TypeView", "MainDatabase"},
+      {"actCustomDatabase", "TypeView", "CustomDatabase"},
+      {"actDatabaseUpdates", "Update", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -489,6 +500,19 @@ TEST_F(MainFormTest, APanelOpenedFromTheMenuHasTheKeyboard) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->objectName().toStdString(), c.first);
+    if (c.panel) {
+      auto* panel = form->findChild<QWidget*>(QString::fromLatin1(c.panel));
+      ASSERT_NE(panel, nullptr);
+      EXPECT_TRUE(panel->isAncestorOf(focus));
+    }
+  }
+
+  // The IndexNow panel's entry is captioned from the table in both languages.
+  for (const char* language : {"actSpanish", "actEnglish"}) {
+    SCOPED_TRACE(language);
+    Trigger(language);
+    EXPECT_EQ(form->Command("actIndexNowOpen")->text().remove(QLatin1Char('&')).toStdString(),
+              Text("indexnowmenu"));
   }
 }
 
@@ -642,7 +666,7 @@ TEST_F(MainFormTest, MenuCommandsOpenTheirPageAndPanel) {
       {"actManualEngines", TPage::Submit, 1}, {"actRankingOpen", TPage::Ranking, -1},
       {"actMetaEditor", TPage::MetaTags, 1},  {"actPreviewSave", TPage::Doorways, 1},
       {"actReportsOpen", TPage::Reports, -1}, {"actCustomDatabase", TPage::Database, 1},
-      {"actAbout", TPage::About, -1},
+      {"actIndexNowOpen", TPage::Submit, 3},  {"actAbout", TPage::About, -1},
   };
   for (const auto& c : cases) {
     Trigger(c.command);
