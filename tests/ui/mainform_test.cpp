@@ -539,7 +539,7 @@ TEST_F(MainFormTest, APanelOpenedFromTheMenuHasTheKeyboard) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    form->Command(c.command)->trigger();
+    Trigger(c.command);
     QApplication::processEvents();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
