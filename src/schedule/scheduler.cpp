@@ -174,6 +174,10 @@ void TScheduler::RebuildList() {
   ShowProblems();
 }
 
+void TScheduler::RebuildListIfChanged() {
+  if (running_ && ScheduleSources(state_.folder) != listSources_) RebuildList();
+}
+
 void TScheduler::ShowProblems() {
   if (list_.Problems().empty()) return;
   std::string text;
@@ -214,7 +218,7 @@ void TScheduler::Tick() {
 void TScheduler::SchedulerTick() {
   // The schedule may have changed since the list was built, in another process too (a
   // command, a second program): the tick decides on what the files hold now.
-  if (running_ && ScheduleSources(state_.folder) != listSources_) RebuildList();
+  RebuildListIfChanged();
   connection_.ConnectForScheduler(web_);
   if (!TConnectionSettings::CheckInternet(internet_, nullptr, state_.languageTable)) {
     const TRunButtons idle = run_.Buttons();

@@ -71,6 +71,9 @@ class TScheduler {
   // Builds the scheduled list again (only while running; a stopped scheduler's list is
   // empty). Entries that cannot be read are shown through the dialogs.
   void RebuildList();
+  // Builds it again when the schedule file or a listed project's schedule changed since the
+  // last build, in this process or another (the command line).
+  void RebuildListIfChanged();
   // The scheduler tick, as the animation runs it after every 31st cycle.
   void SchedulerTick();
   // Lets the project editor write the schedule file and rebuild the list of a running

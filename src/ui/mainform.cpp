@@ -368,6 +368,7 @@ void TForm1::ShowPage(TPage page) {
   editor_.rankingPageCurrent = page == TPage::Ranking;
   if (page == TPage::Ranking) rankingPage_->PageShown();
   if (page == TPage::Projects) projectsPage_->ShowStoredChanges();
+  if (page == TPage::Submit) submitPage_->ShowStoredSchedule();
 }
 
 void TForm1::ChooseTab(TPage page) {
@@ -543,9 +544,10 @@ void TForm1::changeEvent(QEvent* event) {
   // the Projects page is shown (ShowPage): the moments a user who changed the project elsewhere
   // (the command line) looks at it again. Not on a timer or a file watch, which would change a
   // field under the user's eyes; a schedule field typed into and not yet left keeps its text.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && startupComplete_ &&
-      page_ == TPage::Projects)
-    projectsPage_->ShowStoredChanges();
+  // The Submit page's scheduled list is read again at the same moments.
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !startupComplete_) return;
+  if (page_ == TPage::Projects) projectsPage_->ShowStoredChanges();
+  if (page_ == TPage::Submit) submitPage_->ShowStoredSchedule();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

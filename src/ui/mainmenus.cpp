@@ -18,6 +18,7 @@
 #include "ui/metatagspage.h"
 #include "ui/optionsform.h"
 #include "ui/projectspage.h"
+#include "ui/rankingpage.h"
 #include "ui/reportspage.h"
 #include "ui/submitpage.h"
 #include "ui/uierrors.h"
@@ -44,11 +45,15 @@ QAction* TForm1::Action(QMenu* menu, const char* key, const char* name,
 namespace {
 
 // The keyboard goes to the first control of the panel a menu command opened, rather than
-// wherever the chain led it from a control the panel before hid.
+// wherever the chain led it from a control the panel before hid. A panel that holds panels
+// of its own (the doorway builder's) hands it on to the one open inside it.
 void FocusFirstControl(QWidget* page) {
   const auto* panels = page->findChild<QToolBox*>();
   QWidget* panel = panels ? panels->currentWidget() : nullptr;
   if (!panel) return;
+  for (const auto* inner = panel->findChild<QToolBox*>(); inner && inner->currentWidget();
+       inner = panel->findChild<QToolBox*>())
+    panel = inner->currentWidget();
   for (QWidget* w = panel->nextInFocusChain(); w != panel; w = w->nextInFocusChain()) {
     if (!panel->isAncestorOf(w)) continue;
     if (w->isVisibleTo(panel) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
@@ -63,28 +68,36 @@ void FocusFirstControl(QWidget* page) {
 void TForm1::OpenPanelOf(TPage page, int panel) {
   ChooseTab(page);
   if (page_ != page) return;  // refused
-  if (page == TPage::Projects) {
-    projectsPage_->OpenPanel(static_cast<TProjectPanel>(panel));
-    FocusFirstControl(projectsPage_);
-    return;
+  QWidget* shown = nullptr;
+  switch (page) {
+    case TPage::Projects:
+      projectsPage_->OpenPanel(static_cast<TProjectPanel>(panel));
+      shown = projectsPage_;
+      break;
+    case TPage::Submit:
+      submitPage_->OpenPanel(static_cast<TSubmitPanel>(panel));
+      shown = submitPage_;
+      break;
+    case TPage::Ranking:
+      rankingPage_->OpenPanel(static_cast<TRankingPanel>(panel));
+      shown = rankingPage_;
+      break;
+    case TPage::Database:
+      databasePage_->OpenPanel(static_cast<TDatabasePanel>(panel));
+      shown = databasePage_;
+      break;
+    case TPage::MetaTags:
+      metaTagsPage_->OpenPanel(static_cast<TMetaPanel>(panel));
+      shown = metaTagsPage_;
+      break;
+    case TPage::Doorways:
+      doorwaysPage_->OpenPanel(static_cast<TDoorwayPanel>(panel));
+      shown = doorwaysPage_;
+      break;
+    default:
+      break;
   }
-  if (page == TPage::Submit) {
-    submitPage_->OpenPanel(static_cast<TSubmitPanel>(panel));
-    FocusFirstControl(submitPage_);
-    return;
-  }
-  if (page == TPage::Database) {
-    databasePage_->OpenPanel(static_cast<TDatabasePanel>(panel));
-    return;
-  }
-  if (page == TPage::MetaTags) {
-    metaTagsPage_->OpenPanel(static_cast<TMetaPanel>(panel));
-    return;
-  }
-  if (page == TPage::Doorways) {
-    doorwaysPage_->OpenPanel(static_cast<TDoorwayPanel>(panel));
-    return;
-  }
+  if (shown) FocusFirstControl(shown);
 }
 
 void TForm1::BuildMenus() {
@@ -132,9 +145,13 @@ void TForm1::BuildMenus() {
          [this] { Guarded(*dialogs_, [&] { Scheduler().Start(); }); });
   Action(scheduled, "80", "actSchedulerStop",
          [this] { Guarded(*dialogs_, [&] { Scheduler().Stop(); }); });
+  Action(submit, "indexnowmenu", "actIndexNowOpen",
+         [this] { OpenPanelOf(TPage::Submit, int(TSubmitPanel::IndexNow)); });
 
   QMenu* ranking = Menu(nullptr, "51", "MenuRanking");
-  Action(ranking, "335", "actRankingOpen", [this] { ChooseTab(TPage::Ranking); });
+  // The page opens with the panel it had.
+  Action(ranking, "335", "actRankingOpen",
+         [this] { OpenPanelOf(TPage::Ranking, int(rankingPage_->OpenedPanel())); });
   QMenu* meta = Menu(nullptr, "48", "MenuMetaTags");
   Action(meta, "216", "actMetaCreator", [this] { OpenPanelOf(TPage::MetaTags, 0); });
   Action(meta, "217", "actMetaEditor", [this] { OpenPanelOf(TPage::MetaTags, 1); });

@@ -146,6 +146,15 @@ QWidget* TRankingPage::BuildCheck() {
           [this](const QString& href, const QModelIndex&) { ClickResultLink(href); });
   FollowLinksWithKeys(tree_, delegate);
   connect(treeModel_, &TRankViewModel::nodeAdded, tree_, &QTreeView::expand);
+  // An empty result tree is no stop on the way through the page: it has nothing to select or
+  // read, and an item view without a current item shows no focus mark, so Tab would seem to
+  // vanish there. It takes the keyboard again with its first result.
+  auto tabStop = [this] {
+    tree_->setFocusPolicy(treeModel_->rowCount() > 0 ? Qt::StrongFocus : Qt::NoFocus);
+  };
+  connect(treeModel_, &QAbstractItemModel::rowsInserted, tree_, tabStop);
+  connect(treeModel_, &QAbstractItemModel::modelReset, tree_, tabStop);
+  tabStop();
   resultsCaption_ = new QLabel(panel);
   resultsCaption_->setBuddy(tree_);
 

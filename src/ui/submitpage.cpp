@@ -397,6 +397,10 @@ void TSubmitPage::SchedulerChanged() {
   scheduledCount_->display(scheduler_.ScheduledCount());
 }
 
+void TSubmitPage::ShowStoredSchedule() {
+  Guarded(dialogs_, [&] { scheduler_.RebuildListIfChanged(); });
+}
+
 void TSubmitPage::ManualListChanged() {
   manual_->Reset();
   manualCount_->setText(QString::number(manualEngines_.size()));

@@ -50,6 +50,9 @@ class TSubmitPage : public QWidget {
   void ApplyTable(const TLanguageTable& table);
   // The scheduler started or stopped: its buttons, status text and list.
   void SchedulerChanged();
+  // Shows the scheduled list as the files hold it now, when another process (the command
+  // line) changed a schedule since the list was built.
+  void ShowStoredSchedule();
   // The manual engine list was loaded again.
   void ManualListChanged();
 

@@ -216,6 +216,8 @@ std::vector<std::string> ExpectedKeys() {
   Append(keys, std::vector<std::string>{"notifyupdatehow"});
   // The language of Qt's own translation that goes with the table.
   Append(keys, std::vector<std::string>{"qtlanguage"});
+  // The Submit menu's entry for the IndexNow panel.
+  Append(keys, std::vector<std::string>{"indexnowmenu"});
   return keys;
 }
 
@@ -242,7 +244,7 @@ TEST(BuiltinTable, ExpandListsNumbersAndRangesInOrder) {
   EXPECT_EQ(Expand("label", "1-3, 7"),
             (std::vector<std::string>{"label1", "label2", "label3", "label7"}));
   EXPECT_EQ(Expand("", "9,10-11"), (std::vector<std::string>{"9", "10", "11"}));
-  EXPECT_EQ(ExpectedKeys().size(), 584u);
+  EXPECT_EQ(ExpectedKeys().size(), 585u);
 }
 
 TEST(BuiltinTable, FixedTextsAreExact) {

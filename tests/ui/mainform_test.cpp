@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeySequence>
+#include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +32,7 @@
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolBox>
@@ -252,6 +254,48 @@ TEST_F(MainFormTest, TheEditorShowsWhatAnotherProcessStoredWhenTheUserLooksAgain
   EXPECT_EQ(days->text(), QStringLiteral("12"));
   title->setFocus();  // leaving the field stores what it holds
   EXPECT_NE(dir.Read(file).find("daysbetween=12\r\n"), std::string::npos) << dir.Read(file);
+}
+
+// The command line schedules projects while the scheduler runs in the window: the Submit
+// page's list and count show the schedule file when the window comes back to the front and
+// when the page is shown again.
+TEST_F(MainFormTest, TheScheduledListShowsWhatAnotherProcessStoredWhenTheUserLooksAgain) {
+  WriteSite();
+  const QDate tomorrow = QDate::currentDate().addDays(1);  // none is due while the test runs
+  auto store = [&](std::initializer_list<const char*> projects) {
+    std::string text = "[scheduled]\r\n";
+    for (const char* project : projects)
+      text += std::string("site.com|") + project + "=" + regional::FormatDate(tomorrow) + "|" +
+              regional::FormatDate(tomorrow.addDays(30)) + "|" + regional::FormatTime(QTime(9, 0)) +
+              "|7\r\n";
+    dir.Write("data/schedule.sch", text);
+  };
+  store({"/a.htm"});
+  Open();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  Trigger("actScheduledOpen");
+  Trigger("actSchedulerStart");
+  TSubmitPage* page = form->SubmitPage();
+  ASSERT_EQ(page->ScheduledCounter()->intValue(), 1);
+
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  store({"/a.htm", "/b.htm"});
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  EXPECT_EQ(page->ScheduledCounter()->intValue(), 2);
+  EXPECT_EQ(page->ScheduledView()->model()->rowCount(), 2);
+
+  form->ChooseTab(TPage::Projects);
+  store({"/a.htm", "/b.htm", "/c.htm"});
+  form->ChooseTab(TPage::Submit);
+  EXPECT_EQ(page->ScheduledCounter()->intValue(), 3);
+  EXPECT_EQ(page->ScheduledView()->model()->rowCount(), 3);
+  Trigger("actSchedulerStop");
 }
 
 // A paste longer than the field's stored line keeps what fits and says so under the field;
@@ -476,19 +520,43 @@ TEST_F(MainFormTest, APanelOpenedFromTheMenuHasTheKeyboard) {
   const struct {
     const char* command;
     const char* first;  // object name of the control that takes the keyboard
+    const char* panel;  // the panel it is on, where another panel has a control of that name
   } cases[] = {
-      {"actSchedule", "scheduled"},
-      {"actInformation", "edit_url"},
-      {"actOptions", "submitengines"},
-      {"actAutoSubmit", "AddChecked"},
+      {"actSchedule", "scheduled", nullptr},
+      {"actInformation", "edit_url", nullptr},
+      {"actOptions", "submitengines", nullptr},
+      {"actAutoSubmit", "AddChecked", nullptr},
+      {"actIndexNowOpen", "IndexNowCheck", nullptr},
+      {"actRankingOpen", "RankUrl", nullptr},
+      {"actMetaCreator", "TagList", nullptr},
+      {"actMetaEditor", "LoadFile", nullptr},
+      {"actPageOptions", "BorderSize", nullptr},
+      {"actContentEditor", "HeaderBlock", nullptr},
+      {"actPreviewSave", "PreviewAgain", nullptr},
+      {"actMainDatabase", "TypeView", "MainDatabase"},
+      {"actCustomDatabase", "TypeView", "CustomDatabase"},
+      {"actDatabaseUpdates", "Update", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    form->Command(c.command)->trigger();
+    Trigger(c.command);
     QApplication::processEvents();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->objectName().toStdString(), c.first);
+    if (c.panel) {
+      auto* panel = form->findChild<QWidget*>(QString::fromLatin1(c.panel));
+      ASSERT_NE(panel, nullptr);
+      EXPECT_TRUE(panel->isAncestorOf(focus));
+    }
+  }
+
+  // The IndexNow panel's entry is captioned from the table in both languages.
+  for (const char* language : {"actSpanish", "actEnglish"}) {
+    SCOPED_TRACE(language);
+    Trigger(language);
+    EXPECT_EQ(form->Command("actIndexNowOpen")->text().remove(QLatin1Char('&')).toStdString(),
+              Text("indexnowmenu"));
   }
 }
 
@@ -642,7 +710,7 @@ TEST_F(MainFormTest, MenuCommandsOpenTheirPageAndPanel) {
       {"actManualEngines", TPage::Submit, 1}, {"actRankingOpen", TPage::Ranking, -1},
       {"actMetaEditor", TPage::MetaTags, 1},  {"actPreviewSave", TPage::Doorways, 1},
       {"actReportsOpen", TPage::Reports, -1}, {"actCustomDatabase", TPage::Database, 1},
-      {"actAbout", TPage::About, -1},
+      {"actIndexNowOpen", TPage::Submit, 3},  {"actAbout", TPage::About, -1},
   };
   for (const auto& c : cases) {
     Trigger(c.command);

@@ -218,6 +218,30 @@ TEST_F(RankingPageTest, TwoEnginesShowTheirLinesAndStopDuringTheSecondKeepsOnlyT
   EXPECT_EQ(Opened(), alphaPage + "\n");
 }
 
+// The empty result tree is passed over by Tab from the engine list; with results it is the
+// next stop.
+TEST_F(RankingPageTest, TheResultTreeIsATabStopOnlyWhileItHoldsResults) {
+  OpenPage();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTreeView* tree = Page().RankView();
+  auto tabFromEngines = [&] {
+    Page().RankEngList()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Page().RankEngList(), Qt::Key_Tab);
+    return QApplication::focusWidget();
+  };
+  EXPECT_NE(tabFromEngines(), tree);
+  EXPECT_FALSE(tree->focusPolicy() & Qt::TabFocus);
+
+  SelectAll();
+  server.SetScripts({Answer(5), Answer(0)});
+  Start();
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_EQ(Tree()->rowCount(), 2);
+  EXPECT_EQ(tabFromEngines(), tree);
+}
+
 TEST_F(RankingPageTest, ThreeDaysOfChecksGiveTheChangesAndTheChart) {
   OpenPage();
   SelectAll();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -321,6 +322,50 @@ TEST_F(SubmitPageTest, TheActivityListFollowsTheNewestRowUntilTheUserScrollsAway
   runFor(10);
   EXPECT_EQ(bar->value(), bar->maximum());
   Click("Stop");
+}
+
+// An engine name longer than its column is cut in the activity list: the cell's tool tip
+// holds the whole text, and the user can widen the column by dragging its heading's edge.
+TEST_F(SubmitPageTest, ACutEngineNameShowsWholeInItsToolTipAndItsColumnWidens) {
+  WriteSite();
+  const std::string name = "ok-" + std::string(120, 'n') + "-end";
+  dir.Write("data/data.czc", practice::EngineLine({{"e_name", name},
+                                                   {"enginetype", "ENGINE"},
+                                                   {"e_count", "1"},
+                                                   {"cgi_url", server.Base() + "/ok/long"},
+                                                   {"url", "url"}}));
+  dir.Write("data/datac.czc", "");
+  OpenPage();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->ProjectList()->item(0)->setCheckState(Qt::Checked);
+  Click("AddChecked");
+  Click("Start");
+  ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+  TActivityModel* m = Page().Activity();
+  m->Flush();
+  ASSERT_GE(m->rowCount(), 1);
+  QTableView* view = Page().ActivityView();
+  const QModelIndex cell = m->index(0, TActivityModel::kEngines);
+  ASSERT_EQ(cell.data().toString().toStdString(), name);
+  EXPECT_LT(view->columnWidth(TActivityModel::kEngines),
+            view->fontMetrics().horizontalAdvance(cell.data().toString()));
+  EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().toStdString(), name);
+  const QModelIndex url = m->index(0, TActivityModel::kUrl);
+  EXPECT_EQ(url.data(Qt::ToolTipRole).toString(), url.data().toString());
+
+  QHeaderView* header = view->horizontalHeader();
+  ASSERT_EQ(header->sectionResizeMode(TActivityModel::kEngines), QHeaderView::Interactive);
+  const int before = header->sectionSize(TActivityModel::kEngines);
+  const int edge = header->sectionViewportPosition(TActivityModel::kEngines) + before - 1;
+  const int y = header->height() / 2;
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+  QMouseEvent move(QEvent::MouseMove, QPointF(edge + 120, y),
+                   header->viewport()->mapToGlobal(QPointF(edge + 120, y)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(header->viewport(), &move);
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 120, y));
+  EXPECT_EQ(header->sectionSize(TActivityModel::kEngines), before + 120);
 }
 
 TEST_F(SubmitPageTest, PauseStopAndResetFollowTheRunsButtonTable) {
