@@ -473,10 +473,11 @@ void TForm1::FitTabs() {
     tab->setMinimumWidth(0);
     tab->setMaximumWidth(QWIDGETSIZE_MAX);
     tab->ensurePolished();
-    // A caption keeps a little room from the tab's edge it is aligned to (the room on its
-    // left is what the tab's width leaves).
+    // A caption keeps a little room from both edges, so that a tab grown to its caption
+    // (Spanish captions are longer than the widths made for English) does not run into
+    // its neighbour's.
     const int room = tab->fontMetrics().averageCharWidth() / 2;
-    tab->setContentsMargins(0, 0, room, 0);
+    tab->setContentsMargins(room, 0, room, 0);
     tab->setFixedWidth(std::max(wanted, tab->sizeHint().width()));
   }
   tabs_->Select(tabs_->Selected());

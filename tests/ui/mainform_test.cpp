@@ -899,7 +899,7 @@ TEST_F(MainFormTest, ApplyTableSetsNamedCaptionsTabsAndWidthsFromTheTable) {
   dir.Write(
       "lang.ini",
       "lang=spanish\n[lables]\nLABEL1=Campos requeridos\nlabel1=ignored\nlabel3=T\xc3\xadtulo:\n"
-      "45=Proyectos\n47=Enviar\n58=Base\n175=\xc2\xbf"
+      "45=Sitios\n47=Enviar\n58=Base\n175=\xc2\xbf"
       "Crear?\n");
   Open();
   auto* label1 = form->findChild<QLabel*>(QStringLiteral("label1"));
@@ -908,7 +908,8 @@ TEST_F(MainFormTest, ApplyTableSetsNamedCaptionsTabsAndWidthsFromTheTable) {
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("label3"))->text(),
             QString::fromUtf8("T\xc3\xadtulo:"));
   EXPECT_EQ(form->Tabs()->Tab(0)->Caption(),
-            QStringLiteral("<B><P align=\"right\"><A href=\"hover\">Proyectos</a></P></B>"));
+            QStringLiteral("<B><P align=\"right\"><A href=\"hover\">Sitios</a></P></B>"));
+  // Captions that fit their tabs with room to spare: each tab has the table's width.
   const int spanish[] = {77, 57, 70, 80, 90, 70, 100};  // strip order
   for (int i = 0; i < kTabCount; ++i) EXPECT_EQ(form->Tabs()->Tab(i)->width(), spanish[i]) << i;
 
@@ -918,8 +919,11 @@ TEST_F(MainFormTest, ApplyTableSetsNamedCaptionsTabsAndWidthsFromTheTable) {
   QLabel probe;
   probe.setTextFormat(Qt::RichText);
   probe.setText(form->Tabs()->Tab(2)->Caption());
-  EXPECT_GE(form->Tabs()->Tab(2)->width(), probe.sizeHint().width());
   EXPECT_GT(form->Tabs()->Tab(2)->width(), 70);
+  // ... and keeps a little room on both sides, so that it does not run into its neighbour.
+  const int room = form->Tabs()->Tab(2)->fontMetrics().averageCharWidth() / 2;
+  ASSERT_GT(room, 0);
+  EXPECT_GE(form->Tabs()->Tab(2)->width(), probe.sizeHint().width() + 2 * room);
 
   // The English switch loads \english.txt and applies it again.
   form->Command("actEnglish")->trigger();
