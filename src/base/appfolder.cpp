@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <string_view>
 
 #include "base/errors.h"
 #include "base/filesystem.h"
+#include "base/text.h"
 
 namespace qs {
 
@@ -105,6 +108,49 @@ void AddMissingFiles(const std::string& installedData, const std::string& root) 
   }
 }
 
+// The key of a language table's line ("key=text"), in lower case as the table looks keys up;
+// empty for a line without one.
+std::string TableKey(std::string_view line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos || equals == 0) return {};
+  std::string key(line.substr(0, equals));
+  for (char& c : key) c = AsciiLower(c);
+  return key;
+}
+
+// The shipped language tables of a folder filled by an older version lack the keys of every
+// text added since, and the window would show those captions empty. Each line of the
+// installed table whose key the user's copy lacks is added at its end, in the installed
+// order; the user's own lines, changed or not, stay as they are.
+void AddMissingTableKeys(const std::string& installedData, const std::string& root) {
+  for (const char* name : {"english.txt", "spanish.txt"}) {
+    try {
+      const std::string target = root + "/" + name;
+      std::optional<std::string> shipped = ReadFileBytes(installedData + "/" + name);
+      std::optional<std::string> own = ReadFileBytes(target);
+      if (!shipped || !own) continue;
+      DropByteOrderMark(*shipped);
+      // The user's bytes are written back as they are, a byte-order mark included.
+      std::string ownText = *own;
+      DropByteOrderMark(ownText);
+      std::set<std::string> keys;
+      for (std::string_view line : SplitLines(ownText)) keys.insert(TableKey(line));
+      const char* lineBreak = own->find("\r\n") != std::string::npos ? "\r\n" : "\n";
+      std::string added;
+      for (std::string_view line : SplitLines(*shipped)) {
+        const std::string key = TableKey(line);
+        if (key.empty() || !keys.insert(key).second) continue;
+        added.append(line).append(lineBreak);
+      }
+      if (added.empty()) continue;
+      if (!own->empty() && own->back() != '\n' && own->back() != '\r') own->append(lineBreak);
+      WriteFileAtomically(target, *own + added);
+    } catch (const IoError&) {
+      // The table works as it is; the next start tries again.
+    }
+  }
+}
+
 }  // namespace
 
 TAppFolder TAppFolder::Resolve(const std::string& homeOption, const std::string& executableFolder,
@@ -132,6 +178,7 @@ TAppFolder TAppFolder::Resolve(const std::string& homeOption, const std::string&
     FillFolder(installedData, folder.Root());
   } else {
     AddMissingFiles(installedData, folder.Root());
+    AddMissingTableKeys(installedData, folder.Root());
   }
   return folder;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/langtable.h"
 #include "support/tempfolder.h"
 
 namespace qs {
@@ -113,16 +114,50 @@ TEST(AppFolder, AnUnwritableExecutableFolderFallsBackToThePerUserFolder) {
   EXPECT_TRUE(data.Exists("quorvex-summit/english.txt"));
   EXPECT_TRUE(data.Exists("quorvex-summit/data/datam.czc"));
   // Filled once: what the program keeps there later is not overwritten.
-  data.Write("quorvex-summit/english.txt", "changed");
+  data.Write("quorvex-summit/english.txt", "lang=changed\n");
   TAppFolder::Resolve("", "/proc/self", installed.Root());
-  EXPECT_EQ(data.Read("quorvex-summit/english.txt"), "changed");
+  EXPECT_EQ(data.Read("quorvex-summit/english.txt"), "lang=changed\n");
   // A shipped file that went missing (a folder half filled by an older version) comes back.
   std::filesystem::remove(data.Path("quorvex-summit/data/datam.czc"));
   installed.Write("data/new.gif", "GIF");
   TAppFolder::Resolve("", "/proc/self", installed.Root());
   EXPECT_EQ(data.Read("quorvex-summit/data/datam.czc"), "a,b,c\n");
   EXPECT_EQ(data.Read("quorvex-summit/data/new.gif"), "GIF");
-  EXPECT_EQ(data.Read("quorvex-summit/english.txt"), "changed");
+  EXPECT_EQ(data.Read("quorvex-summit/english.txt"), "lang=changed\n");
+}
+
+// A folder filled by an older version keeps its language tables, the user's changes in them
+// too; the keys of texts added since come in from the installed tables, so that no caption
+// is empty.
+TEST(AppFolder, AnOlderFoldersLanguageTablesGainTheKeysAddedSince) {
+  test::TempFolder data, installed;
+  installed.Write("english.txt", "lang=english\nok=OK\n[lables]\nnewkey=New text\n");
+  installed.Write("spanish.txt", "lang=spanish\nok=Aceptar\nnuevo=Nuevo\n");
+  EnvScope none("QUORVEX_HOME", nullptr);
+  EnvScope xdg("XDG_DATA_HOME", data.Root().c_str());
+  TAppFolder::Resolve("", "/proc/self", installed.Root());
+  struct Case {
+    const char* file;
+    std::string own, expected;
+  } cases[] = {
+      // Changed by the user: the change stays, the new key is added.
+      {"english.txt", "lang=english\nok=Fine\n", "lang=english\nok=Fine\nnewkey=New text\n"},
+      // A byte-order mark, CR LF, no line break at the end, a key in other letter case.
+      {"spanish.txt", "\xEF\xBB\xBFlang=spanish\r\nOK=Bien",
+       "\xEF\xBB\xBFlang=spanish\r\nOK=Bien\r\nnuevo=Nuevo\r\n"},
+  };
+  for (const Case& c : cases) data.Write(std::string("quorvex-summit/") + c.file, c.own);
+  TAppFolder folder = TAppFolder::Resolve("", "/proc/self", installed.Root());
+  for (const Case& c : cases)
+    EXPECT_EQ(data.Read(std::string("quorvex-summit/") + c.file), c.expected) << c.file;
+  // Nothing more at the next start.
+  folder = TAppFolder::Resolve("", "/proc/self", installed.Root());
+  for (const Case& c : cases)
+    EXPECT_EQ(data.Read(std::string("quorvex-summit/") + c.file), c.expected) << c.file;
+  TLanguageTable spanish;
+  LoadChosenTable(spanish, folder, "spanish");
+  EXPECT_EQ(spanish.Lookup("nuevo"), "Nuevo");
+  EXPECT_EQ(spanish.Lookup("ok"), "Bien");
 }
 
 TEST(AppFolder, TheFilledFolderIsTheUsersOwnWhateverTheInstalledModes) {
