@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 
 #include "ui/htmldelegate.h"
@@ -44,6 +45,17 @@ void OpenWithKeys(QAbstractItemView* view, std::function<void(const QModelIndex&
 void FollowLinksWithKeys(QAbstractItemView* view, THtmlDelegate* delegate) {
   new TKeyAction(view, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space},
                  [delegate](const QModelIndex& i) { return delegate->FollowLink(i); });
+}
+
+bool FocusFirstControl(QWidget* panel) {
+  for (QWidget* w = panel->nextInFocusChain(); w != panel; w = w->nextInFocusChain()) {
+    if (!panel->isAncestorOf(w)) continue;
+    if (w->isVisibleTo(panel) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace qs

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QWidget;
 
 namespace qs {
 
@@ -37,5 +38,10 @@ void OpenWithKeys(QAbstractItemView* view, std::function<void(const QModelIndex&
 // Return, Enter and Space follow the link of the current cell, or where that cell has none,
 // the first link of its row, as a click on it would (the delegate's linkActivated).
 void FollowLinksWithKeys(QAbstractItemView* view, THtmlDelegate* delegate);
+
+// Puts the keyboard on the first control of `panel` that Tab would reach (visible, enabled,
+// taking focus by Tab), in the focus chain's order: where a panel opened by a command starts.
+// False when the panel holds none.
+bool FocusFirstControl(QWidget* panel);
 
 }  // namespace qs

@@ -14,6 +14,7 @@
 #include "ui/databasepage.h"
 #include "ui/doorwayspage.h"
 #include "ui/helpform.h"
+#include "ui/keyactivation.h"
 #include "ui/mainform.h"
 #include "ui/metatagspage.h"
 #include "ui/optionsform.h"
@@ -47,20 +48,14 @@ namespace {
 // The keyboard goes to the first control of the panel a menu command opened, rather than
 // wherever the chain led it from a control the panel before hid. A panel that holds panels
 // of its own (the doorway builder's) hands it on to the one open inside it.
-void FocusFirstControl(QWidget* page) {
+void FocusOpenedPanel(QWidget* page) {
   const auto* panels = page->findChild<QToolBox*>();
   QWidget* panel = panels ? panels->currentWidget() : nullptr;
   if (!panel) return;
   for (const auto* inner = panel->findChild<QToolBox*>(); inner && inner->currentWidget();
        inner = panel->findChild<QToolBox*>())
     panel = inner->currentWidget();
-  for (QWidget* w = panel->nextInFocusChain(); w != panel; w = w->nextInFocusChain()) {
-    if (!panel->isAncestorOf(w)) continue;
-    if (w->isVisibleTo(panel) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-      w->setFocus(Qt::ShortcutFocusReason);
-      return;
-    }
-  }
+  FocusFirstControl(panel);
 }
 
 }  // namespace
@@ -97,7 +92,7 @@ void TForm1::OpenPanelOf(TPage page, int panel) {
     default:
       break;
   }
-  if (shown) FocusFirstControl(shown);
+  if (shown) FocusOpenedPanel(shown);
 }
 
 void TForm1::BuildMenus() {
