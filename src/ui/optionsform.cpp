@@ -18,6 +18,7 @@
 
 #include "ui/accessiblenames.h"
 #include "ui/filedialogs.h"
+#include "ui/keyactivation.h"
 #include "ui/numberspinbox.h"
 #include "ui/uierrors.h"
 
@@ -308,6 +309,8 @@ void TOptionsForm::OpenPanel(TOptionsPanel panel) {
   show();
   raise();
   activateWindow();
+  // The keyboard starts in the panel the command named, not on its tab.
+  FocusFirstControl(panels_->currentWidget());
 }
 
 void TOptionsForm::resizeEvent(QResizeEvent* event) {

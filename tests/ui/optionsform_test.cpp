@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -196,6 +197,24 @@ TEST_F(OptionsFormTest, TheCertificatesFileDialogOpensBesideItsFileOrAtHome) {
 
 // Apply refuses what cannot work with a message that names it, stores nothing and tells the
 // clients nothing; the fields keep what was typed. Put right, the same Apply stores it.
+// A panel opened by a menu command has the keyboard at its first control, not on its tab,
+// so that the arrows change the value shown there (the language, say).
+TEST_F(OptionsFormTest, APanelOpenedByACommandHasTheKeyboardAtItsFirstControl) {
+  Create();
+  auto* tabs = form->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (TOptionsPanel panel :
+       {TOptionsPanel::Proxy, TOptionsPanel::TimeoutsPorts, TOptionsPanel::Dialup,
+        TOptionsPanel::Language, TOptionsPanel::RankKeys}) {
+    form->OpenPanel(panel);
+    QWidget* focus = form->focusWidget();
+    ASSERT_NE(focus, nullptr) << int(panel);
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(focus)) << int(panel);
+  }
+  form->OpenPanel(TOptionsPanel::Language);
+  EXPECT_EQ(form->focusWidget()->objectName(), QStringLiteral("Language"));
+}
+
 TEST_F(OptionsFormTest, ApplyRefusesAPortOutOfRangeAndAFileWithoutCertificates) {
   dir.Write("dfd.ini", "[Proxy]\r\nKeyProxy=0\r\n");
   dir.Write("notes.pem", "no certificate here\n");
